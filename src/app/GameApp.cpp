@@ -1,0 +1,142 @@
+#include "app/GameApp.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameWiring.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/AppEvents.h"
+#include "engine/platform/MainThreadDispatcher.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "framework/base/ISingleton.h"
+#include "framework/core/LaunchHooks.h"
+#include "framework/save/LocalSave.h"
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool LooksLikeAssets(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / (std::string(GameApp::kStartScene) + ".prefab.json"), ec);
+}
+}  // namespace
+
+std::string GameApp::FindAssets(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("SW_ASSETS"); env && *env) candidates.emplace_back(env);
+    std::string exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        candidates.push_back(fs::path(exeDir) / "assets");
+        candidates.push_back(fs::path(exeDir) / "../../../assets");
+    }
+    candidates.emplace_back(SW_SOURCE_ASSETS);
+    candidates.emplace_back("assets");
+    for (const auto& c : candidates)
+        if (LooksLikeAssets(c)) return fs::weakly_canonical(c).string();
+    return "assets";
+}
+
+std::string GameApp::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "starwright").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local/share/starwright").string();
+    return "starwright-data";
+}
+
+bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire) {
+    options_ = options;
+    Log::SetLevel(options.logLevel);
+    if (options.seed) engine::Random::Seed(*options.seed);
+
+    dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec) {
+        Log::Error("Cannot create the data folder " + dataDir_ + ": " + ec.message() +
+                   "; progress will not be kept");
+    } else if (!Log::OpenFile((fs::path(dataDir_) / "starwright.log").string())) {
+        Log::Error("Cannot write the log file in " + dataDir_);
+    }
+    if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
+
+    assetsDir_ = FindAssets(options.assetsDir);
+    engine::AssetStore::SetRoot(assetsDir_);
+
+    RegisterGameComponents();
+    WireGameHooks();
+    if (wire) wire();
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
+                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+
+    auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
+    if (!scene) {
+        Log::Error(std::string("The start scene ") + kStartScene + " is missing or broken in " + assetsDir_);
+        return false;
+    }
+    engine::LoadScene(*scene);
+    booted_ = true;
+    return true;
+}
+
+void GameApp::Frame(float realDelta) {
+    engine::Runtime::Frame(options_.fixedDt ? *options_.fixedDt : realDelta);
+    ++framesRun_;
+}
+
+int GameApp::RunHeadless() {
+    float dt = options_.fixedDt ? *options_.fixedDt : GameOptions::kDefaultFixedDt;
+    options_.fixedDt = dt;
+    if (options_.frames) {
+        for (int64_t i = 0; i < *options_.frames; ++i) Frame(dt);
+    } else if (options_.seconds) {
+        double until = engine::FrameTime::UnscaledTime() + *options_.seconds;
+        while (engine::FrameTime::UnscaledTime() + 1e-9 < until) Frame(dt);
+    } else {
+        Log::Error("--headless needs --frames N or --seconds S");
+        return 2;
+    }
+    return 0;
+}
+
+void GameApp::Shutdown() {
+    if (!booted_) {
+        LocalSave::Close();
+        return;
+    }
+    engine::AppEvents::RaiseQuit();
+    LocalSave::Close();
+    booted_ = false;
+    Log::OpenFile("");
+}
+
+void GameApp::ResetProcessState() {
+    engine::Scene::Current().Clear();
+    engine::RoutineScheduler::Clear();
+    engine::TweenManager::KillAll();
+    engine::AppEvents::Clear();
+    engine::MainThreadDispatcher::Clear();
+    engine::Runtime::ClearStages();
+    LaunchHooks::Clear();
+    SingletonRegistry::ResetAllForTests();
+    engine::AssetStore::ClearCache();
+    engine::FrameTime::Reset();
+    engine::WallClock::SetSource({});
+}

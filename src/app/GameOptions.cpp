@@ -1,0 +1,124 @@
+#include "app/GameOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseUInt(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* GameUsage() {
+    return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
+           "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n";
+}
+
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--frames wants a whole number of frames, 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, s) || s < 0) {
+                error = "--seconds wants a number of seconds, 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            o.seconds = s;
+        } else if (a == "--fixed-dt") {
+            double dt;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, dt) || dt <= 0 || dt > 1) {
+                error = "--fixed-dt wants seconds per frame above 0 and at most 1, not \"" + v + "\"";
+                return false;
+            }
+            o.fixedDt = static_cast<float>(dt);
+        } else if (a == "--seed") {
+            uint64_t n;
+            if (!value(v)) return false;
+            if (!ParseUInt(v, n)) {
+                error = "--seed wants a whole number, 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data-dir wants a folder";
+                return false;
+            }
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--assets wants a folder";
+                return false;
+            }
+            o.assetsDir = v;
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (!engine::ParseLogLevel(v, o.logLevel)) {
+                error = "--log-level wants debug, info, warning, error or off, not \"" + v + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds cannot be used together";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// GameOptions: the command line of the executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+struct GameOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;  // run this many frames, then quit
+    std::optional<double> seconds;  // or this much game time
+    std::optional<float> fixedDt;   // fixed frame delta; headless runs default to 1/60
+    std::optional<uint64_t> seed;
+    std::string dataDir;    // empty: the platform's per-user data folder
+    std::string assetsDir;  // empty: found next to the executable or in the source tree
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool help = false;
+
+    static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
+};
+
+const char* GameUsage();
+
+// Fills `out` from argv; on a bad flag or value returns false with a one-line message in `error`.
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);

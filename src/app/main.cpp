@@ -1,0 +1,38 @@
+// starwright: the game's executable.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(args, options, error)) {
+        std::fprintf(stderr, "starwright: %s\n%s", error.c_str(), GameUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(GameUsage(), stdout);
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr,
+                     "starwright: the windowed mode is not built yet; run with --headless --frames N\n");
+        return 2;
+    }
+    if (!options.frames && !options.seconds) {
+        std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());
+        return 2;
+    }
+    GameApp app;
+    if (!app.Boot(options)) {
+        app.Shutdown();
+        return 1;
+    }
+    int code = app.RunHeadless();
+    app.Shutdown();
+    return code;
+}

@@ -1,0 +1,207 @@
+#include "engine/scene/FieldReader.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+const nlohmann::json& EmptyObject() {
+    static const nlohmann::json empty = nlohmann::json::object();
+    return empty;
+}
+
+bool ParseHexColor(const std::string& s, Color& out) {
+    std::string h = (!s.empty() && s[0] == '#') ? s.substr(1) : s;
+    if (h.size() != 6 && h.size() != 8) return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < h.size() / 2; ++i) {
+        unsigned byte = 0;
+        for (int k = 0; k < 2; ++k) {
+            char c = h[i * 2 + k];
+            unsigned d;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return false;
+            byte = byte * 16 + d;
+        }
+        v[i] = byte;
+    }
+    out = Color{v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    return true;
+}
+}  // namespace
+
+FieldReader::FieldReader(const nlohmann::json& fields, std::string where)
+    : fields_(fields.is_object() ? fields : EmptyObject()), where_(std::move(where)) {}
+
+const nlohmann::json* FieldReader::Find(const std::string& key) {
+    auto it = fields_.find(key);
+    if (it == fields_.end()) return nullptr;
+    read_.insert(key);
+    return &*it;
+}
+
+bool FieldReader::Has(const std::string& key) { return fields_.contains(key); }
+
+void FieldReader::BadValue(const std::string& key, const std::string& why) const {
+    Log::Error(where_ + ": field \"" + key + "\" " + why);
+}
+
+float FieldReader::Float(const std::string& key, float def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    if (!v->is_number()) {
+        BadValue(key, "is not a number");
+        return def;
+    }
+    return v->get<float>();
+}
+
+int FieldReader::Int(const std::string& key, int def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    if (!v->is_number_integer()) {
+        BadValue(key, "is not an integer");
+        return def;
+    }
+    auto x = v->get<int64_t>();
+    if (x < INT32_MIN || x > INT32_MAX) {
+        BadValue(key, "is out of range");
+        return def;
+    }
+    return static_cast<int>(x);
+}
+
+bool FieldReader::Bool(const std::string& key, bool def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    if (!v->is_boolean()) {
+        BadValue(key, "is not true or false");
+        return def;
+    }
+    return v->get<bool>();
+}
+
+std::string FieldReader::String(const std::string& key, const std::string& def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    if (!v->is_string()) {
+        BadValue(key, "is not a text");
+        return def;
+    }
+    return v->get<std::string>();
+}
+
+template <int N, class V>
+static bool ReadVec(const nlohmann::json* v, V& out) {
+    if (!v->is_array() || v->size() != N) return false;
+    for (int i = 0; i < N; ++i) {
+        if (!(*v)[i].is_number()) return false;
+        out[i] = (*v)[i].get<float>();
+    }
+    return true;
+}
+
+Vec2 FieldReader::Vector2(const std::string& key, Vec2 def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    Vec2 out;
+    if (!ReadVec<2>(v, out)) {
+        BadValue(key, "is not a list of 2 numbers");
+        return def;
+    }
+    return out;
+}
+
+Vec3 FieldReader::Vector3(const std::string& key, Vec3 def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    Vec3 out;
+    if (!ReadVec<3>(v, out)) {
+        BadValue(key, "is not a list of 3 numbers");
+        return def;
+    }
+    return out;
+}
+
+Vec4 FieldReader::Vector4(const std::string& key, Vec4 def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    Vec4 out;
+    if (!ReadVec<4>(v, out)) {
+        BadValue(key, "is not a list of 4 numbers");
+        return def;
+    }
+    return out;
+}
+
+Color FieldReader::ColorValue(const std::string& key, Color def) {
+    const auto* v = Find(key);
+    if (!v) return def;
+    Color c;
+    if (v->is_string() && ParseHexColor(v->get<std::string>(), c)) return c;
+    if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+        float f[4] = {1, 1, 1, 1};
+        bool ok = true;
+        for (size_t i = 0; i < v->size(); ++i) {
+            if (!(*v)[i].is_number())
+                ok = false;
+            else
+                f[i] = (*v)[i].get<float>();
+        }
+        if (ok) return Color{f[0], f[1], f[2], f[3]};
+    }
+    BadValue(key, "is not a colour");
+    return def;
+}
+
+std::vector<std::string> FieldReader::Strings(const std::string& key) {
+    std::vector<std::string> out;
+    const auto* v = Find(key);
+    if (!v) return out;
+    if (!v->is_array()) {
+        BadValue(key, "is not a list");
+        return out;
+    }
+    for (const auto& e : *v) {
+        if (e.is_string())
+            out.push_back(e.get<std::string>());
+        else
+            BadValue(key, "holds an element that is not a text");
+    }
+    return out;
+}
+
+std::vector<float> FieldReader::Floats(const std::string& key) {
+    std::vector<float> out;
+    const auto* v = Find(key);
+    if (!v) return out;
+    if (!v->is_array()) {
+        BadValue(key, "is not a list");
+        return out;
+    }
+    for (const auto& e : *v) {
+        if (e.is_number())
+            out.push_back(e.get<float>());
+        else
+            BadValue(key, "holds an element that is not a number");
+    }
+    return out;
+}
+
+const nlohmann::json* FieldReader::Raw(const std::string& key) { return Find(key); }
+
+void FieldReader::ReportUnknown(const std::set<std::string>& ignore) const {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+        if (read_.count(it.key()) || ignore.count(it.key())) continue;
+        Log::Error(where_ + ": unknown field \"" + it.key() + "\" skipped");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// FieldReader: typed, forgiving access to the fields of one component (or object) in a prefab file.
+// Remembers which fields were read so that unknown ones can be reported with the file and place.
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& fields, std::string where);
+
+    bool Has(const std::string& key);
+    float Float(const std::string& key, float def = 0.0f);
+    int Int(const std::string& key, int def = 0);
+    bool Bool(const std::string& key, bool def = false);
+    std::string String(const std::string& key, const std::string& def = {});
+    Vec2 Vector2(const std::string& key, Vec2 def = Vec2(0));
+    Vec3 Vector3(const std::string& key, Vec3 def = Vec3(0));
+    Vec4 Vector4(const std::string& key, Vec4 def = Vec4(0));
+    // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1.
+    Color ColorValue(const std::string& key, Color def = Color{});
+    std::vector<std::string> Strings(const std::string& key);
+    std::vector<float> Floats(const std::string& key);
+    // Raw access for nested structures; marks the key as read.
+    const nlohmann::json* Raw(const std::string& key);
+
+    // Logs every field that no reader asked for; `ignore` names fields handled elsewhere.
+    void ReportUnknown(const std::set<std::string>& ignore = {}) const;
+    const std::string& Where() const { return where_; }
+    // Logs a bad value of `key` with the place.
+    void BadValue(const std::string& key, const std::string& why) const;
+
+private:
+    const nlohmann::json* Find(const std::string& key);
+    const nlohmann::json& fields_;
+    std::string where_;
+    std::set<std::string> read_;
+};
+
+}  // namespace engine

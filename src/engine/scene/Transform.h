@@ -1,0 +1,72 @@
+#pragma once
+// Transform: position, rotation and scale of a scene object relative to its parent, the ordered list of
+// children, and "/"-path lookup over direct children.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    std::string TypeName() const override { return "Transform"; }
+
+    // Local placement.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& deg) { localRotation_ = QuatFromEuler(deg); }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+    // World placement.
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const Vec3& deg) { SetRotation(QuatFromEuler(deg)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    // Turns so that forward points at `target` (world space).
+    void LookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement when `worldPositionStays`; null makes the object a root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // "a/b/c": one name per level, starting at the direct children; null when any level is missing.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;
+    Transform* root();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/GameOptions.h"
+
+TEST(GameOptionsTest, ReadsEveryFlag) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9",
+                                  "--data-dir", "/tmp/x", "--assets", "a", "--log-level", "WARNING"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 12);
+    EXPECT_FLOAT_EQ(*o.fixedDt, 0.02f);
+    EXPECT_EQ(*o.seed, 9u);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.assetsDir, "a");
+    EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+}
+
+TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--seconds", "nan"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "2"},
+        {"--seed", "-3"},
+        {"--log-level", "loud"},
+        {"--bogus"},
+        {"--data-dir", ""},
+        {"--frames", "3", "--seconds", "1"},
+        {"--frames", "1e3"},
+    };
+    for (const auto& args : bad) {
+        GameOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseGameOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what it read and what it saw at Awake.
+class Spinner : public Component {
+public:
+    float speed = 0;
+    std::string label;
+    float speedAtAwake = -1;
+    void Load(FieldReader& f) override {
+        speed = f.Float("speed", 1.0f);
+        label = f.String("label");
+    }
+    void Awake() override { speedAtAwake = speed; }
+};
+
+class PrefabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("sw-assets-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        AssetStore::SetRoot(root.string());
+        ComponentRegistry::Register<Spinner>();
+        sink = Log::AddSink([this](LogLevel l, std::string_view t) {
+            if (l == LogLevel::Error) errors.emplace_back(t);
+        });
+    }
+    void TearDown() override {
+        Log::RemoveSink(sink);
+        Scene::Current().Clear();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    bool ErrorMentions(const std::string& a, const std::string& b = "") const {
+        for (auto& e : errors)
+            if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
+        return false;
+    }
+    fs::path root;
+    int sink = 0;
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(PrefabTest, BuildsTheTreeWithFieldsReadBeforeAwake) {
+    Write("Prefab/Ship.prefab.json", R"({
+      "name": "Ship", "tag": "Player", "layer": 3,
+      "transform": {"p": [1, 2, 3], "r": [0, 90, 0], "s": [2, 2, 2]},
+      "components": [{"type": "Spinner", "speed": 4.5, "label": "x"}],
+      "children": [
+        {"name": "Hull", "children": [{"name": "Light", "active": false}]},
+        {"name": "Wing"}
+      ]
+    })");
+    auto prefab = AssetStore::LoadAs<Prefab>("Prefab/Ship", AssetKind::Prefab);
+    ASSERT_TRUE(prefab);
+    GameObject* go = Instantiate(*prefab);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->name(), "Ship");
+    EXPECT_EQ(go->tag(), "Player");
+    EXPECT_EQ(go->layer(), 3);
+    EXPECT_NEAR(go->transform().localPosition().z, 3.0f, 1e-5);
+    EXPECT_NEAR(go->transform().localEulerAngles().y, 90.0f, 1e-3);
+    auto* s = go->GetComponent<Spinner>();
+    ASSERT_TRUE(s);
+    EXPECT_FLOAT_EQ(s->speedAtAwake, 4.5f);
+    EXPECT_EQ(go->transform().GetChild(1)->gameObject().name(), "Wing");
+    Transform* light = go->transform().Find("Hull/Light");
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->gameObject().activeSelf());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(AssetStore::LoadAs<Prefab>("Prefab/Ship", AssetKind::Prefab), prefab) << "cached";
+}
+
+TEST_F(PrefabTest, UnknownFieldsAndTypesAreLoggedWithFileAndPlaceAndSkipped) {
+    Write("Prefab/Odd.prefab.json", R"({
+      "name": "Odd", "colour": "red",
+      "components": [{"type": "Spinner", "sped": 2}, {"type": "NoSuchThing"}],
+      "children": [{"name": "Kid", "wobble": 1}]
+    })");
+    GameObject* go = Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Odd", AssetKind::Prefab));
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(ErrorMentions("Prefab/Odd.prefab.json", "\"colour\""));
+    EXPECT_TRUE(ErrorMentions("/Odd/Kid", "\"wobble\""));
+    EXPECT_TRUE(ErrorMentions("components[0]", "\"sped\""));
+    EXPECT_TRUE(ErrorMentions("components[1]", "unknown component type"));
+    ASSERT_TRUE(go->GetComponent<Spinner>());
+    EXPECT_FLOAT_EQ(go->GetComponent<Spinner>()->speed, 1.0f) << "default kept";
+    EXPECT_TRUE(go->transform().Find("Kid"));
+}
+
+TEST_F(PrefabTest, BadInputGivesNullOrDefaultsNeverACrash) {
+    Write("Prefab/Broken.prefab.json", "{ \"name\": ");
+    Write("Prefab/Typed.prefab.json", R"({"name": 5, "active": "yes", "layer": 99, "children": 3,
+                                        "transform": {"p": [1, "a", 3]}})");
+    EXPECT_FALSE(AssetStore::LoadAs<Prefab>("Prefab/Broken", AssetKind::Prefab));
+    EXPECT_TRUE(ErrorMentions("Prefab/Broken.prefab.json", "not valid JSON"));
+    EXPECT_FALSE(AssetStore::LoadAs<Prefab>("Prefab/Missing", AssetKind::Prefab));
+    EXPECT_FALSE(AssetStore::Load("../etc/passwd", AssetKind::Text));
+    EXPECT_FALSE(AssetStore::Load("/etc/passwd", AssetKind::Text));
+
+    GameObject* go = Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Typed", AssetKind::Prefab));
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->name(), "GameObject");
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->layer(), 0);
+    EXPECT_EQ(go->transform().localPosition(), Vec3(0));
+    EXPECT_TRUE(ErrorMentions("\"layer\""));
+    EXPECT_TRUE(ErrorMentions("\"p\""));
+}
+
+TEST_F(PrefabTest, NestedPrefabsAndSelfNestingIsCut) {
+    Write("Prefab/Wheel.prefab.json", R"({"name": "Wheel", "components": [{"type": "Spinner"}]})");
+    Write(
+        "Prefab/Cart.prefab.json",
+        R"({"name": "Cart", "children": [{"prefab": "Prefab/Wheel", "name": "Front", "transform": {"p": [0,0,1]}}]})");
+    Write("Prefab/Loop.prefab.json", R"({"name": "Loop", "children": [{"prefab": "Prefab/Loop"}]})");
+    GameObject* cart = Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Cart", AssetKind::Prefab));
+    ASSERT_TRUE(cart);
+    Transform* front = cart->transform().Find("Front");
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->gameObject().GetComponent<Spinner>());
+    EXPECT_NEAR(front->localPosition().z, 1.0f, 1e-5);
+
+    EXPECT_TRUE(Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Loop", AssetKind::Prefab)));
+    EXPECT_TRUE(ErrorMentions("nested too deep"));
+}
+
+TEST_F(PrefabTest, SceneFilesMakeRootsAndKeepSurvivors) {
+    Write("Scene/One.prefab.json", R"({"name": "One", "children": [{"name": "A"}, {"name": "B"}]})");
+    auto one = AssetStore::LoadAs<Prefab>("Scene/One", AssetKind::Prefab);
+    Scene& scene = Scene::Current();
+    GameObject* keeper = scene.CreateObject("Keeper");
+    scene.DontDestroyOnLoad(keeper);
+    EXPECT_EQ(LoadScene(*one), 2);
+    EXPECT_TRUE(scene.Find("/A"));
+    EXPECT_EQ(LoadScene(*one), 2);
+    EXPECT_EQ(scene.roots().size(), 3u) << "the first load's objects are gone, the keeper stays";
+}

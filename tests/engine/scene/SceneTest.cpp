@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameTime.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+class Probe : public Component {
+public:
+    std::string id = "p";
+    void Awake() override { g_trace.push_back(id + ".Awake"); }
+    void OnEnable() override { g_trace.push_back(id + ".OnEnable"); }
+    void OnDisable() override { g_trace.push_back(id + ".OnDisable"); }
+    void Start() override { g_trace.push_back(id + ".Start"); }
+    void Update() override { g_trace.push_back(id + ".Update"); }
+    void LateUpdate() override { g_trace.push_back(id + ".LateUpdate"); }
+    void OnDestroy() override { g_trace.push_back(id + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, const std::string& id) {
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->id = id;
+    return p;
+}
+
+void RunFrame(Scene& s) {
+    FrameTime::Advance(1.0f / 60);
+    s.RunUpdate();
+    RoutineScheduler::ResumeDue();
+    s.RunLateUpdate();
+    RoutineScheduler::ResumeEndOfFrame();
+    s.FlushDestroyed();
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_trace.clear();
+        FrameTime::Reset();
+    }
+    void TearDown() override {
+        scene.Clear();
+        RoutineScheduler::Clear();
+    }
+    Scene scene;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndStartPrecedesFirstUpdate) {
+    GameObject* go = scene.CreateObject("A");
+    AddProbe(go, "a");
+    EXPECT_TRUE(g_trace.empty()) << "inactive objects are not awoken";
+    go->SetActive(true);
+    RunFrame(scene);
+    RunFrame(scene);
+    std::vector<std::string> expected{"a.Awake",      "a.OnEnable", "a.Start",     "a.Update",
+                                      "a.LateUpdate", "a.Update",   "a.LateUpdate"};
+    EXPECT_EQ(g_trace, expected);
+}
+
+TEST_F(SceneTest, ActivationChangesRaiseEnableAndDisableOnlyOnRealChanges) {
+    GameObject* parent = scene.CreateObject("P");
+    GameObject* child = scene.CreateObject("C", &parent->transform());
+    AddProbe(child, "c");
+    child->SetActive(true);
+    g_trace.clear();
+
+    parent->SetActive(true);  // already active: nothing
+    EXPECT_TRUE(g_trace.empty());
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    child->SetActive(false);  // still inactive in hierarchy: nothing raised
+    child->SetActive(true);
+    parent->SetActive(true);
+    auto* probe = child->GetComponent<Probe>();
+    probe->SetEnabled(false);
+    probe->SetEnabled(false);
+    std::vector<std::string> expected{"c.OnDisable", "c.OnEnable", "c.OnDisable"};
+    EXPECT_EQ(g_trace, expected);
+}
+
+TEST_F(SceneTest, DisabledOrInactiveBehavioursGetNoUpdates) {
+    GameObject* go = scene.CreateObject("A");
+    auto* p = AddProbe(go, "a");
+    go->SetActive(true);
+    p->SetEnabled(false);
+    g_trace.clear();
+    RunFrame(scene);
+    EXPECT_TRUE(g_trace.empty());
+}
+
+TEST_F(SceneTest, UpdatesRunInCreationOrder) {
+    GameObject* a = scene.CreateObject("A");
+    GameObject* b = scene.CreateObject("B");
+    AddProbe(b, "b")->gameObject().SetActive(true);
+    AddProbe(a, "a")->gameObject().SetActive(true);
+    g_trace.clear();
+    scene.RunUpdate();
+    std::vector<std::string> expected{"b.Start", "b.Update", "a.Start", "a.Update"};
+    EXPECT_EQ(g_trace, expected);
+}
+
+TEST_F(SceneTest, PathLookupTagsLayersAndSiblingOrder) {
+    GameObject* root = scene.CreateObject("Root");
+    GameObject* a = scene.CreateObject("A", &root->transform());
+    GameObject* b = scene.CreateObject("B", &a->transform());
+    GameObject* c = scene.CreateObject("C", &root->transform());
+    c->SetTag("Worker");
+    c->SetLayer(8);
+
+    EXPECT_EQ(root->transform().Find("A/B"), &b->transform());
+    EXPECT_EQ(root->transform().Find("B"), nullptr) << "lookup starts at the direct children";
+    EXPECT_EQ(root->transform().Find("A/X"), nullptr);
+    EXPECT_EQ(scene.Find("/Root/A/B"), b);
+    EXPECT_EQ(scene.Find("B"), b);
+    ASSERT_EQ(scene.FindWithTag("Worker").size(), 1u);
+    EXPECT_EQ(scene.FindWithTag("Worker")[0]->layer(), 8);
+
+    EXPECT_EQ(c->transform().GetSiblingIndex(), 1);
+    c->transform().SetAsFirstSibling();
+    EXPECT_EQ(root->transform().GetChild(0), &c->transform());
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(SceneTest, ReparentingKeepsWorldPlacementAndRefusesCycles) {
+    GameObject* p = scene.CreateObject("P");
+    p->transform().SetLocalPosition({10, 0, 0});
+    p->transform().SetLocalScale({2, 2, 2});
+    GameObject* c = scene.CreateObject("C");
+    c->transform().SetPosition({12, 4, 0});
+    c->transform().SetParent(&p->transform(), true);
+    EXPECT_NEAR(c->transform().localPosition().x, 1.0f, 1e-5);
+    EXPECT_NEAR(c->transform().localPosition().y, 2.0f, 1e-5);
+    EXPECT_NEAR(c->transform().position().x, 12.0f, 1e-5);
+
+    p->transform().SetParent(&c->transform());  // would be a cycle
+    EXPECT_EQ(p->transform().parent(), nullptr);
+    EXPECT_EQ(scene.roots().size(), 1u);
+}
+
+TEST_F(SceneTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
+    GameObject* go = scene.CreateObject("A");
+    GameObject* child = scene.CreateObject("Child", &go->transform());
+    AddProbe(go, "a")->gameObject().SetActive(true);
+    AddProbe(child, "c")->gameObject().SetActive(true);
+    Ref<GameObject> ref(go);
+    Ref<Probe> childProbe(child->GetComponent<Probe>());
+    g_trace.clear();
+
+    scene.Destroy(go);
+    scene.Destroy(go);  // twice is harmless
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    EXPECT_TRUE(go->IsDestroying());
+    scene.FlushDestroyed();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    std::vector<std::string> expected{"a.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy"};
+    EXPECT_EQ(g_trace, expected);
+}
+
+TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
+    GameObject* go = scene.CreateObject("A");
+    auto* p = AddProbe(go, "a");
+    go->SetActive(true);
+    Ref<Probe> ref(p);
+    scene.Destroy(p);
+    RunFrame(scene);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, OnlyMarkedRootsSurviveASceneLoad) {
+    GameObject* keep = scene.CreateObject("Keep");
+    GameObject* keepChild = scene.CreateObject("KeepChild", &keep->transform());
+    GameObject* drop = scene.CreateObject("Drop");
+    Ref<GameObject> dropRef(drop);
+    scene.DontDestroyOnLoad(keepChild);  // marks the root
+    scene.UnloadNonPersistent();
+    EXPECT_FALSE(dropRef);
+    EXPECT_EQ(scene.Find("/Keep/KeepChild"), keepChild);
+}
+
+TEST_F(SceneTest, RoutinesStopWithTheirComponent) {
+    GameObject* go = scene.CreateObject("A");
+    auto* p = go->AddComponent<Probe>();
+    int ticks = 0;
+    auto loop = [&]() -> Routine {
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    p->StartCoroutine(loop());
+    RunFrame(scene);
+    EXPECT_EQ(ticks, 2);
+    go->SetActive(false);
+    RunFrame(scene);
+    EXPECT_EQ(ticks, 2) << "disabling stops the routine";
+
+    go->SetActive(true);
+    p->StartCoroutine(loop());
+    scene.Destroy(go);
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/AppEvents.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/core/BattleMgr.h"
+#include "framework/core/GameStateMgr.h"
+#include "framework/core/Launch.h"
+#include "framework/core/LaunchHooks.h"
+#include "framework/msg/Send.h"
+#include "framework/save/LocalSave.h"
+#include "support/TestGame.h"
+
+namespace {
+
+// Stands in for the managers of later layers and records every call into them, and the messages seen.
+class Recorder {
+public:
+    std::vector<std::string> calls;
+    std::vector<float> progress;
+    int trySave = 0, focusOn = 0, nextSchedule = 0;
+    bool agreementGiven = true;
+    bool useAgreementGate = false;
+
+    void Wire() {
+        LaunchHooks& h = LaunchHooks::Get();
+        auto rec = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
+        h.refDataInitBasic = rec("RefData");
+        h.languageInit = rec("Language");
+        h.factoryInit = rec("Factory");
+        h.tutorialInit = rec("Tutorial");
+        h.cameraViewInit = rec("CameraView");
+        h.factoryViewInit = rec("FactoryView");
+        h.adRewardInit = rec("ADReward");
+        h.myAdManagerInit = rec("MyAd");
+        h.showFirstStartTip = rec("FirstStartTip");
+        h.workerInit = rec("Worker");
+        h.tutorialStartBattle = rec("TutorialStartBattle");
+        h.offlineInit = rec("OfflineInit");
+        h.factoryUpdate = rec("u:Factory");
+        h.adRewardUpdate = rec("u:ADReward");
+        h.myAdManagerUpdate = rec("u:MyAd");
+        h.cameraViewUpdate = rec("u:CameraView");
+        h.factoryViewUpdate = rec("u:FactoryView");
+        h.workerUpdate = rec("u:Worker");
+        h.closeGroupWindow = [this](int g) { calls.push_back("close" + std::to_string(g)); };
+        h.openStateWindow = [this](GameState s) { calls.push_back(std::string("open:") + GameStateName(s)); };
+        h.offlineOnPause = [this](bool p) { calls.push_back(p ? "offline:pause" : "offline:resume"); };
+        if (useAgreementGate) {
+            h.waitAgreement = [this]() -> engine::Routine {
+                co_await engine::WaitUntil([this] { return agreementGiven; });
+                co_await engine::Wait(0.5f);
+                calls.push_back("SdkInit");
+            };
+        }
+        Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &Recorder::OnProgress));
+        Send::RegisterMsg(SendType::TrySaveData, BroadcastCallBack(this, &Recorder::OnTrySave));
+        Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack(this, &Recorder::OnFocusOn));
+        Send::RegisterMsg(SendType::RefreshNextSchedule, BroadcastCallBack(this, &Recorder::OnNextSchedule));
+    }
+    void OnProgress(const MsgArgs& a) {
+        progress.push_back(a.Float(0));
+        calls.push_back("progress");
+    }
+    void OnTrySave(const MsgArgs&) {
+        ++trySave;
+        LocalSave::SetInt("saved_by_handler", trySave);
+    }
+    void OnFocusOn(const MsgArgs&) { ++focusOn; }
+    void OnNextSchedule(const MsgArgs&) { ++nextSchedule; }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+    }
+    int IndexOf(const std::string& name) const {
+        auto it = std::find(calls.begin(), calls.end(), name);
+        return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+    }
+};
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void BootWith() {
+        game.SetWiring([this] { rec.Wire(); });
+        ASSERT_TRUE(game.Boot());
+    }
+    TestGame game;
+    Recorder rec;
+};
+
+}  // namespace
+
+TEST_F(LaunchTest, CreationStepsLogTheBannerAndOpenTheLoadingWindow) {
+    BootWith();
+    Launch* launch = Launch::Instance();
+    ASSERT_TRUE(launch);
+    EXPECT_TRUE(launch->GetComponent<CoDelegator>());
+    EXPECT_TRUE(launch->gameObject().survivesLoad());
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
+    int banner = -1, version = -1;
+    for (size_t i = 0; i < game.Logs().size(); ++i) {
+        if (game.Logs()[i].text == " Launch Awake Begin......") banner = static_cast<int>(i);
+        if (game.Logs()[i].text == " ZoFrameWork Version:0.2.7") version = static_cast<int>(i);
+    }
+    EXPECT_GE(banner, 0);
+    EXPECT_EQ(version, banner + 1);
+    std::vector<std::string> expected{"close0", "close1", "close2", "close3", "close4", "open:Loading"};
+    EXPECT_EQ(rec.calls, expected);
+}
+
+TEST_F(LaunchTest, StartUpRunsOneRowPerFrameWithTenReports) {
+    BootWith();
+    rec.calls.clear();
+    // Frame 1: Start launches the routine, which runs row 0 at once.
+    const std::vector<std::string> rows{"RefData",    "Language",    "",        "", "Factory", "Tutorial",
+                                        "CameraView", "FactoryView", "ADReward"};
+    for (size_t row = 0; row < rows.size(); ++row) {
+        game.Step();
+        EXPECT_EQ(Launch::Instance()->currentStep, static_cast<int>(row + 1)) << "row " << row;
+        if (!rows[row].empty()) EXPECT_EQ(rec.Count(rows[row]), 1) << rows[row];
+    }
+    EXPECT_EQ(rec.Count("MyAd"), 1);
+    EXPECT_EQ(rec.IndexOf("ADReward") + 1, rec.IndexOf("MyAd"));
+    EXPECT_EQ(rec.Count("FirstStartTip"), 0);
+
+    ASSERT_TRUE(game.StepUntilReady(120));
+    EXPECT_EQ(Launch::Instance()->currentStep, 10);
+    ASSERT_EQ(rec.progress.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(rec.progress[i], static_cast<float>(i + 1) / 10.0f);
+    // The last report follows the main window opening; play starts the frame after.
+    int openMain = rec.IndexOf("open:Main");
+    ASSERT_GE(openMain, 0);
+    EXPECT_EQ(rec.calls[openMain + 1], "progress");
+    EXPECT_LT(rec.IndexOf("open:Main"), rec.IndexOf("TutorialStartBattle"));
+    EXPECT_LT(rec.IndexOf("TutorialStartBattle"), rec.IndexOf("OfflineInit"));
+    EXPECT_LT(rec.IndexOf("OfflineInit"), rec.IndexOf("Worker"));
+    EXPECT_EQ(rec.nextSchedule, 1);
+    EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_TRUE(game.HasLog("Launch init complete!"));
+    EXPECT_TRUE(game.HasLog("3 / 10"));
+}
+
+TEST_F(LaunchTest, FrameLoopDrivesNothingUntilReadyThenModelBeforeViews) {
+    BootWith();
+    game.Step(20);
+    EXPECT_EQ(rec.Count("u:Factory"), 0) << "start-up has not finished";
+    ASSERT_TRUE(game.StepUntilReady(120));
+    rec.calls.clear();
+    game.Step(2);
+    std::vector<std::string> frame{"u:Factory",    "u:ADReward",    "u:MyAd",
+                                   "u:CameraView", "u:FactoryView", "u:Worker"};
+    std::vector<std::string> expected = frame;
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(rec.calls, expected);
+}
+
+TEST_F(LaunchTest, WithoutTheAgreementStartUpHoldsAtNineOfTen) {
+    rec.useAgreementGate = true;
+    rec.agreementGiven = false;
+    BootWith();
+    game.Step(200);
+    EXPECT_EQ(Launch::Instance()->currentStep, 9);
+    EXPECT_EQ(rec.Count("FirstStartTip"), 1);
+    EXPECT_EQ(rec.Count("open:Main"), 0);
+    EXPECT_EQ(rec.Count("Worker"), 0);
+    EXPECT_FALSE(Launch::Instance()->isAllInit);
+
+    rec.agreementGiven = true;
+    game.Step(20);  // under the half second the SDK start waits
+    EXPECT_EQ(Launch::Instance()->currentStep, 9);
+    ASSERT_TRUE(game.StepUntilReady(60));
+    EXPECT_LT(rec.IndexOf("SdkInit"), rec.IndexOf("open:Main"));
+}
+
+TEST_F(LaunchTest, AnAcceptedAgreementStillWaitsHalfASecond) {
+    BootWith();
+    int frames = 0;
+    while (Launch::Instance()->currentStep < 9) game.Step();
+    while (Launch::Instance()->currentStep == 9 && frames < 200) {
+        game.Step();
+        ++frames;
+    }
+    EXPECT_GE(frames * game.fixedDt(), 0.5f - 1e-4f);
+    EXPECT_LE(frames, 33);
+}
+
+TEST_F(LaunchTest, FocusLossAndPauseSaveAndFlushEachTimeFocusGainSaysSo) {
+    BootWith();
+    ASSERT_TRUE(game.StepUntilReady());
+    engine::AppEvents::RaiseFocus(false);
+    EXPECT_EQ(rec.trySave, 1);
+    {
+        // What the handler wrote is on disk already, without any further flush.
+        engine::KeyValueStore other;
+        ASSERT_TRUE(other.Open(game.dataDir() + "/save.db"));
+        EXPECT_EQ(other.GetInt("saved_by_handler").value_or(0), 1);
+    }
+    engine::AppEvents::RaisePause(true);
+    EXPECT_EQ(rec.trySave, 2);
+    engine::AppEvents::RaisePause(false);
+    EXPECT_EQ(rec.trySave, 2) << "resuming does nothing";
+    engine::AppEvents::RaiseFocus(true);
+    EXPECT_EQ(rec.focusOn, 1);
+    EXPECT_EQ(rec.trySave, 2);
+    EXPECT_EQ(rec.Count("offline:pause"), 1);
+    EXPECT_EQ(rec.Count("offline:resume"), 1);
+    EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game) << "pausing leaves the play state";
+
+    engine::AppEvents::RaiseQuit();
+    EXPECT_EQ(rec.trySave, 3);
+    EXPECT_EQ(rec.Count("offline:pause"), 2);
+}
+
+TEST_F(LaunchTest, SwitchingToTheCurrentStateIsReportedButStillReopens) {
+    BootWith();
+    rec.calls.clear();
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    EXPECT_TRUE(game.HasLog("The Same State, Please Check Code"));
+    EXPECT_EQ(rec.Count("open:Loading"), 1);
+    EXPECT_EQ(rec.Count("close4"), 1);
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    EXPECT_EQ(rec.Count("open:Loading"), 1);
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+}
+
+TEST_F(LaunchTest, ProgressSurvivesARestart) {
+    BootWith();
+    ASSERT_TRUE(game.StepUntilReady());
+    LocalSave::SetInt("CUR_WORLD_ID_KEY", 3);
+    ASSERT_TRUE(game.Restart());
+    EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 1), 3);
+    EXPECT_EQ(Launch::Instance()->currentStep, 0) << "a fresh start-up";
+}

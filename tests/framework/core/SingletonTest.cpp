@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "framework/base/Singleton.h"
+#include "framework/base/SingletonMonoBehavior.h"
+#include "framework/core/CoDelegator.h"
+#include "support/TestGame.h"
+
+namespace {
+class Counter : public Singleton<Counter> {
+public:
+    int value = 0;
+};
+class Keeper : public SingletonMonoBehavior<Keeper> {};
+}  // namespace
+
+TEST(SingletonTest, LazyStableAndResetBetweenCases) {
+    TestGame game;
+    Counter& a = Counter::Instance();
+    a.value = 7;
+    EXPECT_EQ(&Counter::Instance(), &a);
+    SingletonRegistry::ResetAllForTests();
+    EXPECT_FALSE(Counter::HasInstance());
+    EXPECT_EQ(Counter::Instance().value, 0);
+}
+
+TEST(SingletonTest, SceneSingletonIsCreatedNamedAfterItsTypeAndTheFirstWins) {
+    TestGame game;
+    engine::Scene& scene = engine::Scene::Current();
+    Keeper* k = Keeper::Instance();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->gameObject().name(), "Keeper");
+    EXPECT_EQ(Keeper::Instance(), k);
+
+    engine::GameObject* second = scene.CreateObject("Another");
+    second->AddComponent<Keeper>();
+    EXPECT_TRUE(game.HasLog("has instance destory Keeper"));
+    scene.FlushDestroyed();
+    EXPECT_EQ(scene.Find("Another"), nullptr);
+    EXPECT_EQ(Keeper::Instance(), k);
+
+    // A destroyed instance is replaced on the next read.
+    scene.Destroy(&k->gameObject());
+    scene.FlushDestroyed();
+    Keeper* fresh = Keeper::Instance();
+    EXPECT_TRUE(fresh);
+    EXPECT_NE(fresh, k);
+}
+
+TEST(SingletonTest, CoDelegatorRunsAndStopsRoutinesByHandleAndName) {
+    TestGame game;
+    int ticks = 0;
+    auto loop = [&]() -> engine::Routine {
+        while (true) {
+            ++ticks;
+            co_await engine::NextFrame();
+        }
+    };
+    engine::Routine r = loop();
+    CoDelegator::Coroutine(r);
+    auto handle = CoDelegator::Coroutine(loop());
+    CoDelegator::Coroutine(loop(), "named");
+    EXPECT_EQ(ticks, 3);
+    CoDelegator::StopCoroutineEx(r);
+    CoDelegator::StopCoroutineEx(handle);
+    CoDelegator::StopCoroutineEx(std::string("named"));
+    game.Step(2);
+    EXPECT_EQ(ticks, 3);
+}

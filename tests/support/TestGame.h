@@ -1,0 +1,67 @@
+#pragma once
+// TestGame: the real game, booted headless in a fresh temporary data folder, with a wall clock the test
+// controls and a fixed frame delta. Captures every log line. Its destructor tears the whole process
+// state down, so each test case starts from nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/Log.h"
+
+class TestGame {
+public:
+    struct Line {
+        engine::LogLevel level;
+        std::string text;
+    };
+
+    // Starts the wall clock at `clockStart` (seconds since 1970) and the frame delta at `fixedDt`.
+    explicit TestGame(double clockStart = 1'800'000'000.0, float fixedDt = 1.0f / 60.0f);
+    ~TestGame();
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    // Boots the start scene with Launch. `extraArgs` are command-line flags for the options.
+    bool Boot(const std::vector<std::string>& extraArgs = {});
+    // Runs before the start scene loads at every boot; tests stand in for managers through LaunchHooks here.
+    void SetWiring(std::function<void()> wire) { wire_ = std::move(wire); }
+    // Runs frames; each frame also moves the wall clock by the frame delta.
+    void Step(int frames = 1);
+    // Runs frames until `seconds` of frame time have passed.
+    void StepSeconds(double seconds);
+    // Steps until start-up has finished (Launch.isAllInit) or `maxFrames` ran; true when it finished.
+    bool StepUntilReady(int maxFrames = 600);
+    // Moves the wall clock without running frames (time spent away from the game).
+    void AdvanceClock(double seconds) { clock_ += seconds; }
+    void SetClock(double secondsSince1970) { clock_ = secondsSince1970; }
+    double Clock() const { return clock_; }
+
+    // Quits the game as a player would, then boots it again on the same data folder.
+    bool Restart();
+    // Quits (quit notification, flush) and resets every singleton, keeping the data folder.
+    void Quit();
+
+    const std::string& dataDir() const { return dataDir_; }
+    const std::vector<Line>& Logs() const { return lines_; }
+    bool HasLog(const std::string& part) const { return CountLog(part) > 0; }
+    int CountLog(const std::string& part) const;
+    void ClearLogs() { lines_.clear(); }
+    GameApp& app() { return *app_; }
+    float fixedDt() const { return fixedDt_; }
+
+private:
+    std::unique_ptr<GameApp> app_;
+    std::string dataDir_;
+    std::vector<std::string> args_;
+    std::vector<std::string> extra_;
+    std::function<void()> wire_;
+    std::vector<Line> lines_;
+    int sink_ = 0;
+    double clock_;
+    float fixedDt_;
+    bool running_ = false;
+};
