@@ -1,0 +1,170 @@
+// A store written by a real child process that is killed with SIGKILL: the file must hold exactly the
+// last completed flush.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StoreTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using engine::KeyValueStore;
+
+// A child process with its stdout piped back, killed on destruction if still running.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        Kill();
+        if (out_ >= 0) close(out_);
+    }
+    bool Running() const { return pid_ > 0; }
+
+    // Next line of output, or nullopt on end of output or after `timeoutMs` without one.
+    std::optional<std::string> ReadLine(int timeoutMs = 20000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count());
+            if (left <= 0) return std::nullopt;
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, left) <= 0) continue;
+            char chunk[4096];
+            ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    // Sends SIGKILL and reaps the child; true when it died of that signal.
+    bool Kill() {
+        if (pid_ <= 0) return false;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // Everything the child wrote after the last line read (after it is dead).
+    std::string Rest() {
+        std::string rest = buffer_;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(out_, chunk, sizeof chunk)) > 0) rest.append(chunk, static_cast<size_t>(n));
+        return rest;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+class KeyValueStoreKillTest : public ::testing::Test {
+protected:
+    storetest::ScratchDir dir;
+    storetest::ErrorCapture errors;
+    std::string path = dir.File("save.db");
+
+    bool NothingMovedAside() const {
+        for (auto& name : dir.Names())
+            if (name.find("corrupt") != std::string::npos) return false;
+        return true;
+    }
+};
+
+TEST_F(KeyValueStoreKillTest, FlushedValuesSurviveAKillAndUnflushedOnesDoNot) {
+    Child child({KV_KILL_CHILD, path, "sleep"});
+    ASSERT_TRUE(child.Running());
+    ASSERT_EQ(child.ReadLine(), "flushed");
+    ASSERT_TRUE(child.Kill());
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.Count(), 101u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(store.GetInt("k" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(store.GetString("name"), "first");
+    EXPECT_TRUE(errors.Lines().empty());
+    EXPECT_TRUE(NothingMovedAside());
+}
+
+TEST_F(KeyValueStoreKillTest, KillDuringAFlushLeavesExactlyOneGeneration) {
+    constexpr int kKeys = 4000;
+    int interrupted = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Each round continues from what the previous kill left behind.
+        Child child({KV_KILL_CHILD, path, "churn", std::to_string(kKeys)});
+        ASSERT_TRUE(child.Running());
+        int begun = 0;
+        while (begun < 2 + round) {
+            auto line = child.ReadLine();
+            ASSERT_TRUE(line.has_value());
+            if (line->rfind("begin ", 0) == 0) begun = std::stoi(line->substr(6));
+        }
+        if (round > 0) usleep(1000 * round);  // vary the moment within the flush
+        ASSERT_TRUE(child.Kill());
+        bool finished = child.Rest().find("done " + std::to_string(begun)) != std::string::npos;
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_EQ(store.Count(), 2u * kKeys);
+        auto gen = store.GetInt("k0");
+        ASSERT_TRUE(gen.has_value());
+        // The flush that had begun either landed whole or not at all.
+        EXPECT_TRUE(*gen == begun || (*gen == begun - 1 && !finished)) << *gen << " after begin " << begun;
+        const std::string text = "gen " + std::to_string(*gen) + " ";
+        int mixed = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            if (store.GetInt("k" + std::to_string(i)) != *gen) ++mixed;
+            auto t = store.GetString("t" + std::to_string(i));
+            if (!t || t->rfind(text, 0) != 0) ++mixed;
+        }
+        EXPECT_EQ(mixed, 0);
+        if (*gen == begun - 1) ++interrupted;
+        store.DeleteAll();  // the next child starts from generation 1 again
+        store.Close();
+    }
+    // Proves the kill really landed inside a flush at least once.
+    EXPECT_GT(interrupted, 0);
+    EXPECT_TRUE(errors.Lines().empty());
+    EXPECT_TRUE(NothingMovedAside());
+}
+
+}  // namespace
