@@ -110,7 +110,7 @@ std::string FractionDigits(const Decimal& d, int count) {
     return s;
 }
 
-bool IsStandardSpec(std::string_view p) {
+bool IsStandardFormat(std::string_view p) {
     if (p.empty() || p.size() > 3) return false;
     if (!((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) return false;
     for (size_t i = 1; i < p.size(); ++i)
@@ -125,7 +125,7 @@ void AppendGrouped(std::string& out, const std::string& digits) {
     }
 }
 
-// Fixed-point text with `decimals` digits, optionally grouped ("F", "N", "D" specifiers).
+// Fixed-point text with `decimals` digits, optionally grouped ("F", "N", "D" formats).
 std::string FixedText(Decimal d, int decimals, bool grouped, int minIntegerDigits) {
     Round(d, decimals);
     std::string intDigits = IntegerDigits(d);
@@ -281,10 +281,10 @@ std::string ShortestText(double v, bool isFloat) {
     return out;
 }
 
-int SpecPrecision(std::string_view spec, int fallback) {
-    if (spec.size() < 2) return fallback;
+int FormatPrecision(std::string_view itemFormat, int fallback) {
+    if (itemFormat.size() < 2) return fallback;
     int n = 0;
-    std::from_chars(spec.data() + 1, spec.data() + spec.size(), n);
+    std::from_chars(itemFormat.data() + 1, itemFormat.data() + itemFormat.size(), n);
     return n;
 }
 
@@ -298,29 +298,29 @@ void ReportOnce(std::string_view pattern, const std::string& message) {
     Log::Error(message);
 }
 
-// Applies `spec` to a decimal value; `shortest` is the text for an empty spec.
-std::string ApplySpec(const Decimal& d, std::string_view spec, const std::string& shortest) {
-    if (spec.empty()) return shortest;
-    if (IsStandardSpec(spec)) {
-        switch (spec[0]) {
+// Applies `itemFormat` to a decimal value; `shortest` is the text for an empty format.
+std::string ApplyFormat(const Decimal& d, std::string_view itemFormat, const std::string& shortest) {
+    if (itemFormat.empty()) return shortest;
+    if (IsStandardFormat(itemFormat)) {
+        switch (itemFormat[0]) {
             case 'F':
-            case 'f': return FixedText(d, SpecPrecision(spec, 2), false, 1);
+            case 'f': return FixedText(d, FormatPrecision(itemFormat, 2), false, 1);
             case 'N':
-            case 'n': return FixedText(d, SpecPrecision(spec, 2), true, 1);
+            case 'n': return FixedText(d, FormatPrecision(itemFormat, 2), true, 1);
             case 'D':
-            case 'd': return FixedText(d, 0, false, SpecPrecision(spec, 1));
+            case 'd': return FixedText(d, 0, false, FormatPrecision(itemFormat, 1));
             case 'G':
             case 'g':
             case 'R':
             case 'r':
-                if (spec.size() == 1) return shortest;
+                if (itemFormat.size() == 1) return shortest;
                 break;
             default: break;
         }
-        ReportOnce(spec, "Format: unsupported number format \"" + std::string(spec) + "\"");
+        ReportOnce(itemFormat, "Format: unsupported number format \"" + std::string(itemFormat) + "\"");
         return shortest;
     }
-    return ApplyCustom(d, spec);
+    return ApplyCustom(d, itemFormat);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -333,7 +333,7 @@ std::string FormatWithPrecision(double value, std::string_view pattern, int sign
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     const bool isFloat = significantDigits <= 7;
     if (pattern.empty()) return ShortestText(value, isFloat);
-    return ApplySpec(FromDouble(value, significantDigits), pattern, ShortestText(value, isFloat));
+    return ApplyFormat(FromDouble(value, significantDigits), pattern, ShortestText(value, isFloat));
 }
 }  // namespace format_detail
 
@@ -394,22 +394,24 @@ std::string FormatTime(double seconds, std::string_view pattern) {
     return out;
 }
 
-void FormatArg::AppendTo(std::string& out, std::string_view spec) const {
+void FormatArg::AppendTo(std::string& out, std::string_view itemFormat) const {
     switch (kind_) {
         case Kind::Bool: out += bool_ ? "True" : "False"; return;
         case Kind::Text: out += text_; return;
         case Kind::Int: {
             Decimal d = FromInt(int_);
-            out += spec.empty() ? std::to_string(int_) : ApplySpec(d, spec, std::to_string(int_));
+            out +=
+                itemFormat.empty() ? std::to_string(int_) : ApplyFormat(d, itemFormat, std::to_string(int_));
             return;
         }
         case Kind::UInt: {
             Decimal d = FromUnsigned(uint_, false);
-            out += spec.empty() ? std::to_string(uint_) : ApplySpec(d, spec, std::to_string(uint_));
+            out += itemFormat.empty() ? std::to_string(uint_)
+                                      : ApplyFormat(d, itemFormat, std::to_string(uint_));
             return;
         }
-        case Kind::Float: out += format_detail::FormatWithPrecision(double_, spec, 7); return;
-        case Kind::Double: out += format_detail::FormatWithPrecision(double_, spec, 15); return;
+        case Kind::Float: out += format_detail::FormatWithPrecision(double_, itemFormat, 7); return;
+        case Kind::Double: out += format_detail::FormatWithPrecision(double_, itemFormat, 15); return;
     }
 }
 
@@ -444,7 +446,7 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
             i += 2;
             continue;
         }
-        // A placeholder: {index[,alignment][:spec]}
+        // A placeholder: {index[,alignment][:itemFormat]}
         const size_t start = i;
         const size_t close = pattern.find('}', start);
         if (close == std::string_view::npos) {
@@ -453,9 +455,9 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
             break;
         }
         std::string_view body = pattern.substr(start + 1, close - start - 1);
-        std::string_view spec;
+        std::string_view itemFormat;
         if (size_t colon = body.find(':'); colon != std::string_view::npos) {
-            spec = body.substr(colon + 1);
+            itemFormat = body.substr(colon + 1);
             body = body.substr(0, colon);
         }
         size_t p = 0;
@@ -493,10 +495,10 @@ std::string FormatArgs(std::string_view pattern, const FormatArg* args, size_t c
             continue;
         }
         if (alignment == 0) {
-            args[index].AppendTo(out, spec);
+            args[index].AppendTo(out, itemFormat);
         } else {
             std::string item;
-            args[index].AppendTo(item, spec);
+            args[index].AppendTo(item, itemFormat);
             size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
             size_t fill = item.size() < width ? width - item.size() : 0;
             if (alignment > 0) out.append(fill, ' ');

@@ -55,8 +55,8 @@ public:
     FormatArg(const FormatArg&) = delete;
     FormatArg& operator=(const FormatArg&) = delete;
 
-    // Appends the argument formatted with `spec` (the text after ':' in a placeholder, may be empty).
-    void AppendTo(std::string& out, std::string_view spec) const;
+    // Appends the argument formatted with `itemFormat` (the text after ':' in a placeholder, may be empty).
+    void AppendTo(std::string& out, std::string_view itemFormat) const;
 
 private:
     Kind kind_ = Kind::Int;
