@@ -16,7 +16,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchHooks.h"
 #include "framework/save/LocalSave.h"

@@ -8,14 +8,14 @@
 #include <string>
 
 namespace {
-struct Run {
+struct RunResult {
     int code = -1;
     std::string out;
 };
 
-Run Exec(const std::string& args) {
+RunResult Exec(const std::string& args) {
     std::string cmd = std::string(SW_GAME_EXE) + " " + args + " 2>&1";
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -34,7 +34,7 @@ std::string TempDir() {
 
 TEST(ExecutableTest, HeadlessRunBootsStartsUpAndExitsZero) {
     std::string dir = TempDir();
-    Run r = Exec("--headless --frames 120 --data-dir " + dir + " --assets " + SW_ASSETS_DIR);
+    RunResult r = Exec("--headless --frames 120 --data-dir " + dir + " --assets " + SW_ASSETS_DIR);
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(" Launch Awake Begin......"), std::string::npos);
     EXPECT_NE(r.out.find("1 / 10"), std::string::npos);
@@ -47,11 +47,11 @@ TEST(ExecutableTest, HeadlessRunBootsStartsUpAndExitsZero) {
 
 TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
     for (const char* args : {"--frames x --headless", "--what", "--headless"}) {
-        Run r = Exec(args);
+        RunResult r = Exec(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("usage: starwright"), std::string::npos) << args;
     }
-    Run windowed = Exec("--frames 3");
+    RunResult windowed = Exec("--frames 3");
     EXPECT_EQ(windowed.code, 2);
     EXPECT_NE(windowed.out.find("windowed mode is not built yet"), std::string::npos);
 }

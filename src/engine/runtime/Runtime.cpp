@@ -6,7 +6,7 @@
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {

@@ -8,6 +8,10 @@
 #include "engine/routine/Routine.h"
 #include "framework/core/GameState.h"
 
+namespace engine {
+class GameObject;
+}
+
 struct LaunchHooks {
     // Creation of Launch.
     std::function<void(engine::GameObject&)> addSoundMgr;  // attach SoundMgr to the Launch object

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/core/BattleMgr.h"
+#include "framework/core/CoDelegator.h"
 #include "framework/core/GameStateMgr.h"
 #include "framework/core/Launch.h"
 #include "framework/core/LaunchHooks.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "framework/base/Singleton.h"
 #include "framework/base/SingletonMonoBehavior.h"
@@ -41,11 +42,14 @@ TEST(SingletonTest, SceneSingletonIsCreatedNamedAfterItsTypeAndTheFirstWins) {
     EXPECT_EQ(Keeper::Instance(), k);
 
     // A destroyed instance is replaced on the next read.
+    engine::Ref<Keeper> old(k);
     scene.Destroy(&k->gameObject());
     scene.FlushDestroyed();
+    EXPECT_FALSE(old);
     Keeper* fresh = Keeper::Instance();
-    EXPECT_TRUE(fresh);
-    EXPECT_NE(fresh, k);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->IsAlive());
+    EXPECT_EQ(fresh->gameObject().name(), "Keeper");
 }
 
 TEST(SingletonTest, CoDelegatorRunsAndStopsRoutinesByHandleAndName) {
