@@ -1,6 +1,6 @@
 #pragma once
-// Tallow::Util: static helpers shared by the whole game: random picks, colours and the table-cell
-// converters.
+// Tallow::Util: static helpers shared by the whole game: random picks, colours, the table-cell
+// converters and small operations on scene objects.
 
 #include <functional>
 #include <optional>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
 
 namespace Tallow {
 
@@ -48,6 +49,36 @@ public:
             out.push_back(value.value_or(T{}));
         }
         return out;
+    }
+
+    // Changes the object's own active flag only when it differs, so no notification is raised for an
+    // object already in that state.
+    static void SetActiveExpend(engine::GameObject* go, bool active) {
+        if (go && go->activeSelf() != active) go->SetActive(active);
+    }
+
+    // Every T on the object and its descendants (inactive ones too when asked); none for no object.
+    template <class T>
+    static std::optional<std::vector<T*>> GetComponentsIncludingChildren(engine::GameObject* go,
+                                                                         bool includeInactive) {
+        if (!go) return std::nullopt;
+        return go->GetComponentsInChildren<T>(includeInactive);
+    }
+
+    // The component T of the descendant at `path` ("a/b", from the direct children); null when missing.
+    template <class T>
+    static T* GetChildControl(engine::GameObject* obj, std::string_view path) {
+        if (!obj) return nullptr;
+        engine::Transform* t = obj->transform().Find(path);
+        return t ? t->gameObject().GetComponent<T>() : nullptr;
+    }
+
+    // The object's component T, added first when it has none.
+    template <class T>
+    static T* AddMissingComponent(engine::GameObject* go) {
+        if (!go) return nullptr;
+        if (T* c = go->GetComponent<T>()) return c;
+        return go->AddComponent<T>();
     }
 
 private:

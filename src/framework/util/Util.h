@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
+#include "framework/tools/TallowUtil.h"
 
 class Util {
 public:
@@ -13,9 +14,7 @@ public:
     // The object's component of kind T, added first when it has none.
     template <class T>
     static T* AddMissingComponent(engine::GameObject* go) {
-        if (!go) return nullptr;
-        if (T* c = go->GetComponent<T>()) return c;
-        return go->AddComponent<T>();
+        return Tallow::Util::AddMissingComponent<T>(go);
     }
     template <class T>
     static T* AddMissingComponent(engine::Component* c) {
@@ -25,9 +24,7 @@ public:
     // The component T of the descendant at `path` ("a/b", from the direct children); null when missing.
     template <class T>
     static T* GetChildControl(engine::GameObject* obj, std::string_view path) {
-        if (!obj) return nullptr;
-        engine::Transform* t = obj->transform().Find(path);
-        return t ? t->gameObject().GetComponent<T>() : nullptr;
+        return Tallow::Util::GetChildControl<T>(obj, path);
     }
     template <class T>
     static T* GetChildControl(engine::Transform* obj, std::string_view path) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Scene.h"
+
 #include <climits>
 #include <set>
 
@@ -96,3 +98,28 @@ TEST(TallowUtil, ConvertStringArrayToEnumArray) {
 }
 
 }  // namespace
+
+TEST(TallowUtil, SetActiveExpendRaisesNothingForTheCurrentState) {
+    struct Counter : engine::Component {
+        int enables = 0, disables = 0;
+        void OnEnable() override { ++enables; }
+        void OnDisable() override { ++disables; }
+    };
+    engine::Scene scene;
+    engine::GameObject* go = scene.CreateObject("A");
+    auto* c = go->AddComponent<Counter>();
+    Tallow::Util::SetActiveExpend(go, true);
+    EXPECT_EQ(c->enables, 1);
+    EXPECT_EQ(c->disables, 0);
+    Tallow::Util::SetActiveExpend(go, false);
+    Tallow::Util::SetActiveExpend(go, false);
+    EXPECT_EQ(c->disables, 1);
+    Tallow::Util::SetActiveExpend(nullptr, true);
+
+    engine::GameObject* kid = scene.CreateObject("Kid", &go->transform());
+    kid->AddComponent<Counter>();
+    EXPECT_EQ(Tallow::Util::GetComponentsIncludingChildren<Counter>(go, true)->size(), 2u);
+    EXPECT_EQ(Tallow::Util::GetComponentsIncludingChildren<Counter>(go, false)->size(), 0u);
+    EXPECT_FALSE(Tallow::Util::GetComponentsIncludingChildren<Counter>(nullptr, true));
+    EXPECT_EQ(Tallow::Util::GetChildControl<Counter>(go, "Kid"), kid->GetComponent<Counter>());
+}
