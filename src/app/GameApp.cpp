@@ -122,6 +122,11 @@ void GameApp::Shutdown() {
         return;
     }
     engine::AppEvents::RaiseQuit();
+    // Tear the scene down now, while everything its behaviours may call is still alive; what they write
+    // on the way out still reaches the store's last flush.
+    engine::Scene::Current().Clear();
+    engine::RoutineScheduler::Clear();
+    engine::TweenManager::KillAll();
     LocalSave::Close();
     booted_ = false;
     Log::OpenFile("");

@@ -11,9 +11,10 @@ struct Entry {
     AppEvents::BoolListener boolFn;
     AppEvents::Listener fn;
 };
+// Never destroyed: listeners may be removed by objects torn down during exit.
 std::vector<Entry>& Entries() {
-    static std::vector<Entry> e;
-    return e;
+    static auto* e = new std::vector<Entry>();
+    return *e;
 }
 int& NextId() {
     static int id = 1;

@@ -7,8 +7,9 @@
 namespace engine {
 
 Scene& Scene::Current() {
-    static Scene scene;
-    return scene;
+    // Never destroyed: the game clears it at shutdown, while everything it may call is still alive.
+    static auto* scene = new Scene();
+    return *scene;
 }
 
 Scene::~Scene() { Clear(); }

@@ -88,8 +88,8 @@ protected:
         game.SetWiring([this] { rec.Wire(); });
         ASSERT_TRUE(game.Boot());
     }
+    Recorder rec;  // outlives the game: quitting still calls into it
     TestGame game;
-    Recorder rec;
 };
 
 }  // namespace
