@@ -1,0 +1,124 @@
+#include "framework/refdata/D2TableMgr.h"
+
+#include <charconv>
+
+using engine::Log;
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Splits at tabs, keeping empty pieces.
+void SplitTabs(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            out.push_back(line.substr(start));
+            return;
+        }
+        out.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+}  // namespace
+
+bool ParsedTable::Add(std::string key, RowMap row) {
+    if (!keys_.emplace(key, rows_.size()).second) return false;
+    rows_.emplace_back(std::move(key), std::move(row));
+    return true;
+}
+
+const RowMap* ParsedTable::Find(const std::string& key) const {
+    auto it = keys_.find(key);
+    return it == keys_.end() ? nullptr : &rows_[it->second].second;
+}
+
+ParsedTable D2TableMgr::LoadTable(const engine::TextAsset* tableText, int fieldLine, int contentLine) {
+    if (!tableText) return {};
+    std::string name = tableText->path();
+    if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    return LoadTableByText(name, tableText->text(), fieldLine, contentLine);
+}
+
+ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std::string& tableText,
+                                        int fieldLine, int contentLine) {
+    ParsedTable table;
+    std::vector<std::string> fields;
+    bool haveFields = false;
+    std::vector<std::string_view> cells;
+    const std::string_view text = tableText;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;  // zero-length pieces do not count as lines
+        ++number;
+        if (Trim(line).empty()) continue;
+        if (number == fieldLine) {
+            SplitTabs(line, cells);
+            fields.clear();
+            for (std::string_view cell : cells) fields.emplace_back(Trim(cell));
+            haveFields = true;
+            continue;
+        }
+        if (number < contentLine) continue;
+        if (!haveFields) {
+            Log::Error("ParseTable fieldCnt null(fieldLine: " + std::to_string(fieldLine) +
+                       "), name: " + tableName);
+            return table;
+        }
+        SplitTabs(line, cells);
+        if (cells.size() <= 1 && fields.size() > cells.size()) {
+            Log::Error("这是一个空行,表:" + tableName + " , 行:" + std::to_string(number));
+            continue;
+        }
+        RowMap row;
+        row.reserve(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            std::string cell = i < cells.size() ? std::string(Trim(cells[i])) : std::string();
+            row.insert_or_assign(fields[i], std::move(cell));  // a repeated column name: the later wins
+        }
+        std::string key(cells[0]);
+        if (!table.Add(key, std::move(row))) {
+            Log::Error("An item with the same key has already been added. table: " + tableName +
+                       ", key: " + key + ", line: " + std::to_string(number));
+        }
+    }
+    return table;
+}
+
+std::string D2TableMgr::TableNameOf(std::string_view className) {
+    std::string name(className.size() > 3 ? className.substr(3) : std::string_view());
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+bool D2TableMgr::ConvertKey(const std::string* text, int& out) {
+    out = 0;
+    if (!text) return true;  // like any other text that is not a number
+    std::string_view t = Trim(*text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    int value = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) out = value;
+    return true;
+}
+
+bool D2TableMgr::ConvertKey(const std::string* text, std::string& out) {
+    if (!text) return false;
+    out = *text;
+    return true;
+}

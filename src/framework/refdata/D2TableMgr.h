@@ -1,0 +1,111 @@
+#pragma once
+// D2TableMgr: turns a tab-separated table into rows, and rows into typed row objects of a registry.
+//
+// Table format: line 1 is free for a description, line 2 names the columns, rows start on line 3; the
+// first cell of a row is its key. Every fault is logged (naming the table and the line) and skipped.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
+#include "framework/refdata/RefBase.h"
+#include "framework/refdata/RefCache.h"
+
+// A parsed table: key text -> row map, in file order.
+class ParsedTable {
+public:
+    // False when the key is present already (the earlier row stays).
+    bool Add(std::string key, RowMap row);
+    const RowMap* Find(const std::string& key) const;
+    size_t Count() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    const std::vector<std::pair<std::string, RowMap>>& Rows() const { return rows_; }
+
+private:
+    std::vector<std::pair<std::string, RowMap>> rows_;
+    std::unordered_map<std::string, size_t> keys_;
+};
+
+class D2TableMgr {
+public:
+    // An absent asset gives an empty table; otherwise LoadTableByText with the asset's name.
+    static ParsedTable LoadTable(const engine::TextAsset* tableText, int fieldLine, int contentLine);
+    static ParsedTable LoadTableByText(const std::string& tableName, const std::string& tableText,
+                                       int fieldLine, int contentLine);
+
+    // Builds a row object of class V from every row of the parsed table and stores it in `_table`.
+    // Rows that fail are logged and left out. Always true.
+    template <class K, class V>
+    static bool LoadByTable(RefCache<K, V>& _table, const ParsedTable& tableInfo);
+
+    // One row; false (with the reason in `failure`) when it is not stored.
+    template <class K, class V>
+    static bool LoadGenericLineBySelf(RefCache<K, V>& _table, const RowMap& _value, int _line,
+                                      std::string& failure);
+
+    // The table name of row class V: its class name without the "Ref" prefix, lower case.
+    template <class V>
+    static std::string TableName() {
+        return TableNameOf(V::kClassName);
+    }
+    static std::string TableNameOf(std::string_view className);
+
+    // Key conversion of the registries: decimal int (a non-number gives 0), the text itself, or an
+    // enumeration member name in any letter case. False when the key cannot be made.
+    static bool ConvertKey(const std::string* text, int& out);
+    static bool ConvertKey(const std::string* text, std::string& out);
+    template <NamedEnum E>
+    static bool ConvertKey(const std::string* text, E& out) {
+        if (!text) return false;
+        auto value = ParseEnumName<E>(*text, true);
+        if (!value) return false;
+        out = *value;
+        return true;
+    }
+};
+
+template <class K, class V>
+bool D2TableMgr::LoadGenericLineBySelf(RefCache<K, V>& _table, const RowMap& _value, int _line,
+                                       std::string& failure) {
+    auto row = std::make_unique<V>();
+    const std::string keyName = row->GetFirstKeyName();
+    auto keyCell = _value.find(keyName);
+    const std::string* keyText = keyCell == _value.end() ? nullptr : &keyCell->second;
+    K key{};
+    if (!ConvertKey(keyText, key)) {
+        failure = keyText ? "key \"" + *keyText + "\" of column " + keyName + " is not valid"
+                          : "key column " + keyName + " is missing";
+        return false;
+    }
+    const bool ok = row->LoadByLine(_value, _line) && !row->Failed();
+    RefBase::ClearData();
+    if (!ok) {
+        failure = row->Failed() ? row->Failure() : "row could not be read";
+        return false;
+    }
+    _table.Set(key, std::move(row));
+    return true;
+}
+
+template <class K, class V>
+bool D2TableMgr::LoadByTable(RefCache<K, V>& _table, const ParsedTable& tableInfo) {
+    const std::string name = TableName<V>();
+    int counter = 3;
+    for (const auto& [keyText, rowMap] : tableInfo.Rows()) {
+        std::string failure;
+        if (!LoadGenericLineBySelf<K, V>(_table, rowMap, counter, failure)) {
+            engine::Log::Error(name + ": " + failure);
+            engine::Log::Error(name + "表第" + std::to_string(counter) +
+                               "行解析错误 字段填写错误或是枚举不存在或是存在空行");
+        }
+        ++counter;
+    }
+    engine::Log::Info("LoadTable:<" + name + "> end !!! cnt:" + std::to_string(_table.size()));
+    return true;
+}
