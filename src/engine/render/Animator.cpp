@@ -1,0 +1,316 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+std::vector<Animator*>& List() {
+    static std::vector<Animator*> list;
+    return list;
+}
+}  // namespace
+
+Vec3 AnimationTrack::Sample(float t) const {
+    if (keys.empty()) return Vec3(0);
+    if (t <= keys.front().first) return keys.front().second;
+    if (t >= keys.back().first) return keys.back().second;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const std::pair<float, Vec3>& k) { return v < k.first; });
+    const auto& b = *it;
+    const auto& a = *(it - 1);
+    float span = b.first - a.first;
+    float u = span > 0 ? (t - a.first) / span : 1.0f;
+    return a.second + (b.second - a.second) * u;
+}
+
+const std::vector<Animator*>& Animator::All() { return List(); }
+void Animator::OnEnable() {
+    List().push_back(this);
+    if (state_.empty()) Play(defaultState.empty() && !clips_.empty() ? clips_.front().name : defaultState);
+}
+void Animator::OnDisable() { std::erase(List(), this); }
+
+void Animator::AddParameter(const std::string& name, ParamType type) { types_[name] = type; }
+
+void Animator::AddClip(AnimationClip clip) {
+    clip.length = std::max(clip.length, 1e-3f);
+    for (auto& t : clip.tracks)
+        std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
+    clips_.push_back(std::move(clip));
+}
+
+void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+
+void Animator::Warn(const std::string& param) const {
+    if (warned_.insert(param).second)
+        Log::Warning("Animator on " + gameObject().name() + ": parameter \"" + param + "\" does not exist");
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (!types_.count(name)) Warn(name);
+    triggers_.insert(name);
+}
+void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::SetBool(const std::string& name, bool v) {
+    if (!types_.count(name)) Warn(name);
+    bools_[name] = v;
+}
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+void Animator::SetFloat(const std::string& name, float v) {
+    if (!types_.count(name)) Warn(name);
+    if (std::isfinite(v)) floats_[name] = v;
+}
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+const AnimationClip* Animator::Clip(const std::string& name) const {
+    for (const auto& c : clips_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+    if (state.empty()) return;
+    const AnimationClip* c = Clip(state);
+    if (!c) {
+        Log::Warning("Animator on " + gameObject().name() + ": no state \"" + state + "\"");
+        return;
+    }
+    state_ = state;
+    time_ = std::max(0.0f, normalizedTime) * c->length;
+    Apply();
+}
+
+float Animator::normalizedTime() const {
+    const AnimationClip* c = Clip(state_);
+    return c ? time_ / c->length : 0.0f;
+}
+
+float Animator::GetClipLength(const std::string& clip) const {
+    const AnimationClip* c = Clip(clip);
+    if (!c) {
+        Log::Warning("Animator: no clip \"" + clip + "\"");
+        return 0.0f;
+    }
+    return c->length;
+}
+
+void Animator::Rebind() {
+    for (auto& [ref, rest] : rest_) {
+        if (Transform* t = ref.Get()) {
+            t->SetLocalPosition(rest.position);
+            t->SetLocalRotation(rest.rotation);
+            t->SetLocalScale(rest.scale);
+            t->gameObject().SetActive(rest.active);
+        }
+    }
+    rest_.clear();
+    targets_.clear();
+    triggers_.clear();
+    bools_.clear();
+    floats_.clear();
+    state_.clear();
+    Play(defaultState.empty() && !clips_.empty() ? clips_.front().name : defaultState);
+}
+
+bool Animator::Check(const Transition& t) {
+    if (t.from != "Any" && t.from != state_) return false;
+    if (t.from == "Any" && t.to == state_ && t.conditions.empty()) return false;
+    if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
+    if (t.exitTime < 0 && t.conditions.empty()) return false;
+    for (const auto& c : t.conditions) {
+        switch (c.mode) {
+            case ConditionMode::Trigger:
+                if (!triggers_.count(c.param)) return false;
+                break;
+            case ConditionMode::If:
+                if (!GetBool(c.param)) return false;
+                break;
+            case ConditionMode::IfNot:
+                if (GetBool(c.param)) return false;
+                break;
+            case ConditionMode::Greater:
+                if (!(GetFloat(c.param) > c.threshold)) return false;
+                break;
+            case ConditionMode::Less:
+                if (!(GetFloat(c.param) < c.threshold)) return false;
+                break;
+        }
+    }
+    // A transition consumes the triggers it used.
+    for (const auto& c : t.conditions)
+        if (c.mode == ConditionMode::Trigger) triggers_.erase(c.param);
+    return true;
+}
+
+void Animator::Advance(float dt) {
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    if (state_.empty() && !clips_.empty()) Play(defaultState.empty() ? clips_.front().name : defaultState);
+    for (const auto& t : transitions_) {
+        if (Check(t)) {
+            Play(t.to);
+            break;
+        }
+    }
+    const AnimationClip* c = Clip(state_);
+    if (!c) return;
+    time_ += dt * speed;
+    Apply();
+}
+
+Transform* Animator::Target(const std::string& path) {
+    auto it = targets_.find(path);
+    if (it != targets_.end()) return it->second.Get();
+    Transform* t = path.empty() ? &transform() : transform().Find(path);
+    if (!t) Log::Warning("Animator on " + gameObject().name() + ": no child \"" + path + "\"");
+    targets_[path] = t;
+    if (t) {
+        bool known = false;
+        for (auto& [ref, rest] : rest_) known = known || ref.Get() == t;
+        if (!known)
+            rest_.push_back({t, Rest{t->localPosition(), t->localScale(), t->localRotation(),
+                                     t->gameObject().activeSelf()}});
+    }
+    return t;
+}
+
+void Animator::Apply() {
+    const AnimationClip* c = Clip(state_);
+    if (!c) return;
+    float t = c->loop ? std::fmod(time_, c->length) : std::min(time_, c->length);
+    for (const auto& track : c->tracks) {
+        Transform* target = Target(track.path);
+        if (!target || track.keys.empty()) continue;
+        Vec3 v = track.Sample(t);
+        switch (track.property) {
+            case AnimationTrack::Property::Position: target->SetLocalPosition(v); break;
+            case AnimationTrack::Property::Rotation: target->SetLocalEulerAngles(v); break;
+            case AnimationTrack::Property::Scale: target->SetLocalScale(v); break;
+            case AnimationTrack::Property::Active: target->gameObject().SetActive(v.x > 0.5f); break;
+        }
+    }
+}
+
+void Animator::Load(FieldReader& f) {
+    speed = f.Float("speed", speed);
+    defaultState = f.String("defaultState", defaultState);
+    const std::string& where = f.Where();
+    // The authored structure is nested JSON; a field of the wrong type must not take the game down.
+    try {
+        LoadStructure(f);
+    } catch (const std::exception& e) {
+        Log::Error(where + ": bad animator data (" + e.what() + ")");
+    }
+}
+
+void Animator::LoadStructure(FieldReader& f) {
+    const std::string& where = f.Where();
+    if (const auto* params = f.Raw("parameters"); params && params->is_object()) {
+        for (auto& [name, v] : params->items()) {
+            std::string type = v.is_string() ? v.get<std::string>() : "";
+            if (type == "trigger")
+                AddParameter(name, ParamType::Trigger);
+            else if (type == "bool")
+                AddParameter(name, ParamType::Bool);
+            else if (type == "float")
+                AddParameter(name, ParamType::Float);
+            else
+                Log::Error(where + ": parameter \"" + name + "\" has no type trigger, bool or float");
+        }
+    }
+    if (const auto* clips = f.Raw("clips"); clips && clips->is_array()) {
+        for (const auto& cj : *clips) {
+            if (!cj.is_object() || !cj.contains("name") || !cj["name"].is_string()) {
+                Log::Error(where + ": a clip without a name is skipped");
+                continue;
+            }
+            AnimationClip clip;
+            clip.name = cj["name"].get<std::string>();
+            clip.length = cj.value("length", 1.0f);
+            clip.loop = cj.value("loop", false);
+            for (const auto& tj : cj.value("tracks", nlohmann::json::array())) {
+                AnimationTrack track;
+                track.path = tj.value("path", "");
+                std::string prop = tj.value("property", "position");
+                if (prop == "position")
+                    track.property = AnimationTrack::Property::Position;
+                else if (prop == "rotation")
+                    track.property = AnimationTrack::Property::Rotation;
+                else if (prop == "scale")
+                    track.property = AnimationTrack::Property::Scale;
+                else if (prop == "active")
+                    track.property = AnimationTrack::Property::Active;
+                else {
+                    Log::Error(where + ": clip " + clip.name + " animates an unknown property \"" + prop +
+                               "\"");
+                    continue;
+                }
+                for (const auto& k : tj.value("keys", nlohmann::json::array())) {
+                    if (!k.is_array() || k.size() < 2 || !k[0].is_number()) continue;
+                    Vec3 v(0);
+                    bool ok = true;
+                    for (size_t i = 1; i < k.size() && i <= 3; ++i) {
+                        if (!k[i].is_number() && !k[i].is_boolean())
+                            ok = false;
+                        else
+                            v[static_cast<int>(i - 1)] =
+                                k[i].is_boolean() ? (k[i].get<bool>() ? 1.f : 0.f) : k[i].get<float>();
+                    }
+                    if (ok) track.keys.emplace_back(k[0].get<float>(), v);
+                }
+                clip.tracks.push_back(std::move(track));
+            }
+            AddClip(std::move(clip));
+        }
+    }
+    if (const auto* trs = f.Raw("transitions"); trs && trs->is_array()) {
+        for (const auto& tj : *trs) {
+            if (!tj.is_object()) continue;
+            Transition t;
+            t.from = tj.value("from", "Any");
+            t.to = tj.value("to", "");
+            t.exitTime = tj.value("exitTime", -1.0f);
+            for (const auto& cj : tj.value("conditions", nlohmann::json::array())) {
+                Condition c;
+                c.param = cj.value("param", "");
+                std::string mode = cj.value("mode", "");
+                auto type = types_.find(c.param);
+                if (mode.empty())
+                    c.mode = type != types_.end() && type->second == ParamType::Bool ? ConditionMode::If
+                                                                                     : ConditionMode::Trigger;
+                else if (mode == "trigger")
+                    c.mode = ConditionMode::Trigger;
+                else if (mode == "if")
+                    c.mode = ConditionMode::If;
+                else if (mode == "ifNot")
+                    c.mode = ConditionMode::IfNot;
+                else if (mode == "greater")
+                    c.mode = ConditionMode::Greater;
+                else if (mode == "less")
+                    c.mode = ConditionMode::Less;
+                else
+                    Log::Error(where + ": unknown condition mode \"" + mode + "\"");
+                c.threshold = cj.value("threshold", 0.0f);
+                t.conditions.push_back(std::move(c));
+            }
+            if (!Clip(t.to))
+                Log::Error(where + ": transition to unknown state \"" + t.to + "\"");
+            else
+                AddTransition(std::move(t));
+        }
+    }
+}
+
+}  // namespace engine

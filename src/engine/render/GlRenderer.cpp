@@ -1,0 +1,611 @@
+// GlRenderer: the OpenGL 3.3 core / GLES 3.0 backend of Renderer.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+struct Instance {
+    float model[16];
+    float color[4];
+};
+static_assert(sizeof(Instance) == 80);
+
+struct DynVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+GLuint Compile(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        Log::Error(std::string("Shader ") + what + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(gl::Program p, bool gles, const char* what) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, gl::VertexSource(p, gles), what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentSource(p, gles), what);
+    if (!vs || !fs) return 0;
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(prog, sizeof log - 1, nullptr, log);
+        Log::Error(std::string("Shader ") + what + " does not link: " + log);
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+void SetColorUniform(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+Color Mul(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+class GlRenderer : public Renderer {
+public:
+    ~GlRenderer() override;
+    const char* name() const override { return "gl"; }
+    bool Init() override;
+    void RenderFrame(int width, int height) override;
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct GpuTexture {
+        GLuint tex = 0;
+        uint64_t version = 0;
+    };
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        Color color;
+        float depth;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        const Material* material;
+        size_t first;  // into instances_
+        size_t count;
+    };
+
+    GpuMesh& Upload(const Mesh& mesh);
+    GLuint TextureFor(const Texture* tex);
+    void UseMeshProgram();
+    void SetMaterial(const Material& m);
+    void DrawBatch(const Batch& b);
+    void DrawSky(const Mat4& invViewProj, const Vec3& camPos);
+    void DrawDynamic(const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, const Vec3& camPos);
+    void DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace,
+                      const std::vector<const CanvasDrawData*>& lists);
+
+    bool ready_ = false;
+    bool gles_ = SW_GLES != 0;
+    GLuint meshProg_ = 0, skyProg_ = 0, dynProg_ = 0, canvasProg_ = 0;
+    GLuint emptyVao_ = 0, instanceVbo_ = 0;
+    GLuint dynVao_ = 0, dynVbo_ = 0;
+    GLuint canvasVao_ = 0, canvasVbo_ = 0, canvasIbo_ = 0;
+    GLint uViewProj_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1,
+          uTime_ = -1, uRimColor_ = -1, uRimPower_ = -1, uScanDensity_ = -1, uScanSpeed_ = -1;
+    GLint sInvViewProj_ = -1, sCamPos_ = -1, sRotation_ = -1, sExposure_ = -1, sTint_ = -1, sTop_ = -1,
+          sHorizon_ = -1, sBottom_ = -1, sNebula_ = -1, sStarDensity_ = -1;
+    GLint dViewProj_ = -1, dShape_ = -1;
+    GLint cMvp_ = -1, cTex_ = -1, cTextured_ = -1;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::vector<Instance> instances_;
+    std::vector<Item> translucent_;
+    std::vector<Batch> batches_;
+    std::vector<DynVertex> dyn_;
+    size_t instanceCapacity_ = 0;
+};
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+    GLuint bufs[] = {instanceVbo_, dynVbo_, canvasVbo_, canvasIbo_};
+    glDeleteBuffers(4, bufs);
+    GLuint vaos[] = {emptyVao_, dynVao_, canvasVao_};
+    glDeleteVertexArrays(3, vaos);
+    for (GLuint p : {meshProg_, skyProg_, dynProg_, canvasProg_}) glDeleteProgram(p);
+}
+
+bool GlRenderer::Init() {
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+        Log::Error("The GL renderer has no OpenGL context");
+        return false;
+    }
+    Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(version) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    meshProg_ = Link(gl::Program::Mesh, gles_, "mesh");
+    skyProg_ = Link(gl::Program::Sky, gles_, "sky");
+    dynProg_ = Link(gl::Program::Dynamic, gles_, "particle");
+    canvasProg_ = Link(gl::Program::Canvas, gles_, "canvas");
+    if (!meshProg_ || !skyProg_ || !dynProg_ || !canvasProg_) return false;
+
+    uViewProj_ = glGetUniformLocation(meshProg_, "u_viewProj");
+    uKind_ = glGetUniformLocation(meshProg_, "u_kind");
+    uLightDir_ = glGetUniformLocation(meshProg_, "u_lightDir");
+    uLightColor_ = glGetUniformLocation(meshProg_, "u_lightColor");
+    uAmbient_ = glGetUniformLocation(meshProg_, "u_ambient");
+    uCamPos_ = glGetUniformLocation(meshProg_, "u_cameraPos");
+    uTime_ = glGetUniformLocation(meshProg_, "u_time");
+    uRimColor_ = glGetUniformLocation(meshProg_, "u_rimColor");
+    uRimPower_ = glGetUniformLocation(meshProg_, "u_rimPower");
+    uScanDensity_ = glGetUniformLocation(meshProg_, "u_scanDensity");
+    uScanSpeed_ = glGetUniformLocation(meshProg_, "u_scanSpeed");
+    sInvViewProj_ = glGetUniformLocation(skyProg_, "u_invViewProj");
+    sCamPos_ = glGetUniformLocation(skyProg_, "u_cameraPos");
+    sRotation_ = glGetUniformLocation(skyProg_, "u_rotation");
+    sExposure_ = glGetUniformLocation(skyProg_, "u_exposure");
+    sTint_ = glGetUniformLocation(skyProg_, "u_tint");
+    sTop_ = glGetUniformLocation(skyProg_, "u_top");
+    sHorizon_ = glGetUniformLocation(skyProg_, "u_horizon");
+    sBottom_ = glGetUniformLocation(skyProg_, "u_bottom");
+    sNebula_ = glGetUniformLocation(skyProg_, "u_nebula");
+    sStarDensity_ = glGetUniformLocation(skyProg_, "u_starDensity");
+    dViewProj_ = glGetUniformLocation(dynProg_, "u_viewProj");
+    dShape_ = glGetUniformLocation(dynProg_, "u_shape");
+    cMvp_ = glGetUniformLocation(canvasProg_, "u_mvp");
+    cTex_ = glGetUniformLocation(canvasProg_, "u_tex");
+    cTextured_ = glGetUniformLocation(canvasProg_, "u_textured");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    auto dynLayout = [](GLuint vao, GLuint vbo, size_t stride, size_t uvOff, size_t colOff) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uvOff));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(colOff));
+    };
+    glGenVertexArrays(1, &dynVao_);
+    glGenBuffers(1, &dynVbo_);
+    dynLayout(dynVao_, dynVbo_, sizeof(DynVertex), offsetof(DynVertex, uv), offsetof(DynVertex, color));
+    glGenVertexArrays(1, &canvasVao_);
+    glGenBuffers(1, &canvasVbo_);
+    glGenBuffers(1, &canvasIbo_);
+    dynLayout(canvasVao_, canvasVbo_, sizeof(CanvasVertex), offsetof(CanvasVertex, uv),
+              offsetof(CanvasVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo_);
+    glBindVertexArray(0);
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("The GL renderer failed to set up (GL error " + std::to_string(err) + ")");
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.id);
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(Vertex), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(mesh.indices.size());
+    return meshes_[mesh.id] = g;
+}
+
+GLuint GlRenderer::TextureFor(const Texture* tex) {
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+        return 0;
+    GpuTexture& g = textures_[tex->id()];
+    if (!g.tex) {
+        glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+    }
+    if (g.version != tex->version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->pixels.data());
+        g.version = tex->version;
+    }
+    return g.tex;
+}
+
+void GlRenderer::SetMaterial(const Material& m) {
+    int kind = 0;
+    if (m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Particle || m.shader == ShaderKind::Sky)
+        kind = 1;
+    if (m.shader == ShaderKind::Hologram) kind = 2;
+    glUniform1i(uKind_, kind);
+    if (kind == 2) {
+        SetColorUniform(uRimColor_, m.GetColor("_RimColor", Color{0.5f, 0.9f, 1.0f, 0.8f}));
+        glUniform1f(uRimPower_, std::max(0.1f, m.GetFloat("_RimPower", 2.0f)));
+        glUniform1f(uScanDensity_, m.GetFloat("_ScanDensity", 12.0f));
+        glUniform1f(uScanSpeed_, m.GetFloat("_ScanSpeed", 3.0f));
+    }
+}
+
+void GlRenderer::DrawBatch(const Batch& b) {
+    GpuMesh& g = Upload(*b.mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = b.first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(b.count);
+}
+
+void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos) {
+    const auto& sky = RenderSettings::skybox();
+    if (!sky || sky->shader != ShaderKind::Sky) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProg_);
+    glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
+    glUniform3fv(sCamPos_, 1, glm::value_ptr(camPos));
+    glUniform1f(sRotation_, sky->GetFloat("_Rotation", 0.0f));
+    glUniform1f(sExposure_, std::max(0.0f, sky->GetFloat("_Exposure", 1.0f)));
+    SetColorUniform(sTint_, sky->color);
+    SetColorUniform(sTop_, sky->GetColor("_TopColor", Color{0.01f, 0.015f, 0.05f, 1}));
+    SetColorUniform(sHorizon_, sky->GetColor("_HorizonColor", Color{0.06f, 0.08f, 0.2f, 1}));
+    SetColorUniform(sBottom_, sky->GetColor("_BottomColor", Color{0.02f, 0.01f, 0.04f, 1}));
+    SetColorUniform(sNebula_, sky->GetColor("_NebulaColor", Color{0.25f, 0.12f, 0.35f, 1}));
+    glUniform1f(sStarDensity_, std::clamp(sky->GetFloat("_StarDensity", 1.0f), 0.0f, 10.0f));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawDynamic(const Mat4& viewProj, const Vec3& right, const Vec3& up, const Vec3& camPos) {
+    auto push = [this](Vec3 p, Vec2 uv, Color c) { dyn_.push_back(DynVertex{p, uv, c}); };
+    auto drawRun = [this](int shape, bool additive) {
+        if (dyn_.empty()) return;
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(dShape_, shape);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        glBufferData(GL_ARRAY_BUFFER, dyn_.size() * sizeof(DynVertex), dyn_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(dyn_.size()));
+        ++stats_.drawCalls;
+        dyn_.clear();
+    };
+    glUseProgram(dynProg_);
+    glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(dynVao_);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* ps : ParticleSystem::All()) {
+        if (ps->particles().empty()) continue;
+        Color tint = ps->material ? ps->material->color : Color{};
+        bool additive = ps->material && ps->material->GetFloat("_Additive", 0) > 0.5f;
+        for (const Particle& p : ps->particles()) {
+            float s = ps->SizeOf(p) * 0.5f;
+            Color c = Mul(ps->ColorOf(p), tint);
+            Vec3 r = right * s, u = up * s;
+            Vec3 a = p.position - r - u, b = p.position + r - u, cc = p.position + r + u,
+                 d = p.position - r + u;
+            push(a, {0, 0}, c), push(b, {1, 0}, c), push(cc, {1, 1}, c);
+            push(a, {0, 0}, c), push(cc, {1, 1}, c), push(d, {0, 1}, c);
+        }
+        stats_.particles += ps->particleCount();
+        drawRun(0, additive);
+    }
+    for (TrailRenderer* tr : TrailRenderer::All()) {
+        const auto& pts = tr->points();
+        if (pts.size() < 2) continue;
+        Color tint = tr->material ? tr->material->color : Color{};
+        bool additive = tr->material && tr->material->GetFloat("_Additive", 0) > 0.5f;
+        auto edge = [&](size_t i, Vec3& l, Vec3& r, Color& c) {
+            Vec3 p = pts[i].position;
+            Vec3 dir = i + 1 < pts.size() ? pts[i + 1].position - p : p - pts[i - 1].position;
+            Vec3 side = glm::cross(dir, camPos - p);
+            float len = glm::length(side);
+            side = len > 1e-6f ? side / len : right;
+            float t = tr->time > 0 ? std::clamp(pts[i].age / tr->time, 0.0f, 1.0f) : 0.0f;
+            float w = (tr->startWidth + (tr->endWidth - tr->startWidth) * t) * 0.5f;
+            Color base{tr->startColor.r + (tr->endColor.r - tr->startColor.r) * t,
+                       tr->startColor.g + (tr->endColor.g - tr->startColor.g) * t,
+                       tr->startColor.b + (tr->endColor.b - tr->startColor.b) * t,
+                       tr->startColor.a + (tr->endColor.a - tr->startColor.a) * t};
+            c = Mul(base, tint);
+            l = p - side * w;
+            r = p + side * w;
+        };
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            Vec3 l0, r0, l1, r1;
+            Color c0, c1;
+            edge(i, l0, r0, c0);
+            edge(i + 1, l1, r1, c1);
+            push(l0, {0, 0}, c0), push(r0, {0, 1}, c0), push(r1, {1, 1}, c1);
+            push(l0, {0, 0}, c0), push(r1, {1, 1}, c1), push(l1, {1, 0}, c1);
+        }
+        drawRun(1, additive);
+    }
+    glEnable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace,
+                              const std::vector<const CanvasDrawData*>& lists) {
+    glUseProgram(canvasProg_);
+    glUniform1i(cTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(canvasVao_);
+    Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    for (const CanvasDrawData* c : lists) {
+        if (c->worldSpace != worldSpace || c->vertices.empty() || c->indices.empty()) continue;
+        Mat4 mvp = worldSpace ? viewProj * c->model : ortho;
+        glUniformMatrix4fv(cMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
+        glBufferData(GL_ARRAY_BUFFER, c->vertices.size() * sizeof(CanvasVertex), c->vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, c->indices.size() * sizeof(uint32_t), c->indices.data(),
+                     GL_STREAM_DRAW);
+        ++stats_.canvases;
+        for (const CanvasCommand& cmd : c->commands) {
+            if (cmd.indexCount == 0 ||
+                static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > c->indices.size())
+                continue;
+            GLuint tex = TextureFor(cmd.texture);
+            glUniform1i(cTextured_, tex ? 1 : 0);
+            if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+            if (cmd.clip && !worldSpace) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(cmd.clipX)),
+                          static_cast<GLint>(std::floor(cmd.clipY)),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipW))),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipH))));
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            if (cmd.clip && !worldSpace) glDisable(GL_SCISSOR_TEST);
+        }
+    }
+}
+
+void GlRenderer::RenderFrame(int width, int height) {
+    stats_ = RenderStats{};
+    if (!ready_ || width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    std::vector<const CanvasDrawData*> canvases;
+    if (canvasSource()) canvasSource()(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasDrawData* a, const CanvasDrawData* b) {
+        return a->sortOrder < b->sortOrder;
+    });
+
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Mat4 viewProj(1.0f);
+    if (cam) {
+        Transform& ct = cam->transform();
+        Vec3 camPos = ct.position();
+        Vec3 camFwd = ct.forward();
+        // The scene's camera looks along its +z; GL's looks along -z.
+        Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * ct.worldToLocalMatrix();
+        float aspect = static_cast<float>(width) / static_cast<float>(height);
+        Mat4 proj =
+            cam->orthographic
+                ? glm::ortho(-cam->orthographicSize * aspect, cam->orthographicSize * aspect,
+                             -cam->orthographicSize, cam->orthographicSize, cam->nearClip, cam->farClip)
+                : glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
+                                   std::max(1e-3f, cam->nearClip),
+                                   std::max(cam->nearClip + 1e-2f, cam->farClip));
+        viewProj = proj * view;
+        DrawSky(glm::inverse(viewProj), camPos);
+
+        Light* light = Light::main();
+        Vec3 lightDir = light ? -light->transform().forward() : glm::normalize(Vec3(0.3f, 1.0f, -0.4f));
+        Color lc = light ? light->color : Color{1, 1, 1, 1};
+        float li = light ? light->intensity : 1.0f;
+        Color amb = light ? light->ambient : Color{0.35f, 0.38f, 0.45f, 1};
+
+        // Opaque renderers gathered per (mesh, material); translucent ones kept for sorting.
+        instances_.clear();
+        translucent_.clear();
+        batches_.clear();
+        std::unordered_map<const Material*, std::unordered_map<const Mesh*, std::vector<Item>>> opaque;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r->IsActiveAndEnabled()) continue;
+            const Mesh* mesh = r->mesh().get();
+            const Material* mat = r->sharedMaterial().get();
+            if (!mesh || !mat || mat->shader == ShaderKind::Sky) continue;
+            ++stats_.meshRenderers;
+            Item it{mesh, mat, r->transform().localToWorldMatrix(), Mul(mat->color, r->tint), 0};
+            if (mat->IsTranslucent() || r->tint.a < 0.999f) {
+                Vec3 centre = Vec3(it.model * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
+                it.depth = glm::dot(centre - camPos, camFwd);
+                translucent_.push_back(it);
+            } else {
+                opaque[mat][mesh].push_back(it);
+            }
+        }
+        auto add = [this](const Item& it) {
+            Instance in;
+            std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+            in.color[0] = it.color.r, in.color[1] = it.color.g, in.color[2] = it.color.b,
+            in.color[3] = it.color.a;
+            instances_.push_back(in);
+        };
+        for (auto& [mat, byMesh] : opaque)
+            for (auto& [mesh, items] : byMesh) {
+                batches_.push_back(Batch{mesh, mat, instances_.size(), items.size()});
+                for (const Item& it : items) add(it);
+            }
+        size_t opaqueBatches = batches_.size();
+        std::stable_sort(translucent_.begin(), translucent_.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        for (const Item& it : translucent_) {
+            // Neighbours in depth order that share mesh and material still go in one call.
+            if (batches_.size() > opaqueBatches && batches_.back().mesh == it.mesh &&
+                batches_.back().material == it.material)
+                ++batches_.back().count;
+            else
+                batches_.push_back(Batch{it.mesh, it.material, instances_.size(), 1});
+            add(it);
+        }
+        if (!instances_.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            size_t bytes = instances_.size() * sizeof(Instance);
+            if (bytes > instanceCapacity_) {
+                instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+                glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The view flips z, so faces wound counter-clockwise in the world arrive clockwise on screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(meshProg_);
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        Vec3 lightDirN = glm::normalize(lightDir);
+        glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDirN));
+        glUniform3f(uLightColor_, lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(uAmbient_, amb.r, amb.g, amb.b);
+        glUniform3fv(uCamPos_, 1, glm::value_ptr(camPos));
+        glUniform1f(uTime_, static_cast<float>(std::fmod(FrameTime::UnscaledTime(), 3600.0)));
+        const Material* current = nullptr;
+        for (size_t i = 0; i < batches_.size(); ++i) {
+            if (i == opaqueBatches) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                current = nullptr;
+            }
+            if (batches_[i].material != current) {
+                current = batches_[i].material;
+                SetMaterial(*current);
+            }
+            DrawBatch(batches_[i]);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        Mat4 camWorld = ct.localToWorldMatrix();
+        DrawDynamic(viewProj, glm::normalize(Vec3(camWorld[0])), glm::normalize(Vec3(camWorld[1])), camPos);
+        glDisable(GL_CULL_FACE);
+        DrawCanvases(viewProj, width, height, true, canvases);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawCanvases(viewProj, width, height, false, canvases);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    if (!ready_ || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#if !SW_GLES
+    glReadBuffer(GL_BACK);
+#endif
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + y * row, raw.data() + (height - 1 - y) * row, row);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer() { return std::make_unique<GlRenderer>(); }
+
+}  // namespace engine

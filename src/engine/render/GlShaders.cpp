@@ -1,0 +1,230 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::gl {
+namespace {
+
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+// Lit, unlit and hologram surfaces; one instance = model matrix + colour.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = transpose(inverse(mat3(m))) * a_normal;
+    v_color = i_color;
+    v_uv = a_uv;
+    gl_Position = u_viewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+in vec2 v_uv;
+uniform int u_kind;          // 0 lit, 1 unlit, 2 hologram
+uniform vec3 u_lightDir;     // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+uniform float u_time;
+uniform vec4 u_rimColor;
+uniform float u_rimPower;
+uniform float u_scanDensity;
+uniform float u_scanSpeed;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 v = normalize(u_cameraPos - v_world);
+    if (u_kind == 1) {
+        o_color = v_color;
+        return;
+    }
+    if (u_kind == 2) {
+        float facing = abs(dot(n, v));
+        float rim = pow(1.0 - facing, u_rimPower);
+        float scan = 0.5 + 0.5 * sin(v_world.y * u_scanDensity - u_time * u_scanSpeed);
+        vec3 c = v_color.rgb * (0.45 + 0.35 * scan) + u_rimColor.rgb * rim;
+        float a = clamp(v_color.a * (0.35 + 0.25 * scan) + rim * u_rimColor.a, 0.0, 1.0);
+        o_color = vec4(c, a);
+        return;
+    }
+    float diffuse = max(dot(n, u_lightDir), 0.0);
+    // Sky-lit ambient: faces turned up catch a little more of it.
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    vec3 h = normalize(u_lightDir + v);
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    vec3 c = v_color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec;
+    o_color = vec4(c, v_color.a);
+}
+)";
+
+// Full-screen sky: a gradient between horizon and zenith, a faint nebula band and a star field, turned by
+// _Rotation (degrees about the vertical axis) and scaled by _Exposure.
+const char* kSkyVs = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform float u_rotation;
+uniform float u_exposure;
+uniform vec4 u_tint;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_bottom;
+uniform vec4 u_nebula;
+uniform float u_starDensity;
+out vec4 o_color;
+float hash(vec3 p) {
+    p = fract(p * vec3(443.897, 441.423, 437.195));
+    p += dot(p, p.yzx + 19.19);
+    return fract((p.x + p.y) * p.z);
+}
+float noise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float n000 = hash(i), n100 = hash(i + vec3(1, 0, 0));
+    float n010 = hash(i + vec3(0, 1, 0)), n110 = hash(i + vec3(1, 1, 0));
+    float n001 = hash(i + vec3(0, 0, 1)), n101 = hash(i + vec3(1, 0, 1));
+    float n011 = hash(i + vec3(0, 1, 1)), n111 = hash(i + vec3(1, 1, 1));
+    return mix(mix(mix(n000, n100, f.x), mix(n010, n110, f.x), f.y),
+               mix(mix(n001, n101, f.x), mix(n011, n111, f.x), f.y), f.z);
+}
+float stars(vec3 d, float scale, float threshold) {
+    vec3 p = d * scale;
+    vec3 cell = floor(p);
+    float h = hash(cell);
+    if (h < threshold) return 0.0;
+    vec3 centre = cell + 0.5 + 0.35 * (vec3(hash(cell + 1.7), hash(cell + 3.1), hash(cell + 5.3)) - 0.5);
+    float dist = length(p - centre);
+    float b = (h - threshold) / (1.0 - threshold);
+    return smoothstep(0.28, 0.0, dist) * (0.35 + 0.65 * b);
+}
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - u_cameraPos);
+    float a = radians(u_rotation);
+    float ca = cos(a), sa = sin(a);
+    vec3 r = vec3(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z);
+    float y = r.y;
+    vec3 c = y >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(clamp(y, 0.0, 1.0), 0.6))
+                      : mix(u_horizon.rgb, u_bottom.rgb, pow(clamp(-y, 0.0, 1.0), 0.6));
+    float band = exp(-pow((r.y - 0.25 * sin(r.x * 2.0)) * 3.0, 2.0));
+    float cloud = noise(r * 3.0) * 0.6 + noise(r * 7.0) * 0.4;
+    c += u_nebula.rgb * band * cloud * cloud * 1.6;
+    float s = stars(r, 90.0, 1.0 - 0.06 * u_starDensity) + stars(r, 220.0, 1.0 - 0.05 * u_starDensity) * 0.6;
+    float twinkle = 0.8 + 0.2 * hash(floor(r * 90.0) + 9.0);
+    c += vec3(0.9, 0.95, 1.0) * s * twinkle;
+    o_color = vec4(c * u_tint.rgb * u_exposure, 1.0);
+}
+)";
+
+// Particles, trails and other per-frame geometry in world space: position, uv, colour.
+const char* kDynamicVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kDynamicFs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform int u_shape;  // 0 soft disc (particles), 1 ribbon fading at its edges (trails)
+out vec4 o_color;
+void main() {
+    float a;
+    if (u_shape == 0) {
+        float d = length(v_uv - vec2(0.5)) * 2.0;
+        a = clamp(1.0 - d, 0.0, 1.0);
+        a = a * a * (3.0 - 2.0 * a);
+    } else {
+        a = 1.0 - abs(v_uv.y * 2.0 - 1.0);
+        a = clamp(a * 2.0, 0.0, 1.0);
+    }
+    o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+// Canvases: textured, coloured triangles; alpha-only atlases (glyphs) are stored as white RGBA.
+const char* kCanvasVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_mvp;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_mvp * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kCanvasFs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform int u_textured;
+out vec4 o_color;
+void main() {
+    vec4 t = u_textured == 1 ? texture(u_tex, v_uv) : vec4(1.0);
+    o_color = t * v_color;
+}
+)";
+
+}  // namespace
+
+std::string VertexSource(Program p, bool gles) {
+    switch (p) {
+        case Program::Mesh: return Header(gles) + kMeshVs;
+        case Program::Sky: return Header(gles) + kSkyVs;
+        case Program::Dynamic: return Header(gles) + kDynamicVs;
+        case Program::Canvas: return Header(gles) + kCanvasVs;
+        default: return {};
+    }
+}
+
+std::string FragmentSource(Program p, bool gles) {
+    switch (p) {
+        case Program::Mesh: return Header(gles) + kMeshFs;
+        case Program::Sky: return Header(gles) + kSkyFs;
+        case Program::Dynamic: return Header(gles) + kDynamicFs;
+        case Program::Canvas: return Header(gles) + kCanvasFs;
+        default: return {};
+    }
+}
+
+}  // namespace engine::gl

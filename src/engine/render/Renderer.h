@@ -1,0 +1,62 @@
+#pragma once
+// Renderer: draws the scene through the main camera — sky, opaque meshes (instanced by mesh and
+// material), translucent meshes back to front, particles and trails, world-space canvases, then overlay
+// canvases by sort order. The GL backend needs a current OpenGL 3.3 core (or GLES 3.0) context; the
+// null backend keeps headless runs and tests free of any display.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/render/CanvasDrawData.h"
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int meshRenderers = 0;
+    int particles = 0;
+    int canvases = 0;
+};
+
+class Renderer {
+public:
+    // The canvases to draw this frame (the UI toolkit provides them).
+    using CanvasSource = std::function<void(std::vector<const CanvasDrawData*>& out)>;
+
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;
+    // False (logged) when the backend cannot work (no context, shader failure).
+    virtual bool Init() = 0;
+    // One frame into a target of this size in pixels.
+    virtual void RenderFrame(int width, int height) = 0;
+    // The last frame's pixels, RGBA8, top row first; false when there are none.
+    virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+
+    const RenderStats& stats() const { return stats_; }
+
+    static void SetCanvasSource(CanvasSource source);
+    static const CanvasSource& canvasSource();
+
+    // The renderer of the running game, or null (headless without one).
+    static Renderer* Current();
+    static void SetCurrent(Renderer* renderer);
+
+protected:
+    RenderStats stats_;
+};
+
+// Draws nothing; keeps the frame order identical in headless runs.
+class NullRenderer : public Renderer {
+public:
+    const char* name() const override { return "null"; }
+    bool Init() override { return true; }
+    void RenderFrame(int width, int height) override;
+    bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
+};
+
+std::unique_ptr<Renderer> CreateGlRenderer();
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool Window::VideoAvailable(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Timers and events come with video; audio is opened separately and may fail on its own.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowOptions& o, std::string& error) {
+    Close();
+    if (!VideoAvailable(error)) return false;
+    if (o.width <= 0 || o.height <= 0) {
+        error = "the window size must be above zero";
+        return false;
+    }
+#if defined(__ANDROID__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                     o.height, flags);
+    if (!w) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(w);
+        return false;
+    }
+    SDL_GL_MakeCurrent(w, ctx);
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    window_ = w;
+    context_ = ctx;
+    return true;
+}
+
+void Window::Close() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void Window::SwapBuffers() {
+    if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+}
+
+}  // namespace engine

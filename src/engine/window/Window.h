@@ -1,0 +1,43 @@
+#pragma once
+// Window: the SDL window with its OpenGL 3.3 core context (GLES 3.0 on Android), vsync and the drawable
+// size. One per process.
+
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Window";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    // Hidden windows serve rendering tests and screenshots without flashing on the desktop.
+    bool hidden = false;
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with a one-line reason in `error` (no display, no GL 3.3) and nothing left open.
+    bool Open(const WindowOptions& options, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    void SwapBuffers();
+    // Pixels of the GL drawable (differs from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+
+    // SDL is initialised (video) once per process and kept; this tells whether a display can be had.
+    static bool VideoAvailable(std::string& error);
+
+private:
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+};
+
+}  // namespace engine

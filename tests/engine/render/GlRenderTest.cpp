@@ -1,0 +1,203 @@
+// Real frames through the GL backend in a hidden window; needs a display (Xvfb in CI).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/Window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 96;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        window_ = new Window();
+        WindowOptions o;
+        o.title = "render test";
+        o.width = kSize;
+        o.height = kSize;
+        o.hidden = true;
+        o.vsync = false;
+        if (!window_->Open(o, error)) {
+            skipReason_ = "no OpenGL window (" + error +
+                          "); DISPLAY=" + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") +
+                          " — run under Xvfb to draw real frames";
+            return;
+        }
+        renderer_ = CreateGlRenderer().release();
+        if (!renderer_->Init()) skipReason_ = "the GL renderer could not start on this driver";
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        renderer_ = nullptr;
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        auto* cam = Scene::Current().CreateObject("Cam");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition(Vec3(0, 0, -5));
+        camera = cam->AddComponent<Camera>();
+        camera->fieldOfView = 40;
+        camera->background = Color{0, 0, 0, 1};
+        auto* sun = Scene::Current().CreateObject("Sun");
+        sun->transform().SetEulerAngles(Vec3(0, 0, 0));  // shines along +z, onto the faces seen by the camera
+        light = sun->AddComponent<Light>();
+        light->color = Color{1, 1, 1, 1};
+        light->intensity = 1.0f;
+        light->ambient = Color{0.1f, 0.1f, 0.1f, 1};
+    }
+    void TearDown() override {
+        Scene::Current().Clear();
+        RenderSettings::SetSkybox(nullptr);
+    }
+
+    MeshRenderer* AddBox(Vec3 pos, Color color, ShaderKind shader = ShaderKind::Lit) {
+        auto* go = Scene::Current().CreateObject("Box");
+        go->transform().SetPosition(pos);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(PrimitiveKind::Box, Vec3(1.5f));
+        auto m = std::make_shared<Material>();
+        m->shader = shader;
+        m->color = color;
+        r->SetSharedMaterial(m);
+        return r;
+    }
+    std::vector<uint8_t> Frame() {
+        renderer_->RenderFrame(kSize, kSize);
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(renderer_->ReadPixels(kSize, kSize, px));
+        window_->SwapBuffers();
+        return px;
+    }
+    static Rgba At(const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kSize + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    static inline Window* window_ = nullptr;
+    static inline Renderer* renderer_ = nullptr;
+    static inline std::string skipReason_;
+};
+
+}  // namespace
+
+TEST_F(GlRenderTest, LitBoxFacingTheLightIsBrightAndTheBackgroundStaysClear) {
+    AddBox(Vec3(0), Color{1, 0, 0, 1});
+    auto px = Frame();
+    Rgba centre = At(px, kSize / 2, kSize / 2);
+    Rgba corner = At(px, 2, 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    EXPECT_LT(corner.r + corner.g + corner.b, 10);
+    EXPECT_EQ(renderer_->stats().meshRenderers, 1);
+
+    // Turned away from the light, only the ambient term is left.
+    light->transform().SetEulerAngles(Vec3(0, 180, 0));
+    Rgba dark = At(Frame(), kSize / 2, kSize / 2);
+    EXPECT_GT(dark.r, 10);
+    EXPECT_LT(dark.r, 60);
+}
+
+TEST_F(GlRenderTest, TranslucentBoxBlendsOverTheOpaqueOne) {
+    AddBox(Vec3(0, 0, 1), Color{1, 0, 0, 1});
+    AddBox(Vec3(0, 0, -1.5f), Color{0, 0, 1, 0.5f});
+    Rgba c = At(Frame(), kSize / 2, kSize / 2);
+    EXPECT_NEAR(c.r, 128, 30);  // half the red behind
+    EXPECT_NEAR(c.b, 128, 30);  // half the blue in front
+    EXPECT_LT(c.g, 60);         // only the highlight
+}
+
+TEST_F(GlRenderTest, ThousandsOfBoxesGoInFewInstancedCalls) {
+    auto shared = std::make_shared<Material>();
+    shared->color = Color{0, 1, 0, 1};
+    for (int i = 0; i < 2000; ++i) {
+        auto* r = AddBox(Vec3((i % 50) * 0.05f - 1.2f, (i / 50) * 0.05f - 1.0f, 3), Color{});
+        r->SetMesh(PrimitiveKind::Box, Vec3(0.04f));
+        r->SetSharedMaterial(shared);
+    }
+    Frame();
+    EXPECT_EQ(renderer_->stats().instances, 2000);
+    EXPECT_LE(renderer_->stats().drawCalls, 2);
+}
+
+TEST_F(GlRenderTest, SkyTurnsWithRotationAndBrightensWithExposure) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    sky->SetColor("_TopColor", Color{0.1f, 0.2f, 0.6f, 1});
+    sky->SetColor("_HorizonColor", Color{0.3f, 0.1f, 0.4f, 1});
+    sky->SetFloat("_Exposure", 1.0f);
+    RenderSettings::SetSkybox(sky);
+    auto sum = [](const std::vector<uint8_t>& px) {
+        long s = 0;
+        for (size_t i = 0; i < px.size(); i += 4) s += px[i] + px[i + 1] + px[i + 2];
+        return s;
+    };
+    auto base = Frame();
+    sky->SetFloat("_Exposure", 2.0f);
+    auto bright = Frame();
+    EXPECT_GT(sum(bright), sum(base) * 3 / 2);
+    sky->SetFloat("_Exposure", 1.0f);
+    sky->SetFloat("_Rotation", 90.0f);
+    auto turned = Frame();
+    long diff = 0;
+    for (size_t i = 0; i < base.size(); ++i) diff += std::abs(int(base[i]) - int(turned[i]));
+    EXPECT_GT(diff, 1000);  // the stars and the nebula moved
+}
+
+TEST_F(GlRenderTest, ParticlesAndOverlayCanvasesReachTheFrame) {
+    auto* go = Scene::Current().CreateObject("Sparks");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->speed = 0;
+    ps->startSize = 2.5f;
+    ps->endSize = 2.5f;
+    ps->startColor = ps->endColor = Color{1, 1, 0, 1};
+    ps->Emit(1);
+    Rgba spark = At(Frame(), kSize / 2, kSize / 2);
+    EXPECT_GT(spark.r, 150);
+    EXPECT_GT(spark.g, 150);
+
+    // A white quad in the overlay's bottom-left quarter, textured half red.
+    Texture tex(2, 1);
+    tex.pixels = {255, 0, 0, 255, 255, 255, 255, 255};
+    CanvasDrawData canvas;
+    float h = kSize / 2.0f;
+    Color w{1, 1, 1, 1};
+    canvas.vertices = {
+        {{0, 0, 0}, {0, 0}, w}, {{h, 0, 0}, {1, 0}, w}, {{h, h, 0}, {1, 1}, w}, {{0, h, 0}, {0, 1}, w}};
+    canvas.indices = {0, 1, 2, 0, 2, 3};
+    canvas.commands.push_back(CanvasCommand{&tex, 0, 6});
+    Renderer::SetCanvasSource([&](std::vector<const CanvasDrawData*>& out) { out.push_back(&canvas); });
+    ps->Clear();
+    auto px = Frame();
+    Renderer::SetCanvasSource({});
+    Rgba left = At(px, 4, kSize - 10);  // bottom-left, left texel
+    Rgba right = At(px, kSize / 2 - 4, kSize - 10);
+    Rgba outside = At(px, kSize - 4, 4);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 60);
+    EXPECT_GT(right.g, 200);
+    EXPECT_LT(outside.r + outside.g + outside.b, 10);
+}
