@@ -1,0 +1,57 @@
+#include "model/offline/OfflineMgr.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "framework/save/LocalSave.h"
+#include "framework/util/TimeMgr.h"
+#include "model/ModelHooks.h"
+
+bool OfflineMgr::ParseOfflineDate(const std::string& text, int64_t& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    int64_t value = 0;
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return false;
+    out = value;
+    return true;
+}
+
+void OfflineMgr::Init() {
+    const std::string stored = LocalSave::GetString(OFFLINE_DATE_KEY, "0");
+    int64_t moment = 0;
+    if (!ParseOfflineDate(stored, moment)) {
+        // Not written by this game; judge this start as a first one rather than trust it.
+        engine::Log::Error("OfflineDate \"" + stored +
+                           "\" is not a number of seconds; treated as no stored moment");
+        moment = 0;
+    }
+    m_offlineDate = moment;
+    hasInit = true;
+    OnPause(false);
+}
+
+void OfflineMgr::SetOfflineDate(int64_t value) {
+    m_offlineDate = value;
+    LocalSave::SetString(OFFLINE_DATE_KEY, std::to_string(value));
+}
+
+int64_t OfflineMgr::CountOffTime() const {
+    const int64_t now = TimeMgr::Instance().GetTimeStamp(true);
+    int64_t off = m_offlineDate == 0 ? 0 : now - m_offlineDate;
+    if (off > maxOffTime) off = maxOffTime;
+    return off;
+}
+
+void OfflineMgr::OnPause(bool pause) {
+    if (!hasInit) return;
+    const int64_t now = TimeMgr::Instance().GetTimeStamp(true);
+    if (pause) {
+        SetOfflineDate(now);
+        return;
+    }
+    const int64_t off = CountOffTime();
+    engine::Log::Info("OffTime :" + std::to_string(off));
+    SetOfflineDate(now);
+    if (off >= showWindowTime) ModelHooks::OpenOfflineWindow(off);
+}

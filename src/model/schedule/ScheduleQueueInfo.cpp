@@ -1,0 +1,19 @@
+#include "model/schedule/ScheduleQueueInfo.h"
+
+#include "engine/core/FrameTime.h"
+#include "framework/msg/Send.h"
+
+void ScheduleQueueInfo::Update() {
+    if (!(TimeLeft > 0.0f)) return;
+    secondTime += engine::FrameTime::Delta();
+    if (secondTime >= 1.0f) {
+        secondTime -= 1.0f;
+        TimeLeft -= 1.0f;
+        // A restored value need not be whole: running out is crossing 0, not landing on it.
+        if (!(TimeLeft > 0.0f)) {
+            TimeLeft = 0.0f;
+            Send::SendMsg(SendType::RefreshScheduleUIView);
+        }
+    }
+    if (TimeCallBack) TimeCallBack();
+}
