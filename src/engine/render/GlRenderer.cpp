@@ -117,8 +117,8 @@ private:
     void DrawBatch(const Batch& b);
     void DrawSky(const Mat4& invViewProj, const Vec3& camPos);
     void DrawDynamic(const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, const Vec3& camPos);
-    void DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace,
-                      const std::vector<const CanvasDrawData*>& lists);
+    void DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace);
+    GLuint UiTextureFor(const ui::UiTexture* tex);
 
     bool ready_ = false;
     bool gles_ = SW_GLES != 0;
@@ -131,9 +131,11 @@ private:
     GLint sInvViewProj_ = -1, sCamPos_ = -1, sRotation_ = -1, sExposure_ = -1, sTint_ = -1, sTop_ = -1,
           sHorizon_ = -1, sBottom_ = -1, sNebula_ = -1, sStarDensity_ = -1;
     GLint dViewProj_ = -1, dShape_ = -1;
-    GLint cMvp_ = -1, cTex_ = -1, cTextured_ = -1;
+    GLint cMvp_ = -1, cTex_ = -1, cTextured_ = -1, cAlphaOnly_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, GpuTexture> uiTextures_;
+    std::vector<ui::CanvasDraw> canvases_;
     std::vector<Instance> instances_;
     std::vector<Item> translucent_;
     std::vector<Batch> batches_;
@@ -149,6 +151,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+    for (auto& [id, t] : uiTextures_) glDeleteTextures(1, &t.tex);
     GLuint bufs[] = {instanceVbo_, dynVbo_, canvasVbo_, canvasIbo_};
     glDeleteBuffers(4, bufs);
     GLuint vaos[] = {emptyVao_, dynVao_, canvasVao_};
@@ -196,6 +199,7 @@ bool GlRenderer::Init() {
     cMvp_ = glGetUniformLocation(canvasProg_, "u_mvp");
     cTex_ = glGetUniformLocation(canvasProg_, "u_tex");
     cTextured_ = glGetUniformLocation(canvasProg_, "u_textured");
+    cAlphaOnly_ = glGetUniformLocation(canvasProg_, "u_alphaOnly");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -216,8 +220,9 @@ bool GlRenderer::Init() {
     glGenVertexArrays(1, &canvasVao_);
     glGenBuffers(1, &canvasVbo_);
     glGenBuffers(1, &canvasIbo_);
-    dynLayout(canvasVao_, canvasVbo_, sizeof(CanvasVertex), offsetof(CanvasVertex, uv),
-              offsetof(CanvasVertex, color));
+    dynLayout(canvasVao_, canvasVbo_, sizeof(ui::UiVertex), offsetof(ui::UiVertex, uv),
+              offsetof(ui::UiVertex, color));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo_);
     glBindVertexArray(0);
 
@@ -281,6 +286,31 @@ GLuint GlRenderer::TextureFor(const Texture* tex) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex->pixels.data());
+        g.version = tex->version;
+    }
+    return g.tex;
+}
+
+GLuint GlRenderer::UiTextureFor(const ui::UiTexture* tex) {
+    if (!tex || tex->width <= 0 || tex->height <= 0) return 0;
+    bool alpha = tex->format == ui::PixelFormat::A8;
+    size_t need = static_cast<size_t>(tex->width) * tex->height * (alpha ? 1 : 4);
+    if (tex->pixels.size() < need) return 0;
+    GpuTexture& g = uiTextures_[tex->id];
+    if (!g.tex) {
+        glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+    }
+    if (g.version != tex->version) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width, tex->height, 0,
+                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels.data());
         g.version = tex->version;
     }
     return g.tex;
@@ -406,41 +436,52 @@ void GlRenderer::DrawDynamic(const Mat4& viewProj, const Vec3& right, const Vec3
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace,
-                              const std::vector<const CanvasDrawData*>& lists) {
+void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace) {
     glUseProgram(canvasProg_);
     glUniform1i(cTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(canvasVao_);
-    Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    for (const CanvasDrawData* c : lists) {
-        if (c->worldSpace != worldSpace || c->vertices.empty() || c->indices.empty()) continue;
-        Mat4 mvp = worldSpace ? viewProj * c->model : ortho;
+    for (const ui::CanvasDraw& c : canvases_) {
+        if (c.worldSpace != worldSpace || c.vertices.empty() || c.indices.empty()) continue;
+        // Overlay positions are in the pixel space the UI laid them out in; stretch it over the target.
+        float sw = c.screenWidth > 0 ? static_cast<float>(c.screenWidth) : static_cast<float>(width);
+        float sh = c.screenHeight > 0 ? static_cast<float>(c.screenHeight) : static_cast<float>(height);
+        Mat4 mvp = worldSpace ? viewProj * c.model : glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
         glUniformMatrix4fv(cMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
-        glBufferData(GL_ARRAY_BUFFER, c->vertices.size() * sizeof(CanvasVertex), c->vertices.data(),
+        glBufferData(GL_ARRAY_BUFFER, c.vertices.size() * sizeof(ui::UiVertex), c.vertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, c->indices.size() * sizeof(uint32_t), c->indices.data(),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, c.indices.size() * sizeof(uint32_t), c.indices.data(),
                      GL_STREAM_DRAW);
         ++stats_.canvases;
-        for (const CanvasCommand& cmd : c->commands) {
+        for (const ui::UiDrawCommand& cmd : c.commands) {
             if (cmd.indexCount == 0 ||
-                static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > c->indices.size())
+                static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > c.indices.size())
                 continue;
-            GLuint tex = TextureFor(cmd.texture);
+            GLuint tex = 0;
+            bool alphaOnly = false;
+            if (cmd.texture) {
+                tex = UiTextureFor(cmd.texture);
+                alphaOnly = cmd.texture->format == ui::PixelFormat::A8;
+            } else if (cmd.sprite) {
+                tex = TextureFor(dynamic_cast<const Texture*>(cmd.sprite));
+            }
             glUniform1i(cTextured_, tex ? 1 : 0);
+            glUniform1i(cAlphaOnly_, alphaOnly ? 1 : 0);
             if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-            if (cmd.clip && !worldSpace) {
+            bool scissor = cmd.clip && !worldSpace;
+            if (scissor) {
+                float kx = width / sw, ky = height / sh;
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(cmd.clipX)),
-                          static_cast<GLint>(std::floor(cmd.clipY)),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipW))),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipH))));
+                glScissor(static_cast<GLint>(std::floor(cmd.clipX * kx)),
+                          static_cast<GLint>(std::floor(cmd.clipY * ky)),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipW * kx))),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(cmd.clipH * ky))));
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(uint32_t)));
             ++stats_.drawCalls;
-            if (cmd.clip && !worldSpace) glDisable(GL_SCISSOR_TEST);
+            if (scissor) glDisable(GL_SCISSOR_TEST);
         }
     }
 }
@@ -452,11 +493,11 @@ void GlRenderer::RenderFrame(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 
-    std::vector<const CanvasDrawData*> canvases;
-    if (canvasSource()) canvasSource()(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasDrawData* a, const CanvasDrawData* b) {
-        return a->sortOrder < b->sortOrder;
-    });
+    canvases_.clear();
+    if (canvasSource()) canvasSource()(canvases_);
+    std::stable_sort(
+        canvases_.begin(), canvases_.end(),
+        [](const ui::CanvasDraw& a, const ui::CanvasDraw& b) { return a.sortOrder < b.sortOrder; });
 
     Camera* cam = Camera::main();
     Color bg = cam ? cam->background : Color{0, 0, 0, 1};
@@ -576,14 +617,14 @@ void GlRenderer::RenderFrame(int width, int height) {
         Mat4 camWorld = ct.localToWorldMatrix();
         DrawDynamic(viewProj, glm::normalize(Vec3(camWorld[0])), glm::normalize(Vec3(camWorld[1])), camPos);
         glDisable(GL_CULL_FACE);
-        DrawCanvases(viewProj, width, height, true, canvases);
+        DrawCanvases(viewProj, width, height, true);
     }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCanvases(viewProj, width, height, false, canvases);
+    DrawCanvases(viewProj, width, height, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

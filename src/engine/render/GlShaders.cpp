@@ -178,7 +178,7 @@ void main() {
 }
 )";
 
-// Canvases: textured, coloured triangles; alpha-only atlases (glyphs) are stored as white RGBA.
+// Canvases: textured, coloured triangles.
 const char* kCanvasVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -198,9 +198,14 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
 uniform int u_textured;
+uniform int u_alphaOnly;  // coverage textures (glyphs): white with the texel as alpha
 out vec4 o_color;
 void main() {
-    vec4 t = u_textured == 1 ? texture(u_tex, v_uv) : vec4(1.0);
+    vec4 t = vec4(1.0);
+    if (u_textured == 1) {
+        t = texture(u_tex, v_uv);
+        if (u_alphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    }
     o_color = t * v_color;
 }
 )";

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/CanvasDrawData.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -23,8 +23,9 @@ struct RenderStats {
 
 class Renderer {
 public:
-    // The canvases to draw this frame (the UI toolkit provides them).
-    using CanvasSource = std::function<void(std::vector<const CanvasDrawData*>& out)>;
+    // Fills `out` with the canvases to draw this frame (the UI toolkit's CollectDrawLists). Only the data
+    // types of the UI module are used here; whoever wires the two modules sets the source.
+    using CanvasSource = std::function<void(std::vector<ui::CanvasDraw>& out)>;
 
     virtual ~Renderer() = default;
     virtual const char* name() const = 0;

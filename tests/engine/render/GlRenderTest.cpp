@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/window/Window.h"
 
 using namespace engine;
@@ -179,25 +180,38 @@ TEST_F(GlRenderTest, ParticlesAndOverlayCanvasesReachTheFrame) {
     EXPECT_GT(spark.r, 150);
     EXPECT_GT(spark.g, 150);
 
-    // A white quad in the overlay's bottom-left quarter, textured half red.
+    // A white quad in the overlay's bottom-left quarter with a sprite, left texel red; and a glyph-style
+    // coverage quad (A8) in the top-right quarter tinted green, clipped to its left half.
     Texture tex(2, 1);
     tex.pixels = {255, 0, 0, 255, 255, 255, 255, 255};
-    CanvasDrawData canvas;
+    ui::UiTexture glyphs;
+    glyphs.width = glyphs.height = 1;
+    glyphs.pixels = {255};
+    glyphs.id = 1;
+    ui::CanvasDraw canvas;
+    canvas.screenWidth = canvas.screenHeight = kSize;
     float h = kSize / 2.0f;
-    Color w{1, 1, 1, 1};
-    canvas.vertices = {
-        {{0, 0, 0}, {0, 0}, w}, {{h, 0, 0}, {1, 0}, w}, {{h, h, 0}, {1, 1}, w}, {{0, h, 0}, {0, 1}, w}};
-    canvas.indices = {0, 1, 2, 0, 2, 3};
-    canvas.commands.push_back(CanvasCommand{&tex, 0, 6});
-    Renderer::SetCanvasSource([&](std::vector<const CanvasDrawData*>& out) { out.push_back(&canvas); });
+    Color w{1, 1, 1, 1}, g{0, 1, 0, 1};
+    canvas.vertices = {{{0, 0}, {0, 0}, w},         {{h, 0}, {1, 0}, w},    {{h, h}, {1, 1}, w},
+                       {{0, h}, {0, 1}, w},         {{h, h}, {0, 0}, g},    {{2 * h, h}, {1, 0}, g},
+                       {{2 * h, 2 * h}, {1, 1}, g}, {{h, 2 * h}, {0, 1}, g}};
+    canvas.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    canvas.commands.push_back(ui::UiDrawCommand{nullptr, &tex, 0, 6});
+    canvas.commands.push_back(ui::UiDrawCommand{&glyphs, nullptr, 6, 6, true, h, h, h / 2, h});
+    Renderer::SetCanvasSource([&](std::vector<ui::CanvasDraw>& out) { out.push_back(canvas); });
     ps->Clear();
     auto px = Frame();
     Renderer::SetCanvasSource({});
     Rgba left = At(px, 4, kSize - 10);  // bottom-left, left texel
     Rgba right = At(px, kSize / 2 - 4, kSize - 10);
-    Rgba outside = At(px, kSize - 4, 4);
+    Rgba outside = At(px, kSize - 4, kSize - 4);  // bottom-right quarter: nothing drawn
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.g, 60);
     EXPECT_GT(right.g, 200);
+    Rgba glyph = At(px, h + 8, 8);        // top-right quarter, inside the clip
+    Rgba clipped = At(px, kSize - 8, 8);  // top-right quarter, cut by the clip
+    EXPECT_GT(glyph.g, 200);
+    EXPECT_LT(glyph.r, 30);
+    EXPECT_LT(clipped.g, 10);
     EXPECT_LT(outside.r + outside.g + outside.b, 10);
 }

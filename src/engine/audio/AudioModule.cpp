@@ -1,0 +1,17 @@
+#include "engine/audio/AudioModule.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void AudioModule::Register() {
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    AssetStore::SetLoader(AssetKind::AudioClip, [](const std::string& file) -> std::shared_ptr<Asset> {
+        return AudioClip::FromFile(file);
+    });
+}
+
+}  // namespace engine
