@@ -36,11 +36,24 @@ bool ParseDouble(const std::string& s, double& out) {
     return true;
 }
 
+// "WxH" with both sides whole numbers from 1 to the limit.
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int64_t a, b;
+    if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > GameOptions::kMaxWindowSide || b > GameOptions::kMaxWindowSide) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
 }  // namespace
 
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
-           "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n";
+           "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
+           "                  [--window WxH] [--screenshot FILE --at-frame N]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -111,6 +124,28 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--log-level wants debug, info, warning, error or off, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window wants a size like 540x960 (1 to " +
+                        std::to_string(GameOptions::kMaxWindowSide) + " pixels a side), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot wants a file name";
+                return false;
+            }
+            o.screenshot = v;
+        } else if (a == "--at-frame") {
+            int64_t n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1) {
+                error = "--at-frame wants a frame number, 1 or more, not \"" + v + "\"";
+                return false;
+            }
+            o.atFrame = n;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -118,6 +153,14 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds cannot be used together";
+        return false;
+    }
+    if (o.atFrame && o.screenshot.empty()) {
+        error = "--at-frame needs --screenshot FILE";
+        return false;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot draws a real frame and cannot be used with --headless";
         return false;
     }
     return true;

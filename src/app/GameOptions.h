@@ -17,9 +17,14 @@ struct GameOptions {
     std::string dataDir;    // empty: the platform's per-user data folder
     std::string assetsDir;  // empty: found next to the executable or in the source tree
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
+    std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
+    std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
+    static constexpr int kMaxWindowSide = 16384;
 };
 
 const char* GameUsage();

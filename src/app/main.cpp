@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/WindowedRun.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,20 +19,19 @@ int main(int argc, char** argv) {
         std::fputs(GameUsage(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "starwright: the windowed mode is not built yet; run with --headless --frames N\n");
-        return 2;
-    }
+    if (!options.headless) return RunWindowed(options);
     if (!options.frames && !options.seconds) {
         std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());
         return 2;
     }
+    // The same scene and logic as the windowed mode, with nothing drawn or heard.
+    RegisterPresentationModules();
     GameApp app;
     if (!app.Boot(options)) {
         app.Shutdown();
         return 1;
     }
+    InstallPresentationStages();
     int code = app.RunHeadless();
     app.Shutdown();
     return code;

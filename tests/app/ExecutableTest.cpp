@@ -2,9 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -13,8 +15,8 @@ struct RunResult {
     std::string out;
 };
 
-RunResult Exec(const std::string& args) {
-    std::string cmd = std::string(SW_GAME_EXE) + " " + args + " 2>&1";
+RunResult Exec(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : env + " ") + std::string(SW_GAME_EXE) + " " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -51,7 +53,41 @@ TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("usage: starwright"), std::string::npos) << args;
     }
-    RunResult windowed = Exec("--frames 3");
-    EXPECT_EQ(windowed.code, 2);
-    EXPECT_NE(windowed.out.find("windowed mode is not built yet"), std::string::npos);
+    for (const char* args :
+         {"--window 0x960", "--window big", "--at-frame 3", "--screenshot x.png --headless"}) {
+        RunResult r = Exec(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.out.find("usage: starwright"), std::string::npos) << args;
+    }
+}
+
+TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
+    // SDL's dummy video driver has no OpenGL: the same path as a machine without a display.
+    RunResult r = Exec("--frames 3 --assets " + std::string(SW_ASSETS_DIR), "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("cannot run windowed"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST(ExecutableTest, ScreenshotWritesThatFrameAsPng) {
+    std::string dir = TempDir();
+    std::filesystem::create_directories(dir);
+    std::string shot = dir + "/shot.png";
+    RunResult r = Exec("--screenshot " + shot + " --at-frame 5 --window 90x160 --data-dir " + dir +
+                       "/data --assets " + SW_ASSETS_DIR);
+    if (r.code == 2 && r.out.find("cannot run windowed") != std::string::npos)
+        GTEST_SKIP() << "no display for a real frame (run under Xvfb): " << r.out;
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    // PNG signature, and the IHDR size is the window's.
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(head[2], 'N');
+    EXPECT_EQ(head[3], 'G');
+    EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 90);
+    EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 160);
+    EXPECT_NE(r.out.find("Screenshot of frame 5"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }

@@ -32,6 +32,15 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--data-dir", ""},
         {"--frames", "3", "--seconds", "1"},
         {"--frames", "1e3"},
+        {"--window", "540"},
+        {"--window", "0x960"},
+        {"--window", "540x-1"},
+        {"--window", "99999x10"},
+        {"--window", "540x960x2"},
+        {"--screenshot", ""},
+        {"--at-frame", "0"},
+        {"--at-frame", "5"},
+        {"--headless", "--screenshot", "a.png"},
     };
     for (const auto& args : bad) {
         GameOptions o;
@@ -40,4 +49,18 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(GameOptionsTest, WindowAndScreenshot) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    ASSERT_TRUE(ParseGameOptions({"--window", "720X1280", "--screenshot", "/tmp/s.png", "--at-frame", "30"},
+                                 o, error))
+        << error;
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_EQ(o.screenshot, "/tmp/s.png");
+    EXPECT_EQ(*o.atFrame, 30);
 }

@@ -125,6 +125,15 @@ float stars(vec3 d, float scale, float threshold) {
     float b = (h - threshold) / (1.0 - threshold);
     return smoothstep(0.28, 0.0, dist) * (0.35 + 0.65 * b);
 }
+float fbm(vec3 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        v += a * noise(p);
+        p = p * 2.03 + vec3(1.7, 9.2, 3.1);
+        a *= 0.5;
+    }
+    return v;
+}
 void main() {
     vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - u_cameraPos);
@@ -132,14 +141,22 @@ void main() {
     float ca = cos(a), sa = sin(a);
     vec3 r = vec3(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z);
     float y = r.y;
-    vec3 c = y >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(clamp(y, 0.0, 1.0), 0.6))
-                      : mix(u_horizon.rgb, u_bottom.rgb, pow(clamp(-y, 0.0, 1.0), 0.6));
-    float band = exp(-pow((r.y - 0.25 * sin(r.x * 2.0)) * 3.0, 2.0));
-    float cloud = noise(r * 3.0) * 0.6 + noise(r * 7.0) * 0.4;
-    c += u_nebula.rgb * band * cloud * cloud * 1.6;
-    float s = stars(r, 90.0, 1.0 - 0.06 * u_starDensity) + stars(r, 220.0, 1.0 - 0.05 * u_starDensity) * 0.6;
-    float twinkle = 0.8 + 0.2 * hash(floor(r * 90.0) + 9.0);
-    c += vec3(0.9, 0.95, 1.0) * s * twinkle;
+    vec3 c = mix(u_bottom.rgb, u_top.rgb, smoothstep(-1.0, 1.0, y));
+    c += u_horizon.rgb * exp(-abs(y) * 3.0);
+    // A tilted galactic band of dust and glow, so that space has structure wherever the camera looks.
+    vec3 bandNormal = normalize(vec3(0.45, 0.75, 0.5));
+    float across = dot(r, bandNormal);
+    float band = exp(-across * across * 9.0);
+    float dust = fbm(r * 2.6);
+    float wisps = fbm(r * 6.0 + vec3(dust * 2.0));
+    vec3 nebula = mix(u_nebula.rgb, u_nebula.bgr * vec3(0.6, 1.1, 1.2), smoothstep(0.35, 0.7, wisps));
+    c += nebula * band * smoothstep(0.25, 0.85, dust) * 1.4;
+    c += nebula * 0.25 * smoothstep(0.55, 0.9, fbm(r * 1.7 + 4.0));
+    float density = u_starDensity * (1.0 + 1.5 * band);
+    float s = stars(r, 80.0, 1.0 - 0.045 * density) * 1.2 + stars(r, 190.0, 1.0 - 0.05 * density) * 0.7 +
+              stars(r, 420.0, 1.0 - 0.06 * density) * 0.45;
+    vec3 starTint = mix(vec3(0.75, 0.85, 1.0), vec3(1.0, 0.88, 0.7), hash(floor(r * 80.0) + 2.0));
+    c += starTint * s;
     o_color = vec4(c * u_tint.rgb * u_exposure, 1.0);
 }
 )";

@@ -13,6 +13,8 @@ public:
     // One frame's events. Returns false once the player asked to quit (window closed).
     bool Poll();
     bool quitRequested() const { return quit_; }
+    // Minimised or in the background: nothing to show, so the loop may rest.
+    bool paused() const { return paused_; }
 
 private:
     void ApplySleepSetting();

@@ -1,0 +1,141 @@
+#include "app/WindowedRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/window/EventPump.h"
+#include "engine/window/Window.h"
+#if SW_HAS_UI
+#include "engine/ui/UiDrawList.h"
+#endif
+
+using engine::Log;
+
+void RegisterPresentationModules() {
+    engine::RenderModule::Register();
+    engine::AudioModule::Register();
+}
+
+void InstallPresentationStages() {
+    engine::Runtime::AddStage(engine::FrameStage::Animate, [] { engine::RenderModule::Animate(); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
+                              [] { engine::Audio::Update(engine::FrameTime::UnscaledDelta()); });
+}
+
+namespace {
+constexpr const char* kDefaultSky = "Material/Sky";
+}
+
+int RunWindowed(const GameOptions& options) {
+    const bool shooting = !options.screenshot.empty();
+    const int64_t shotFrame = options.atFrame.value_or(1);
+
+    engine::Window window;
+    engine::WindowOptions wo;
+    wo.title = "Starwright";
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.vsync = !shooting;
+    wo.hidden = shooting;
+    std::string error;
+    if (!window.Open(wo, error)) {
+        std::fprintf(stderr, "starwright: cannot run windowed: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::CreateGlRenderer();
+    if (!renderer->Init()) {
+        std::fprintf(stderr, "starwright: cannot run windowed: the OpenGL 3.3 renderer did not start\n");
+        return 2;
+    }
+    engine::Renderer::SetCurrent(renderer.get());
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    engine::Screen::SetSize(w, h);
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(w, h);
+    engine::Audio::Init(shooting);  // screenshots stay silent
+
+    RegisterPresentationModules();
+    GameOptions run = options;
+    // A screenshot is of a known frame: fixed steps, whatever the machine's speed.
+    if (shooting && !run.fixedDt) run.fixedDt = GameOptions::kDefaultFixedDt;
+    GameApp app;
+    if (!app.Boot(run)) {
+        app.Shutdown();
+        engine::Renderer::SetCurrent(nullptr);
+        engine::Audio::Shutdown();
+        return 1;
+    }
+    InstallPresentationStages();
+    // The start scene names its sky; a scene that does not gets the default space backdrop.
+    if (!engine::RenderSettings::skybox())
+        if (auto sky = engine::AssetStore::LoadAs<engine::Material>(kDefaultSky, engine::AssetKind::Material))
+            engine::RenderSettings::SetSkybox(sky);
+#if SW_HAS_UI
+    engine::Renderer::SetCanvasSource(
+        [](std::vector<engine::ui::CanvasDraw>& out) { engine::ui::CollectDrawLists(out); });
+#endif
+
+    engine::EventPump pump(window);
+    bool running = true;
+    int64_t rendered = 0;
+    int exitCode = 0;
+    engine::Runtime::AddStage(engine::FrameStage::PollEvents, [&] {
+        if (!pump.Poll()) running = false;
+    });
+    engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
+        int pw = 0, ph = 0;
+        window.DrawableSize(pw, ph);
+        renderer->RenderFrame(pw, ph);
+        ++rendered;
+        if (shooting && rendered == shotFrame) {
+            std::vector<uint8_t> pixels;
+            if (!renderer->ReadPixels(pw, ph, pixels) ||
+                !engine::WritePng(options.screenshot, pw, ph, pixels)) {
+                std::fprintf(stderr, "starwright: cannot write the screenshot %s\n",
+                             options.screenshot.c_str());
+                exitCode = 1;
+            } else {
+                Log::Info("Screenshot of frame " + std::to_string(rendered) + " written to " +
+                          options.screenshot);
+            }
+            running = false;
+        }
+    });
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (running) {
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        app.Frame(dt);
+        if (options.frames && app.framesRun() >= *options.frames) running = false;
+        if (options.seconds && engine::FrameTime::UnscaledTime() >= *options.seconds) running = false;
+        window.SwapBuffers();
+        // Swaps do not wait for a hidden window; do not spin a core while minimised.
+        if (pump.paused() && running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    app.Shutdown();
+    engine::Renderer::SetCanvasSource({});
+    engine::Renderer::SetCurrent(nullptr);
+    renderer.reset();
+    engine::Audio::Shutdown();
+    window.Close();
+    return exitCode;
+}
