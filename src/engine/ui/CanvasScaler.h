@@ -1,0 +1,28 @@
+#pragma once
+// CanvasScaler: the scale of an overlay canvas. "Scale with screen size" blends the width and height
+// ratios to the reference resolution in log space (0 = match width, 1 = match height), so the UI keeps
+// its proportions on every screen; "constant pixel size" uses a fixed factor.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine::ui {
+
+enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class ScreenMatchMode : int32_t { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+class CanvasScaler : public Component {
+public:
+    std::string TypeName() const override { return "CanvasScaler"; }
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{750, 1334};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.0f;
+    float scaleFactor = 1.0f;
+
+    // The factor for a screen of this size.
+    float ComputeScale(int screenWidth, int screenHeight) const;
+    void Load(FieldReader& fields) override;
+};
+
+}  // namespace engine::ui

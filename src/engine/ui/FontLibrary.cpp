@@ -1,0 +1,325 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+namespace {
+
+struct Face {
+    FontSpec spec;
+    FT_Face ft = nullptr;
+    hb_font_t* hb = nullptr;
+    int pixelSize = 0;                    // size the FT face is currently set to
+    float ascent = 0.9f, descent = 0.3f;  // em
+};
+
+struct GlyphKey {
+    uint64_t v;
+    bool operator==(const GlyphKey&) const = default;
+};
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const { return std::hash<uint64_t>()(k.v); }
+};
+
+struct State {
+    FT_Library ft = nullptr;
+    std::vector<FontSpec> search;
+    bool searchSet = false;
+    bool loaded = false;
+    std::vector<Face> faces;
+    std::unique_ptr<GlyphAtlas> atlas;
+    uint64_t atlasGeneration = 0;
+    std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
+    std::vector<uint8_t> scratch;
+
+    ~State() { Unload(); }
+    void Unload() {
+        for (Face& f : faces) {
+            if (f.hb) hb_font_destroy(f.hb);
+            if (f.ft) FT_Done_Face(f.ft);
+        }
+        faces.clear();
+        glyphs.clear();
+        if (ft) FT_Done_FreeType(ft);
+        ft = nullptr;
+        loaded = false;
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::vector<FontSpec> EnvList() {
+    std::vector<FontSpec> out;
+    const char* env = std::getenv("SW_FONT_PATH");
+    if (!env) return out;
+    std::string_view all(env);
+    while (!all.empty()) {
+        size_t colon = all.find(':');
+        std::string item(all.substr(0, colon));
+        all = colon == std::string_view::npos ? std::string_view() : all.substr(colon + 1);
+        if (item.empty()) continue;
+        FontSpec spec{item, 0};
+        if (size_t hash = item.rfind('#'); hash != std::string::npos) {
+            spec.file = item.substr(0, hash);
+            spec.faceIndex = std::atoi(item.c_str() + hash + 1);
+        }
+        out.push_back(spec);
+    }
+    return out;
+}
+
+void Load() {
+    State& s = S();
+    if (s.loaded) return;
+    s.loaded = true;
+    if (FT_Init_FreeType(&s.ft) != 0) {
+        Log::Error("FontLibrary: FreeType failed to start");
+        s.ft = nullptr;
+        return;
+    }
+    std::vector<FontSpec> list = EnvList();
+    std::vector<FontSpec> base = s.searchSet ? s.search : FontLibrary::DefaultSearchList();
+    list.insert(list.end(), base.begin(), base.end());
+    for (const FontSpec& spec : list) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(spec.file, ec)) continue;
+        bool dup = false;
+        for (const Face& f : s.faces)
+            dup = dup || (f.spec.file == spec.file && f.spec.faceIndex == spec.faceIndex);
+        if (dup) continue;
+        Face face;
+        face.spec = spec;
+        if (FT_New_Face(s.ft, spec.file.c_str(), spec.faceIndex, &face.ft) != 0) {
+            Log::Warning("FontLibrary: cannot open font " + spec.file);
+            continue;
+        }
+        // Shaping reads the font file through HarfBuzz's own tables, so FreeType's pixel size for
+        // rasterising never changes measured advances.
+        hb_blob_t* blob = hb_blob_create_from_file(spec.file.c_str());
+        hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(spec.faceIndex));
+        face.hb = hb_font_create(hbFace);
+        hb_face_destroy(hbFace);
+        hb_blob_destroy(blob);
+        if (face.ft->units_per_EM > 0) {
+            float upem = face.ft->units_per_EM;
+            face.ascent = face.ft->ascender / upem;
+            face.descent = -face.ft->descender / upem;
+        }
+        s.faces.push_back(face);
+    }
+    if (s.faces.empty())
+        Log::Error("FontLibrary: no font file found; texts draw nothing (install fonts-noto-core)");
+}
+
+bool IsMark(char32_t c) {
+    auto cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D || c == 0x200C ||
+           (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+bool Covers(const Face& f, char32_t c) { return FT_Get_Char_Index(f.ft, c) != 0; }
+
+int PickFace(char32_t c, int current) {
+    State& s = S();
+    if (current >= 0 && (IsMark(c) || Covers(s.faces[current], c))) return current;
+    for (int i = 0; i < static_cast<int>(s.faces.size()); ++i)
+        if (Covers(s.faces[i], c)) return i;
+    return current >= 0 ? current : 0;
+}
+
+}  // namespace
+
+std::vector<FontSpec> FontLibrary::DefaultSearchList() {
+    return {
+        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
+        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},  // Simplified Chinese forms first
+        {"/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", 2},
+        {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
+        {"/usr/share/fonts/truetype/tlwg/Garuda.ttf", 0},
+        {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0},
+    };
+}
+
+void FontLibrary::SetSearchList(std::vector<FontSpec> list) {
+    Reset();
+    S().search = std::move(list);
+    S().searchSet = true;
+}
+
+int FontLibrary::FaceCount() {
+    Load();
+    return static_cast<int>(S().faces.size());
+}
+
+std::string FontLibrary::FaceName(int face) {
+    Load();
+    if (face < 0 || face >= static_cast<int>(S().faces.size())) return {};
+    const Face& f = S().faces[face];
+    return std::string(f.ft->family_name ? f.ft->family_name : "?") + " (" + f.spec.file + ")";
+}
+
+void FontLibrary::Reset() {
+    S().Unload();
+    S().atlas.reset();
+    S().searchSet = false;
+    S().search.clear();
+}
+
+GlyphAtlas& FontLibrary::Atlas() {
+    State& s = S();
+    if (!s.atlas) s.atlas = std::make_unique<GlyphAtlas>();
+    return *s.atlas;
+}
+
+float FontLibrary::Ascent(float size) {
+    Load();
+    if (S().faces.empty()) return size * 0.9f;
+    const Face& f = S().faces[0];
+    return size * 1.2f * f.ascent / (f.ascent + f.descent);
+}
+
+float FontLibrary::Descent(float size) {
+    Load();
+    if (S().faces.empty()) return size * 0.3f;
+    const Face& f = S().faces[0];
+    return size * 1.2f * f.descent / (f.ascent + f.descent);
+}
+
+void FontLibrary::Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out) {
+    Load();
+    State& s = S();
+    if (s.faces.empty() || text.empty() || !(size > 0)) return;
+    hb_buffer_t* buf = hb_buffer_create();
+    size_t i = 0;
+    int current = -1;
+    while (i < text.size()) {
+        int face = PickFace(text[i], current);
+        size_t j = i + 1;
+        while (j < text.size() && PickFace(text[j], face) == face) ++j;
+        current = face;
+        Face& f = s.faces[face];
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), static_cast<unsigned>(i), static_cast<int>(j - i));
+        hb_buffer_guess_segment_properties(buf);
+        int scale = static_cast<int>(size * 64.0f);
+        hb_font_set_scale(f.hb, scale, scale);
+        hb_shape(f.hb, buf, nullptr, 0);
+        unsigned n = 0;
+        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        for (unsigned k = 0; k < n; ++k) {
+            ShapedGlyph g;
+            g.face = face;
+            g.glyph = info[k].codepoint;
+            g.cluster = info[k].cluster;
+            g.advance = pos[k].x_advance / 64.0f;
+            g.x = pos[k].x_offset / 64.0f;
+            g.y = pos[k].y_offset / 64.0f;
+            out.push_back(g);
+        }
+        i = j;
+    }
+    hb_buffer_destroy(buf);
+}
+
+const GlyphImage* FontLibrary::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {
+    Load();
+    State& s = S();
+    if (faceIndex < 0 || faceIndex >= static_cast<int>(s.faces.size()) || pixelSize <= 0 || pixelSize > 1024)
+        return nullptr;
+    GlyphAtlas& atlas = Atlas();
+    if (atlas.generation() != s.atlasGeneration) {
+        s.glyphs.clear();
+        s.atlasGeneration = atlas.generation();
+    }
+    GlyphKey key{(static_cast<uint64_t>(faceIndex) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | glyph};
+    if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return &it->second;
+    Face& f = s.faces[faceIndex];
+    if (f.pixelSize != pixelSize) {
+        if (FT_Set_Pixel_Sizes(f.ft, 0, pixelSize) != 0) return nullptr;
+        f.pixelSize = pixelSize;
+    }
+    if (FT_Load_Glyph(f.ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+    if (FT_Render_Glyph(f.ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+    const FT_Bitmap& bm = f.ft->glyph->bitmap;
+    GlyphImage img;
+    img.left = static_cast<float>(f.ft->glyph->bitmap_left);
+    img.top = static_cast<float>(f.ft->glyph->bitmap_top);
+    img.width = static_cast<float>(bm.width);
+    img.height = static_cast<float>(bm.rows);
+    if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        int pitch = bm.pitch;
+        const uint8_t* src = bm.buffer;
+        if (pitch < 0) src += static_cast<ptrdiff_t>(-pitch) * (bm.rows - 1);
+        GlyphAtlas::Slot slot;
+        uint64_t gen = atlas.generation();
+        if (!atlas.Add(static_cast<int>(bm.width), static_cast<int>(bm.rows), src, pitch, slot))
+            return nullptr;
+        if (atlas.generation() != gen) {  // the atlas started over: older entries are gone
+            s.glyphs.clear();
+            s.atlasGeneration = atlas.generation();
+        }
+        float inv = 1.0f / atlas.pageSize();
+        img.page = slot.page;
+        img.uvMin = Vec2(slot.x * inv, slot.y * inv);
+        img.uvMax = Vec2((slot.x + slot.width) * inv, (slot.y + slot.height) * inv);
+    }
+    return &s.glyphs.emplace(key, img).first->second;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0xFFFD;
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (len == 1) {
+            cp = c;
+        } else {
+            cp = c & (0x7F >> len);
+            bool ok = true;
+            for (int k = 1; k < len; ++k) {
+                auto cc = static_cast<unsigned char>(s[i + k]);
+                if ((cc >> 6) != 2) {
+                    ok = false;
+                    break;
+                }
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+            if (!ok) {
+                out.push_back(0xFFFD);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,67 @@
+#pragma once
+// FontLibrary: the process's fonts as one fallback chain (Latin / Cyrillic / Vietnamese, then CJK, then
+// Thai, then anything else found), HarfBuzz shaping of text runs split by the font that covers them, and
+// FreeType rasterising of glyphs on demand into the shared glyph atlas. Fonts are system files found
+// through a search list at first use; SW_FONT_PATH (files separated by ':', "file#index" for a face of a
+// collection) puts other files first.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/GlyphAtlas.h"
+
+namespace engine::ui {
+
+struct FontSpec {
+    std::string file;
+    int faceIndex = 0;
+};
+
+struct ShapedGlyph {
+    int face = 0;          // index into the loaded chain
+    uint32_t glyph = 0;    // 0: no font has it (.notdef)
+    float x = 0, y = 0;    // offset from the pen, units
+    float advance = 0;     // units
+    uint32_t cluster = 0;  // index of the first code point it came from
+};
+
+struct GlyphImage {
+    const UiTexture* page = nullptr;  // null for empty glyphs (spaces)
+    Vec2 uvMin{0}, uvMax{0};          // v = 0 at the top
+    float left = 0, top = 0;          // bearing from the pen and baseline, pixels
+    float width = 0, height = 0;      // pixels
+};
+
+class FontLibrary {
+public:
+    // The built-in search list of system font files (Debian paths).
+    static std::vector<FontSpec> DefaultSearchList();
+    // Replaces the chain (files that do not open are skipped with a warning); the next use reloads.
+    static void SetSearchList(std::vector<FontSpec> list);
+    // Number of faces loaded; 0 when no font file was found (texts then measure empty, with one error).
+    static int FaceCount();
+    static std::string FaceName(int face);
+
+    // Shapes one paragraph (no line breaks) at `size` units per em. Appends to `out`.
+    static void Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out);
+    // Line metrics of the primary font, in units at `size`: ascent above and descent below the baseline.
+    static float Ascent(float size);
+    static float Descent(float size);
+    static float LineHeight(float size) { return Ascent(size) + Descent(size); }
+
+    // The rasterised glyph at `pixelSize`, packed into the atlas on first use; null when it cannot be
+    // rendered. Pointers stay valid until the atlas generation changes.
+    static const GlyphImage* Glyph(int face, uint32_t glyph, int pixelSize);
+    static GlyphAtlas& Atlas();
+
+    // Drops every font and the atlas (tests).
+    static void Reset();
+};
+
+// UTF-8 to code points; invalid bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view s);
+
+}  // namespace engine::ui

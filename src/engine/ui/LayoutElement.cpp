@@ -1,0 +1,91 @@
+#include "engine/ui/LayoutElement.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void LayoutElement::Load(FieldReader& f) {
+    ignoreLayout = f.Bool("ignoreLayout", ignoreLayout);
+    minWidth = f.Float("minWidth", minWidth);
+    minHeight = f.Float("minHeight", minHeight);
+    preferredWidth = f.Float("preferredWidth", preferredWidth);
+    preferredHeight = f.Float("preferredHeight", preferredHeight);
+    flexibleWidth = f.Float("flexibleWidth", flexibleWidth);
+    flexibleHeight = f.Float("flexibleHeight", flexibleHeight);
+}
+
+namespace {
+template <class F>
+float Query(const RectTransform& rect, F get, float def) {
+    float best = def;
+    int bestPriority = INT_MIN;
+    for (auto& c : rect.gameObject().components()) {
+        if (!c->enabled() || c->IsDestroying()) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e) continue;
+        float v = get(*e);
+        if (v < 0) continue;
+        int p = e->LayoutPriority();
+        if (p > bestPriority) {
+            best = v;
+            bestPriority = p;
+        } else if (p == bestPriority) {
+            best = std::max(best, v);
+        }
+    }
+    return best;
+}
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
+    return Query(
+        rect, [axis](const ILayoutElement& e) { return e.GetMinSize(axis); }, 0.0f);
+}
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
+    float pref = Query(
+        rect, [axis](const ILayoutElement& e) { return e.GetPreferredSize(axis); }, 0.0f);
+    return std::max(pref, GetMinSize(rect, axis));
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
+    return Query(
+        rect, [axis](const ILayoutElement& e) { return e.GetFlexibleSize(axis); }, 0.0f);
+}
+bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
+    auto* le = rect.GetComponent<LayoutElement>();
+    return le && le->enabled() && le->ignoreLayout;
+}
+
+namespace {
+void Calculate(GameObject& go, int axis) {
+    if (!go.activeInHierarchy()) return;
+    for (Transform* child : go.transform().children()) Calculate(child->gameObject(), axis);
+    for (auto& c : go.components())
+        if (c->enabled() && !c->IsDestroying())
+            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) e->CalculateLayoutInput(axis);
+}
+void Set(GameObject& go, int axis) {
+    if (!go.activeInHierarchy()) return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& c : go.components())
+            if (c->enabled() && !c->IsDestroying())
+                if (auto* lc = dynamic_cast<ILayoutController*>(c.get()))
+                    if ((dynamic_cast<ILayoutSelfController*>(lc) != nullptr) == (pass == 0))
+                        lc->SetLayout(axis);
+    for (Transform* child : go.transform().children()) Set(child->gameObject(), axis);
+}
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (!root) return;
+    for (int axis = 0; axis < 2; ++axis) {
+        Calculate(root->gameObject(), axis);
+        Set(root->gameObject(), axis);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,163 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::ui {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return Rect{x0, y0, 0, 0};
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+RectTransform* RectOf(const GameObject& go) { return go.GetComponent<RectTransform>(); }
+
+void RectTransform::Changed() {
+    ++revision_;
+    Apply();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    Changed();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    Changed();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    pivot_ = v;
+    Changed();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    Apply();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    Changed();
+}
+Vec3 RectTransform::anchoredPosition3D() const {
+    return Vec3(anchoredPosition_, transform().localPosition().z);
+}
+void RectTransform::SetAnchoredPosition3D(Vec3 v) {
+    Vec3 p = transform().localPosition();
+    p.z = v.z;
+    transform().SetLocalPosition(p);
+    anchoredPosition_ = Vec2(v);
+    Apply();
+}
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Vec2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += offset * (Vec2(1) - pivot_);
+    Changed();
+}
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Vec2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += offset * pivot_;
+    Changed();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (axis < 0 || axis > 1) return;
+    Rect p = parentRect();
+    float parentSize = axis == 0 ? p.width : p.height;
+    Vec2 d = sizeDelta_;
+    d[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    SetSizeDelta(d);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float size) {
+    if (edge < 0 || edge > 3) return;
+    int axis = (edge == 2 || edge == 3) ? 1 : 0;
+    bool fromEnd = edge == 1 || edge == 2;  // right, top
+    float anchor = fromEnd ? 1.0f : 0.0f;
+    float pos = fromEnd ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+    if (anchorMin_[axis] == anchor && anchorMax_[axis] == anchor && sizeDelta_[axis] == size &&
+        anchoredPosition_[axis] == pos)
+        return;
+    anchorMin_[axis] = anchor;
+    anchorMax_[axis] = anchor;
+    sizeDelta_[axis] = size;
+    anchoredPosition_[axis] = pos;
+    Changed();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    if (RectTransform* p = parentRectTransform()) return p->rect();
+    return Rect{0, 0, 0, 0};
+}
+
+Rect RectTransform::rect() const {
+    Rect p = parentRect();
+    Vec2 size = Vec2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Apply() {
+    if (RectTransform* parent = drivenByCanvas ? nullptr : parentRectTransform()) {
+        Rect p = parent->rect();
+        Vec2 pmin = p.min(), psize = p.size();
+        Vec2 amin = pmin + anchorMin_ * psize;
+        Vec2 amax = pmin + anchorMax_ * psize;
+        Vec2 ref = amin + (amax - amin) * pivot_;
+        Vec3 lp = transform().localPosition();
+        Vec2 want = ref + anchoredPosition_;
+        if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition(Vec3(want, lp.z));
+    }
+    for (Transform* child : transform().children())
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Apply();
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    Rect r = rect();
+    Mat4 m = transform().localToWorldMatrix();
+    out[0] = Vec3(m * Vec4(r.x, r.y, 0, 1));
+    out[1] = Vec3(m * Vec4(r.x, r.yMax(), 0, 1));
+    out[2] = Vec3(m * Vec4(r.xMax(), r.yMax(), 0, 1));
+    out[3] = Vec3(m * Vec4(r.xMax(), r.y, 0, 1));
+}
+
+bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {
+    Mat4 inv = transform().worldToLocalMatrix();
+    // A ray along z through the screen point, met with the rect's plane (local z = 0).
+    Vec4 o = inv * Vec4(screen, 0, 1);
+    Vec4 d = inv * Vec4(0, 0, 1, 0);
+    if (std::abs(d.z) < 1e-8f) {
+        if (std::abs(o.z) > 1e-4f) return false;
+        local = Vec2(o);
+        return true;
+    }
+    float t = -o.z / d.z;
+    local = Vec2(o) + Vec2(d) * t;
+    return true;
+}
+
+void RectTransform::Load(FieldReader& f) {
+    anchorMin_ = f.Vector2("anchorMin", anchorMin_);
+    anchorMax_ = f.Vector2("anchorMax", anchorMax_);
+    pivot_ = f.Vector2("pivot", pivot_);
+    anchoredPosition_ = f.Vector2("anchoredPosition", anchoredPosition_);
+    sizeDelta_ = f.Vector2("sizeDelta", sizeDelta_);
+    ++revision_;
+}
+
+}  // namespace engine::ui

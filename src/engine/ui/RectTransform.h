@@ -1,0 +1,93 @@
+#pragma once
+// RectTransform: the rectangle of a UI object inside its parent's rectangle (anchors, pivot, anchored
+// position, size delta). It sits beside the object's Transform and drives that Transform's local x / y,
+// so rotation, scale and tweens of the Transform apply to UI as to any object. Rects are in the object's
+// local units with the pivot at the origin.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine::ui {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // lower-left corner and size
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 size() const { return {width, height}; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+// Intersection; an empty rect (zero size) when they do not overlap.
+Rect Intersect(const Rect& a, const Rect& b);
+
+class RectTransform : public Component {
+public:
+    std::string TypeName() const override { return "RectTransform"; }
+
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    // Anchored position with the Transform's local z.
+    Vec3 anchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vec3 v);
+    // offsetMin / offsetMax: the corners relative to the anchor corners.
+    Vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    Vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1) - pivot_); }
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
+    // Sets the size along one axis (0 x, 1 y) keeping the anchors; what layout groups and fitters use.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Places the rect at `inset` from a parent edge with `size` (edge 0 left, 1 right, 2 top, 3 bottom).
+    void SetInsetAndSizeFromParentEdge(int edge, float inset, float size);
+
+    // The rectangle in local units, pivot at the origin.
+    Rect rect() const;
+    // The parent's rect, or a rect of sizeDelta around the pivot when there is no RectTransform above.
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+    // World corners: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vec3 out[4]) const;
+    // Screen point → local point of this rect (overlay canvases: world == screen pixels). False if the
+    // rect is edge-on.
+    bool ScreenPointToLocal(Vec2 screen, Vec2& local) const;
+
+    // Writes the Transform's local x / y from the rect, then does the same for every RectTransform below.
+    void Apply();
+
+    void Load(FieldReader& fields) override;
+
+    // Set on overlay root canvases: the canvas places itself on the screen, parents do not move it.
+    bool drivenByCanvas = false;
+
+    // Bumps whenever this rect's size may have changed; text and geometry caches compare it.
+    uint64_t revision() const { return revision_; }
+
+protected:
+    void Awake() override { Apply(); }
+
+private:
+    void Changed();
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{0, 0};
+    Vec2 sizeDelta_{100, 100};
+    uint64_t revision_ = 1;
+};
+
+// The RectTransform of an object, or null.
+RectTransform* RectOf(const GameObject& go);
+
+}  // namespace engine::ui

@@ -1,0 +1,294 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+namespace {
+const char* const kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+
+// Scripts written without spaces where a line may break between any two characters.
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing punctuation stays with the character before it.
+bool NoBreakBefore(char32_t c) {
+    switch (c) {
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x201D:
+        case 0x2019:
+        case 0x30FC:
+        case ')':
+        case '.':
+        case ',':
+        case '!':
+        case '?':
+        case ':':
+        case ';': return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+bool ParseTextAnchor(const std::string& name, TextAnchor& out) {
+    for (int i = 0; i < 9; ++i)
+        if (name == kAnchorNames[i]) {
+            out = static_cast<TextAnchor>(i);
+            return true;
+        }
+    return false;
+}
+
+void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, float lineSpacing) {
+    glyphs.clear();
+    lines.clear();
+    width = height = 0;
+    missing = 0;
+    float ascent = FontLibrary::Ascent(size), advanceY = FontLibrary::LineHeight(size) * lineSpacing;
+    std::vector<ShapedGlyph> shaped;
+    size_t paraStart = 0;
+    while (paraStart <= text.size()) {
+        size_t paraEnd = text.find(U'\n', paraStart);
+        if (paraEnd == std::u32string_view::npos) paraEnd = text.size();
+        std::u32string_view para = text.substr(paraStart, paraEnd - paraStart);
+        if (!para.empty() && para.back() == U'\r') para.remove_suffix(1);
+        shaped.clear();
+        FontLibrary::Shape(para, size, shaped);
+        auto charOf = [&](size_t k) {
+            return shaped[k].cluster < para.size() ? para[shaped[k].cluster] : U' ';
+        };
+        auto emit = [&](size_t from, size_t to) {
+            Line line;
+            line.first = glyphs.size();
+            line.baseline = -(ascent + lines.size() * advanceY);
+            float x = 0, visible = 0;
+            for (size_t k = from; k < to; ++k) {
+                const ShapedGlyph& g = shaped[k];
+                if (g.glyph == 0 && !IsSpace(charOf(k))) ++missing;
+                glyphs.push_back(Glyph{g.face, g.glyph, x + g.x, line.baseline + g.y});
+                x += g.advance;
+                if (!IsSpace(charOf(k))) visible = x;  // trailing spaces do not count
+            }
+            line.count = glyphs.size() - line.first;
+            line.width = visible;
+            width = std::max(width, visible);
+            lines.push_back(line);
+        };
+        size_t start = 0, lastBreak = 0;
+        float x = 0;
+        for (size_t k = 0; k < shaped.size(); ++k) {
+            char32_t c = charOf(k);
+            bool newCluster = k == 0 || shaped[k].cluster != shaped[k - 1].cluster;
+            if (newCluster && k > start && IsCjk(c) && !NoBreakBefore(c)) lastBreak = k;
+            if (wrapWidth > 0 && k > start && !IsSpace(c) && x + shaped[k].advance > wrapWidth + 0.01f) {
+                size_t at = lastBreak > start ? lastBreak : k;
+                // Never split a cluster (Thai vowels, Vietnamese marks stay with their letter).
+                while (at > start + 1 && shaped[at].cluster == shaped[at - 1].cluster) --at;
+                emit(start, at);
+                start = at;
+                lastBreak = start;
+                x = 0;
+                for (size_t m = start; m < k; ++m) x += shaped[m].advance;
+            }
+            x += shaped[k].advance;
+            if (IsSpace(c) || (IsCjk(c) && k + 1 < shaped.size() && !NoBreakBefore(charOf(k + 1))))
+                if (k + 1 < shaped.size() && shaped[k + 1].cluster != shaped[k].cluster) lastBreak = k + 1;
+        }
+        emit(start, shaped.size());
+        if (paraEnd >= text.size()) break;
+        paraStart = paraEnd + 1;
+    }
+    if (!lines.empty()) height = ascent + (lines.size() - 1) * advanceY + FontLibrary::Descent(size);
+}
+
+void Text::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    Decode();
+    ++revision_;
+    SetVerticesDirty();
+}
+
+void Text::SetFontSize(int size) {
+    size = std::clamp(size, 1, 512);
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    ++revision_;
+    SetVerticesDirty();
+}
+
+void Text::SetAlignment(TextAnchor a) {
+    alignment_ = a;
+    SetVerticesDirty();
+}
+
+void Text::Decode() { codepoints_ = DecodeUtf8(text_); }
+
+float Text::preferredWidth() {
+    if (cacheRevision_ != revision_ || cachedWidth_ < 0) {
+        TextLayout l;
+        l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
+        cachedWidth_ = l.width;
+        cachedHeightWrap_ = -1;
+        cacheRevision_ = revision_;
+    }
+    return cachedWidth_;
+}
+
+float Text::preferredHeight() {
+    RectTransform* rt = rectTransform();
+    float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(0.0f, rt->rect().width) : 0;
+    if (cacheRevision_ != revision_) {
+        cachedWidth_ = -1;
+        cachedHeightWrap_ = -1;
+        cacheRevision_ = revision_;
+    }
+    if (cachedHeightWrap_ != wrap) {
+        TextLayout l;
+        l.Build(codepoints_, static_cast<float>(fontSize_), wrap, lineSpacing);
+        cachedHeight_ = l.height;
+        cachedHeightWrap_ = wrap;
+    }
+    return cachedHeight_;
+}
+
+float Text::GetPreferredSize(int axis) const {
+    auto* self = const_cast<Text*>(this);
+    return axis == 0 ? self->preferredWidth() : self->preferredHeight();
+}
+
+int Text::missingGlyphs() {
+    TextLayout l;
+    l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
+    return l.missing;
+}
+
+float Text::RasterScale() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled())
+            if (c->isRootCanvas()) return c->renderMode == RenderMode::WorldSpace ? 1.0f : c->scaleFactor();
+    return 1.0f;
+}
+
+bool Text::MeshStale() const {
+    return FontLibrary::Atlas().generation() != builtGeneration_ || RasterScale() != builtScale_;
+}
+
+void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
+    float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rect.width > 0 ? rect.width : 0;
+    int size = fontSize_;
+    layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+    if (resizeTextForBestFit) {
+        // The largest size in range whose layout fits the rect.
+        int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            TextLayout l;
+            l.Build(codepoints_, static_cast<float>(mid), wrap, lineSpacing);
+            bool fits = l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f);
+            if (fits) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        size = best;
+        layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+    }
+    appliedSize_ = size;
+    size_t lineCount = layout_.lines.size();
+    if (verticalOverflow == VerticalWrapMode::Truncate && lineCount > 1) {
+        // Whole lines only, but always the first one.
+        float advanceY = FontLibrary::LineHeight(static_cast<float>(size)) * lineSpacing;
+        float desc = FontLibrary::Descent(static_cast<float>(size));
+        while (lineCount > 1 && -layout_.lines[lineCount - 1].baseline + desc > rect.height + 0.01f)
+            --lineCount;
+        (void)advanceY;
+    }
+    float blockHeight = layout_.height;
+    if (lineCount < layout_.lines.size() && lineCount > 0)
+        blockHeight = -layout_.lines[lineCount - 1].baseline + FontLibrary::Descent(static_cast<float>(size));
+    int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
+    float top = row == 0   ? rect.yMax()
+                : row == 1 ? rect.center().y + blockHeight * 0.5f
+                           : rect.y + blockHeight;
+
+    float scale = RasterScale();
+    builtScale_ = scale;
+    int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+    float unitsPerPixel = static_cast<float>(size) / px;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        parts.clear();
+        uint64_t generation = FontLibrary::Atlas().generation();
+        for (size_t li = 0; li < lineCount; ++li) {
+            const TextLayout::Line& line = layout_.lines[li];
+            float left = column == 0   ? rect.x
+                         : column == 1 ? rect.center().x - line.width * 0.5f
+                                       : rect.xMax() - line.width;
+            for (size_t k = line.first; k < line.first + line.count; ++k) {
+                const TextLayout::Glyph& g = layout_.glyphs[k];
+                const GlyphImage* img = FontLibrary::Glyph(g.face, g.glyph, px);
+                if (!img || !img->page) continue;
+                MeshPart* part = nullptr;
+                for (auto& p : parts)
+                    if (p.texture == img->page) part = &p;
+                if (!part) {
+                    parts.emplace_back();
+                    part = &parts.back();
+                    part->texture = img->page;
+                }
+                float x0 = left + g.x + img->left * unitsPerPixel;
+                float y1 = top + g.y + img->top * unitsPerPixel;
+                Vec2 lo(x0, y1 - img->height * unitsPerPixel), hi(x0 + img->width * unitsPerPixel, y1);
+                AddQuad(*part, lo, hi, img->uvMin, img->uvMax, color());
+            }
+        }
+        builtGeneration_ = FontLibrary::Atlas().generation();
+        if (builtGeneration_ == generation) break;  // else the atlas started over mid-way: build again
+    }
+}
+
+void Text::Load(FieldReader& f) {
+    Graphic::Load(f);
+    SetText(f.String("text", text_));
+    SetFontSize(f.Int("fontSize", fontSize_));
+    if (f.Has("alignment")) {
+        std::string a = f.String("alignment");
+        if (!ParseTextAnchor(a, alignment_)) f.BadValue("alignment", "unknown anchor '" + a + "'");
+    }
+    horizontalOverflow = f.String("horizontalOverflow", "Wrap") == "Overflow" ? HorizontalWrapMode::Overflow
+                                                                              : HorizontalWrapMode::Wrap;
+    verticalOverflow = f.String("verticalOverflow", "Overflow") == "Truncate" ? VerticalWrapMode::Truncate
+                                                                              : VerticalWrapMode::Overflow;
+    lineSpacing = f.Float("lineSpacing", lineSpacing);
+    resizeTextForBestFit = f.Bool("resizeTextForBestFit", resizeTextForBestFit);
+    resizeTextMinSize = f.Int("resizeTextMinSize", resizeTextMinSize);
+    resizeTextMaxSize = f.Int("resizeTextMaxSize", resizeTextMaxSize);
+    f.Raw("font");       // one fallback chain serves every text
+    f.Raw("fontStyle");  // styles are not drawn
+    ++revision_;
+    SetVerticesDirty();
+}
+
+}  // namespace engine::ui

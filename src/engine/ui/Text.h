@@ -1,0 +1,104 @@
+#pragma once
+// Text: a string drawn with the font fallback chain: shaped by HarfBuzz, wrapped at spaces and between
+// CJK characters (inside a word only when it alone is wider than the line), "\n" for new lines, aligned
+// in the rect, optionally shrunk to fit (best fit). Glyphs are rasterised at the canvas's pixel scale so
+// text stays sharp on every screen.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+enum class TextAnchor : int32_t {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode : int32_t { Truncate = 0, Overflow = 1 };
+
+// TextAnchor from its name ("MiddleCenter"); false when unknown.
+bool ParseTextAnchor(const std::string& name, TextAnchor& out);
+
+// Lines of shaped glyphs, positioned from the top-left of the text block (y down is negative).
+struct TextLayout {
+    struct Glyph {
+        int face;
+        uint32_t glyph;
+        float x, y;  // pen position and baseline, units
+    };
+    struct Line {
+        size_t first = 0, count = 0;
+        float width = 0;
+        float baseline = 0;  // below the block's top: negative
+    };
+    std::vector<Glyph> glyphs;
+    std::vector<Line> lines;
+    float width = 0;   // widest line
+    float height = 0;  // first ascent to last descent
+    int missing = 0;   // glyphs no font has
+
+    // Lays out `text` at `size`; wrapWidth <= 0 never wraps.
+    void Build(std::u32string_view text, float size, float wrapWidth, float lineSpacing);
+};
+
+class Text : public Graphic {
+public:
+    std::string TypeName() const override { return "Text"; }
+
+    const std::string& text() const { return text_; }
+    void SetText(const std::string& text);
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size);
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a);
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    float lineSpacing = 1.0f;  // call SetVerticesDirty() after changing the public settings
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    // Size without wrapping (width) and wrapped at the rect's width (height), units.
+    float preferredWidth();
+    float preferredHeight();
+    float GetPreferredSize(int axis) const override;
+    // The layout of the last geometry build (font size after best fit in `appliedFontSize`).
+    const TextLayout& layout() const { return layout_; }
+    int appliedFontSize() const { return appliedSize_; }
+    // Glyphs no font covers in the current text.
+    int missingGlyphs();
+
+    void Load(FieldReader& fields) override;
+
+protected:
+    void BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) override;
+    bool MeshStale() const override;
+
+private:
+    void Decode();
+    float RasterScale() const;
+
+    std::string text_;
+    std::u32string codepoints_;
+    int fontSize_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    TextLayout layout_;
+    int appliedSize_ = 14;
+    uint64_t builtGeneration_ = 0;
+    // Preferred sizes, kept until the text, size or spacing changes.
+    uint64_t revision_ = 1, cacheRevision_ = 0;
+    float cachedWidth_ = -1, cachedHeight_ = 0, cachedHeightWrap_ = -1;
+    float builtScale_ = 1.0f;
+};
+
+}  // namespace engine::ui
