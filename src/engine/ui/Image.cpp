@@ -129,7 +129,8 @@ void Image::BuildFilled(const Rect& r, MeshPart& part) const {
         AddQuad(part, r.min(), r.max(), Vec2(0), Vec2(1), color());
         return;
     }
-    // Radial: a fan from the centre over the swept angle, cut by the rect's edges.
+    // Radial: a fan from the centre over the swept angle, measured in the rect's normalised square so
+    // that the covered share follows the fill amount whatever the aspect.
     part.quads = false;
     Vec2 c = r.center();
     Vec2 half = r.size() * 0.5f;
@@ -139,14 +140,11 @@ void Image::BuildFilled(const Rect& r, MeshPart& part) const {
     float sweep = f * 2 * kPi;
     auto edgePoint = [&](float a) {
         Vec2 d(std::cos(a), std::sin(a));
-        float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : INFINITY;
-        float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : INFINITY;
-        return c + d * std::min(tx, ty);
+        float m = std::max(std::abs(d.x), std::abs(d.y));
+        return c + d / m * half;
     };
     std::vector<float> angles{0};
-    float cornerAngle[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
-                            std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
-    for (float ca : cornerAngle) {
+    for (float ca : {kPi / 4, 3 * kPi / 4, -3 * kPi / 4, -kPi / 4}) {
         // Distance from start along the sweep direction, 0..2pi.
         float rel = std::fmod((ca - start) * dir + 4 * kPi, 2 * kPi);
         if (rel > 0 && rel < sweep) angles.push_back(rel);

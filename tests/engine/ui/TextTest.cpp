@@ -1,0 +1,186 @@
+// Text through the font chain: glyph pixels land in the atlas for Latin and Chinese, every language of
+// the game shapes with no missing glyph, wrapping, new lines, alignment and best fit.
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "UiFixture.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui::testing {
+namespace {
+
+class TextTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (FontLibrary::FaceCount() == 0)
+            GTEST_SKIP() << "no system fonts installed (fonts-noto-core, fonts-noto-cjk)";
+    }
+    Text* MakeText(const std::string& s, Vec2 size, int fontSize = 30) {
+        GameObject* go = Make("text", nullptr, Vec2(0), Vec2(0), Vec2(100, 100), size, Vec2(0));
+        auto* t = go->AddComponent<Text>();
+        t->SetFontSize(fontSize);
+        t->SetText(s);
+        return t;
+    }
+    // Sum of atlas coverage under the quads of a draw list.
+    static uint64_t Ink(const CanvasDraw& d) {
+        uint64_t sum = 0;
+        for (const UiDrawCommand& c : d.commands) {
+            if (!c.texture) continue;
+            const UiTexture& tex = *c.texture;
+            for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 6) {
+                Vec2 a = d.vertices[d.indices[i]].uv, b = d.vertices[d.indices[i + 2]].uv;
+                int x0 = static_cast<int>(std::min(a.x, b.x) * tex.width),
+                    x1 = static_cast<int>(std::max(a.x, b.x) * tex.width);
+                int y0 = static_cast<int>(std::min(a.y, b.y) * tex.height),
+                    y1 = static_cast<int>(std::max(a.y, b.y) * tex.height);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) sum += tex.pixels[static_cast<size_t>(y) * tex.width + x];
+            }
+        }
+        return sum;
+    }
+};
+
+TEST_F(TextTest, LatinAndChineseLinesPutGlyphPixelsIntoTheAtlas) {
+    for (const char* line : {"Build the station", "建造空间站"}) {
+        Scene::Current().Clear();
+        canvas = MakeCanvas("Canvas", 0);
+        Text* t = MakeText(line, Vec2(600, 60));
+        UpdateCanvases();
+        const CanvasDraw& d = canvas->drawList();
+        ASSERT_FALSE(d.commands.empty()) << line;
+        EXPECT_NE(d.commands[0].texture, nullptr);
+        EXPECT_EQ(d.commands[0].texture->format, PixelFormat::A8);
+        EXPECT_GT(Ink(d), 1000u * 255) << line;
+        EXPECT_EQ(t->missingGlyphs(), 0) << line;
+        EXPECT_EQ(t->layout().lines.size(), 1u);
+    }
+}
+
+TEST_F(TextTest, EveryLanguageOfTheGameShapesWithoutMissingGlyphs) {
+    const char* samples[] = {
+        "Tiếng Việt: Xây dựng trạm không gian",  // Vietnamese stacked diacritics
+        "русский: Построить станцию",
+        "ไทย: สร้างสถานีอวกาศ",
+        "日本語: 宇宙ステーションを建設",
+        "한국인: 우주 정거장 건설",
+        "繁體中文: 建造太空站",
+        "Español français Deutsch Türk português Bahasa Indonesia Italiano ğüşıöç àéîõ ß",
+    };
+    for (const char* s : samples) {
+        Text* t = MakeText(s, Vec2(2000, 60));
+        EXPECT_EQ(t->missingGlyphs(), 0) << s;
+        EXPECT_GT(t->preferredWidth(), 50) << s;
+    }
+    // A code point no font has is counted, not crashed on.
+    Text* t = MakeText("\xF4\x8F\xBF\xBD ok", Vec2(200, 60));  // U+10FFFD, private use
+    EXPECT_EQ(t->missingGlyphs(), 1);
+}
+
+TEST_F(TextTest, WrapsAtSpacesAndBetweenChineseCharactersAndHonoursNewLines) {
+    Text* latin = MakeText("alpha beta gamma delta", Vec2(10000, 200));
+    float full = latin->preferredWidth();
+    R(&latin->gameObject())->SetSizeDelta(Vec2(full * 0.6f, 200));
+    UpdateCanvases();
+    ASSERT_EQ(latin->layout().lines.size(), 2u);
+    for (const auto& line : latin->layout().lines) EXPECT_LE(line.width, full * 0.6f + 0.01f);
+    // Four words, so the break is after a whole word: the first line ends before a space.
+    EXPECT_GT(latin->layout().lines[0].count, 5u);
+
+    Text* zh = MakeText("这是一段很长的中文文本用于测试换行", Vec2(100, 400));
+    UpdateCanvases();
+    EXPECT_GE(zh->layout().lines.size(), 4u);
+    for (const auto& line : zh->layout().lines) EXPECT_LE(line.width, 100.01f);
+    EXPECT_GT(zh->preferredHeight(), zh->fontSize() * 3.0f);
+
+    Text* lines = MakeText("one\ntwo\n\nfour", Vec2(500, 400));
+    UpdateCanvases();
+    EXPECT_EQ(lines->layout().lines.size(), 4u);
+    EXPECT_NEAR(lines->preferredHeight(),
+                FontLibrary::Ascent(30) + 3 * FontLibrary::LineHeight(30) + FontLibrary::Descent(30), 0.01f);
+
+    // Overflow never wraps.
+    latin->horizontalOverflow = HorizontalWrapMode::Overflow;
+    latin->SetVerticesDirty();
+    UpdateCanvases();
+    EXPECT_EQ(latin->layout().lines.size(), 1u);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockAndBestFitShrinksToTheRect) {
+    Text* t = MakeText("Hi", Vec2(400, 200));
+    auto inkBounds = [&] {
+        UpdateCanvases();
+        const CanvasDraw& d = canvas->drawList();
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const UiVertex& v : d.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    Rect upperLeft = inkBounds();
+    EXPECT_NEAR(upperLeft.x, 100, 4);
+    EXPECT_GT(upperLeft.yMax(), 270);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    Rect centre = inkBounds();
+    EXPECT_NEAR(centre.center().x, 300, 3);
+    EXPECT_NEAR(centre.center().y, 200, 8);
+    t->SetAlignment(TextAnchor::LowerRight);
+    Rect lowerRight = inkBounds();
+    EXPECT_NEAR(lowerRight.xMax(), 500, 4);
+    EXPECT_LT(lowerRight.y, 110);
+
+    Text* fit = MakeText("A long line that must shrink to fit", Vec2(200, 40), 60);
+    fit->resizeTextForBestFit = true;
+    fit->resizeTextMinSize = 8;
+    fit->resizeTextMaxSize = 60;
+    fit->horizontalOverflow = HorizontalWrapMode::Overflow;
+    fit->SetVerticesDirty();
+    UpdateCanvases();
+    EXPECT_LT(fit->appliedFontSize(), 20);
+    EXPECT_GE(fit->appliedFontSize(), 8);
+    EXPECT_LE(fit->layout().width, 200.01f);
+}
+
+TEST_F(TextTest, FittersSizeToTextAndTheCanvasScaleSharpensGlyphs) {
+    Text* t = MakeText("Preferred size", Vec2(10, 10));
+    auto* fit = t->gameObject().AddComponent<ContentSizeFitter>();
+    fit->horizontalFit = FitMode::PreferredSize;
+    fit->verticalFit = FitMode::PreferredSize;
+    UpdateCanvases();
+    Rect r = R(&t->gameObject())->rect();
+    EXPECT_NEAR(r.width, t->preferredWidth(), 0.01f);
+    EXPECT_NEAR(r.height, FontLibrary::LineHeight(30), 0.01f);
+    EXPECT_EQ(t->layout().lines.size(), 1u);
+    // At twice the screen size the glyphs are rasterised at twice the pixels.
+    const CanvasDraw& d1 = canvas->drawList();
+    float w1 = d1.vertices[2].position.x - d1.vertices[0].position.x;
+    Screen::SetSize(1500, 2668);
+    UpdateCanvases();
+    const CanvasDraw& d2 = canvas->drawList();
+    float w2 = d2.vertices[2].position.x - d2.vertices[0].position.x;
+    EXPECT_NEAR(w2 / w1, 2.0f, 0.2f);
+}
+
+TEST_F(TextTest, AFullAtlasStartsOverAndTextsRebuild) {
+    GlyphAtlas small(64, 1);
+    GlyphAtlas::Slot slot;
+    std::vector<uint8_t> px(100 * 40, 255);
+    ASSERT_TRUE(small.Add(40, 40, px.data(), 40, slot));
+    EXPECT_EQ(small.page(0)->pixels[1 * 64 + 1], 255);  // one pixel of padding around the glyph
+    EXPECT_EQ(small.page(0)->pixels[0], 0);
+    uint64_t gen = small.generation();
+    ASSERT_TRUE(small.Add(40, 40, px.data(), 40, slot));  // no room left on the one page: reset
+    EXPECT_GT(small.generation(), gen);
+    EXPECT_EQ(small.pageCount(), 1);
+    EXPECT_FALSE(small.Add(100, 10, px.data(), 100, slot));  // larger than a page
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
