@@ -24,7 +24,9 @@ void Unregister(Canvas* c) {
 }
 
 Canvas* EnabledCanvas(const GameObject& go) {
-    for (auto* c : go.GetComponents<Canvas>())
+    RectTransform* rt = RectTransform::Of(go);
+    if (!rt) return nullptr;
+    for (auto* c : rt->parts().canvases)
         if (c->enabled() && !c->IsDestroying()) return c;
     return nullptr;
 }
@@ -145,29 +147,38 @@ void Canvas::Rebuild() {
 void Canvas::Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip, float alpha, bool blocks,
                    int& depth) {
     if (!go.activeInHierarchy()) return;
-    if (&go != &gameObject())
-        if (Canvas* c = EnabledCanvas(go); c && c->overrideSorting) return;  // draws its own list
-    for (auto* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-    }
-    Mask* mask = go.GetComponent<Mask>();
-    if (mask && !mask->enabled()) mask = nullptr;
-    for (auto& comp : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled() || g->IsDestroying()) continue;
-        graphics_.push_back(CanvasGraphic{g, depth++, clipped, clip, blocks});
-        if (!mask || mask->showMaskGraphic) Emit(*g, toCanvas, clipped, clip, alpha);
-    }
-    bool clips = mask != nullptr;
-    if (auto* rm = go.GetComponent<RectMask2D>(); rm && rm->enabled()) clips = true;
-    if (clips)
-        if (auto* rt = go.GetComponent<RectTransform>()) {
+    RectTransform* rt = RectTransform::Of(go);
+    if (rt) {
+        const UiParts& parts = rt->parts();
+        if (&go != &gameObject())
+            for (Canvas* c : parts.canvases)
+                if (c->enabled() && !c->IsDestroying() && c->overrideSorting) return;  // draws its own list
+        for (CanvasGroup* g : parts.groups) {
+            if (!g->enabled() || g->IsDestroying()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        }
+        Mask* mask =
+            parts.mask && parts.mask->enabled() && !parts.mask->IsDestroying() ? parts.mask : nullptr;
+        for (Graphic* g : parts.graphics) {
+            if (!g->enabled() || g->IsDestroying()) continue;
+            graphics_.push_back(CanvasGraphic{g, depth++, clipped, clip, blocks});
+            if (!mask || mask->showMaskGraphic) Emit(*g, toCanvas, clipped, clip, alpha);
+        }
+        bool clips = mask != nullptr ||
+                     (parts.rectMask && parts.rectMask->enabled() && !parts.rectMask->IsDestroying());
+        if (clips) {
             Rect r = Bounds(toCanvas * go.transform().localToWorldMatrix(), rt->rect());
             clip = clipped ? Intersect(clip, r) : r;
             clipped = true;
         }
+    } else {
+        for (auto* g : go.GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        }
+    }
     for (Transform* child : go.transform().children())
         Visit(child->gameObject(), toCanvas, clipped, clip, alpha, blocks, depth);
 }

@@ -26,7 +26,7 @@ void Graphic::SetAlpha(float a) {
     SetColor(c);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 const std::vector<MeshPart>& Graphic::Mesh() {
     RectTransform* rt = rectTransform();

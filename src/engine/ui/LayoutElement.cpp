@@ -24,10 +24,8 @@ template <class F>
 float Query(const RectTransform& rect, F get, float def) {
     float best = def;
     int bestPriority = INT_MIN;
-    for (auto& c : rect.gameObject().components()) {
+    for (const auto& [e, c] : const_cast<RectTransform&>(rect).parts().elements) {
         if (!c->enabled() || c->IsDestroying()) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e) continue;
         float v = get(*e);
         if (v < 0) continue;
         int p = e->LayoutPriority();
@@ -56,26 +54,28 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
         rect, [axis](const ILayoutElement& e) { return e.GetFlexibleSize(axis); }, 0.0f);
 }
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-    auto* le = rect.GetComponent<LayoutElement>();
-    return le && le->enabled() && le->ignoreLayout;
+    auto* le = const_cast<RectTransform&>(rect).parts().layoutElement;
+    return le && le->enabled() && !le->IsDestroying() && le->ignoreLayout;
 }
 
 namespace {
+bool Usable(const Component* c) { return c->enabled() && !c->IsDestroying(); }
+
+// Objects without a RectTransform carry no layout but may hold UI objects below them.
 void Calculate(GameObject& go, int axis) {
     if (!go.activeInHierarchy()) return;
     for (Transform* child : go.transform().children()) Calculate(child->gameObject(), axis);
-    for (auto& c : go.components())
-        if (c->enabled() && !c->IsDestroying())
-            if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) e->CalculateLayoutInput(axis);
+    if (RectTransform* rt = RectTransform::Of(go))
+        for (const auto& [e, c] : rt->parts().elements)
+            if (Usable(c)) e->CalculateLayoutInput(axis);
 }
 void Set(GameObject& go, int axis) {
     if (!go.activeInHierarchy()) return;
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto& c : go.components())
-            if (c->enabled() && !c->IsDestroying())
-                if (auto* lc = dynamic_cast<ILayoutController*>(c.get()))
-                    if ((dynamic_cast<ILayoutSelfController*>(lc) != nullptr) == (pass == 0))
-                        lc->SetLayout(axis);
+    if (RectTransform* rt = RectTransform::Of(go)) {
+        auto controllers = rt->parts().controllers;  // a controller may add components
+        for (const auto& [lc, c] : controllers)
+            if (Usable(c)) lc->SetLayout(axis);
+    }
     for (Transform* child : go.transform().children()) Set(child->gameObject(), axis);
 }
 }  // namespace

@@ -12,14 +12,14 @@ namespace engine::ui {
 
 // ---- LayoutGroup ----
 
-RectTransform* LayoutGroup::Self() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::Self() const { return RectTransform::Of(gameObject()); }
 
 void LayoutGroup::CollectChildren() {
     children_.clear();
     for (Transform* t : transform().children()) {
         GameObject& go = t->gameObject();
         if (!go.activeInHierarchy()) continue;
-        auto* rt = go.GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(go);
         if (rt && !LayoutUtility::IgnoresLayout(*rt)) children_.push_back(rt);
     }
 }

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include <unordered_map>
+
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine::ui {
 
@@ -14,7 +21,60 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-RectTransform* RectOf(const GameObject& go) { return go.GetComponent<RectTransform>(); }
+namespace {
+std::unordered_map<const GameObject*, RectTransform*>& Index() {
+    static std::unordered_map<const GameObject*, RectTransform*> index;
+    return index;
+}
+}  // namespace
+
+RectTransform* RectOf(const GameObject& go) { return RectTransform::Of(go); }
+
+RectTransform* RectTransform::Of(const GameObject& go) {
+    auto& index = Index();
+    if (auto it = index.find(&go); it != index.end()) return it->second;
+    return go.GetComponent<RectTransform>();
+}
+
+void RectTransform::Awake() {
+    registeredAs_ = &gameObject();
+    Index()[registeredAs_] = this;
+    Apply();
+}
+
+RectTransform::~RectTransform() {
+    if (!registeredAs_) return;
+    auto& index = Index();
+    if (auto it = index.find(registeredAs_); it != index.end() && it->second == this) index.erase(it);
+}
+
+const UiParts& RectTransform::parts() {
+    const auto& comps = gameObject().components();
+    const Component* last = comps.empty() ? nullptr : comps.back().get();
+    if (parts_.count == comps.size() && parts_.last == last) return parts_;
+    parts_ = UiParts{};
+    parts_.count = comps.size();
+    parts_.last = last;
+    std::vector<UiParts::Entry<ILayoutController>> others;
+    for (auto& c : comps) {
+        Component* p = c.get();
+        if (auto* e = dynamic_cast<ILayoutElement*>(p)) parts_.elements.push_back({e, p});
+        if (auto* lc = dynamic_cast<ILayoutController*>(p)) {
+            if (dynamic_cast<ILayoutSelfController*>(lc))
+                parts_.controllers.push_back({lc, p});
+            else
+                others.push_back({lc, p});
+        }
+        if (auto* g = dynamic_cast<Graphic*>(p)) parts_.graphics.push_back(g);
+        if (auto* g = dynamic_cast<CanvasGroup*>(p)) parts_.groups.push_back(g);
+        if (auto* cv = dynamic_cast<Canvas*>(p)) parts_.canvases.push_back(cv);
+        if (auto* m = dynamic_cast<Mask*>(p); m && !parts_.mask) parts_.mask = m;
+        if (auto* m = dynamic_cast<RectMask2D*>(p); m && !parts_.rectMask) parts_.rectMask = m;
+        if (auto* l = dynamic_cast<LayoutElement*>(p); l && !parts_.layoutElement) parts_.layoutElement = l;
+    }
+    parts_.controllers.insert(parts_.controllers.end(), others.begin(), others.end());
+    return parts_;
+}
 
 void RectTransform::Changed() {
     ++revision_;
@@ -22,19 +82,23 @@ void RectTransform::Changed() {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    if (v == anchorMin_) return;
     anchorMin_ = v;
     Changed();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+    if (v == anchorMax_) return;
     anchorMax_ = v;
     Changed();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
     Changed();
 }
 void RectTransform::SetPivot(Vec2 v) {
+    if (v == pivot_) return;
     pivot_ = v;
     Changed();
 }
@@ -98,7 +162,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float s
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::parentRect() const {
@@ -124,7 +188,7 @@ void RectTransform::Apply() {
         if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition(Vec3(want, lp.z));
     }
     for (Transform* child : transform().children())
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Apply();
+        if (auto* rt = Of(child->gameObject())) rt->Apply();
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

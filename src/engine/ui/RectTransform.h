@@ -4,6 +4,8 @@
 // so rotation, scale and tweens of the Transform apply to UI as to any object. Rects are in the object's
 // local units with the pivot at the origin.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -24,8 +26,43 @@ struct Rect {
 // Intersection; an empty rect (zero size) when they do not overlap.
 Rect Intersect(const Rect& a, const Rect& b);
 
+class ILayoutElement;
+class ILayoutController;
+class Graphic;
+class Canvas;
+class CanvasGroup;
+class Mask;
+class RectMask2D;
+class LayoutElement;
+
+// The UI components of one object, found once and kept until its component list changes, so that the
+// per-frame passes need no type look-ups.
+struct UiParts {
+    template <class I>
+    struct Entry {
+        I* item;
+        Component* component;
+    };
+    std::vector<Entry<ILayoutElement>> elements;
+    std::vector<Entry<ILayoutController>> controllers;  // own-rect controllers (fitters) first
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Canvas*> canvases;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    size_t count = 0;
+    const Component* last = nullptr;
+};
+
 class RectTransform : public Component {
 public:
+    ~RectTransform() override;
+    // The RectTransform of an object, found fast once it has woken; null when it has none.
+    static RectTransform* Of(const GameObject& go);
+    // The object's UI components (refreshed when components were added or removed).
+    const UiParts& parts();
+
     std::string TypeName() const override { return "RectTransform"; }
 
     Vec2 anchorMin() const { return anchorMin_; }
@@ -75,10 +112,12 @@ public:
     uint64_t revision() const { return revision_; }
 
 protected:
-    void Awake() override { Apply(); }
+    void Awake() override;
 
 private:
     void Changed();
+    UiParts parts_;
+    const GameObject* registeredAs_ = nullptr;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

@@ -184,10 +184,13 @@ int Text::missingGlyphs() {
 }
 
 float Text::RasterScale() const {
+    Canvas* root = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled())
-            if (c->isRootCanvas()) return c->renderMode == RenderMode::WorldSpace ? 1.0f : c->scaleFactor();
-    return 1.0f;
+        if (RectTransform* rt = RectTransform::Of(t->gameObject()))
+            for (Canvas* c : rt->parts().canvases)
+                if (c->enabled() && !c->IsDestroying()) root = c;
+    if (!root) return 1.0f;
+    return root->renderMode == RenderMode::WorldSpace ? 1.0f : root->scaleFactor();
 }
 
 bool Text::MeshStale() const {
