@@ -5,6 +5,7 @@
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Launch.h"
 #include "framework/core/LaunchHooks.h"
+#include "model/ModelHooks.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
 }
 
 void WireGameHooks() {
-    // Each game layer adds its managers here as it lands (tables, model, views, windows, ads, platform).
+    // Each game layer adds its managers here as it lands (views, windows, ads, platform follow).
     LaunchHooks::Clear();
+    WireModelHooks();
 }
