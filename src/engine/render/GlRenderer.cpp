@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/FrameTime.h"
@@ -111,6 +114,8 @@ private:
     };
 
     GpuMesh& Upload(const Mesh& mesh);
+    // World matrix with the parents' matrices computed once per frame (siblings share them).
+    Mat4 WorldMatrix(const Transform& t);
     GLuint TextureFor(const Texture* tex);
     void UseMeshProgram();
     void SetMaterial(const Material& m);
@@ -138,6 +143,9 @@ private:
     std::vector<ui::CanvasDraw> canvases_;
     std::vector<Instance> instances_;
     std::vector<Item> translucent_;
+    std::vector<Item> opaque_;
+    std::vector<size_t> order_;
+    std::unordered_map<const Transform*, Mat4> parentCache_;
     std::vector<Batch> batches_;
     std::vector<DynVertex> dyn_;
     size_t instanceCapacity_ = 0;
@@ -224,6 +232,7 @@ bool GlRenderer::Init() {
               offsetof(ui::UiVertex, color));
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo_);
+
     glBindVertexArray(0);
 
     GLenum err = glGetError();
@@ -233,6 +242,16 @@ bool GlRenderer::Init() {
     }
     ready_ = true;
     return true;
+}
+
+Mat4 GlRenderer::WorldMatrix(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1.0f), t.localScale());
+    const Transform* p = t.parent();
+    if (!p) return local;
+    auto it = parentCache_.find(p);
+    if (it == parentCache_.end()) it = parentCache_.emplace(p, WorldMatrix(*p)).first;
+    return it->second * local;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -348,8 +367,11 @@ void GlRenderer::DrawBatch(const Batch& b) {
 void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos) {
     const auto& sky = RenderSettings::skybox();
     if (!sky || sky->shader != ShaderKind::Sky) return;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque pass at the far plane, so that only uncovered pixels pay for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(skyProg_);
     glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
@@ -365,8 +387,7 @@ void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawDynamic(const Mat4& viewProj, const Vec3& right, const Vec3& up, const Vec3& camPos) {
@@ -520,7 +541,7 @@ void GlRenderer::RenderFrame(int width, int height) {
                                    std::max(1e-3f, cam->nearClip),
                                    std::max(cam->nearClip + 1e-2f, cam->farClip));
         viewProj = proj * view;
-        DrawSky(glm::inverse(viewProj), camPos);
+        Mat4 invViewProj = glm::inverse(viewProj);
 
         Light* light = Light::main();
         Vec3 lightDir = light ? -light->transform().forward() : glm::normalize(Vec3(0.3f, 1.0f, -0.4f));
@@ -532,20 +553,22 @@ void GlRenderer::RenderFrame(int width, int height) {
         instances_.clear();
         translucent_.clear();
         batches_.clear();
-        std::unordered_map<const Material*, std::unordered_map<const Mesh*, std::vector<Item>>> opaque;
+        opaque_.clear();
+        parentCache_.clear();
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->IsActiveAndEnabled()) continue;
             const Mesh* mesh = r->mesh().get();
             const Material* mat = r->sharedMaterial().get();
             if (!mesh || !mat || mat->shader == ShaderKind::Sky) continue;
             ++stats_.meshRenderers;
-            Item it{mesh, mat, r->transform().localToWorldMatrix(), Mul(mat->color, r->tint), 0};
+            Item it{mesh, mat, WorldMatrix(r->transform()), Mul(mat->color, r->tint), 0};
             if (mat->IsTranslucent() || r->tint.a < 0.999f) {
                 Vec3 centre = Vec3(it.model * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
                 it.depth = glm::dot(centre - camPos, camFwd);
                 translucent_.push_back(it);
             } else {
-                opaque[mat][mesh].push_back(it);
+                it.depth = glm::dot(Vec3(it.model[3]) - camPos, camFwd);
+                opaque_.push_back(it);
             }
         }
         auto add = [this](const Item& it) {
@@ -555,11 +578,24 @@ void GlRenderer::RenderFrame(int width, int height) {
             in.color[3] = it.color.a;
             instances_.push_back(in);
         };
-        for (auto& [mat, byMesh] : opaque)
-            for (auto& [mesh, items] : byMesh) {
-                batches_.push_back(Batch{mesh, mat, instances_.size(), items.size()});
-                for (const Item& it : items) add(it);
-            }
+        // Opaque draws grouped by material, then mesh: one instanced call per group, near to far inside.
+        order_.resize(opaque_.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+            const Item &x = opaque_[a], &y = opaque_[b];
+            if (x.material != y.material) return x.material < y.material;
+            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            return x.depth < y.depth;  // near first: hidden fragments fail the depth test early
+        });
+        for (size_t i : order_) {
+            const Item& it = opaque_[i];
+            if (!batches_.empty() && batches_.back().mesh == it.mesh &&
+                batches_.back().material == it.material)
+                ++batches_.back().count;
+            else
+                batches_.push_back(Batch{it.mesh, it.material, instances_.size(), 1});
+            add(it);
+        }
         size_t opaqueBatches = batches_.size();
         std::stable_sort(translucent_.begin(), translucent_.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -598,8 +634,12 @@ void GlRenderer::RenderFrame(int width, int height) {
         glUniform3fv(uCamPos_, 1, glm::value_ptr(camPos));
         glUniform1f(uTime_, static_cast<float>(std::fmod(FrameTime::UnscaledTime(), 3600.0)));
         const Material* current = nullptr;
+        bool skyDone = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             if (i == opaqueBatches) {
+                DrawSky(invViewProj, camPos);
+                skyDone = true;
+                glUseProgram(meshProg_);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -611,6 +651,7 @@ void GlRenderer::RenderFrame(int width, int height) {
             }
             DrawBatch(batches_[i]);
         }
+        if (!skyDone) DrawSky(invViewProj, camPos);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -26,7 +26,10 @@ void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = transpose(inverse(mat3(m))) * a_normal;
+    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
+    mat3 m3 = mat3(m);
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    v_normal = m3 * (a_normal / max(s2, vec3(1e-8)));
     v_color = i_color;
     v_uv = a_uv;
     gl_Position = u_viewProj * w;

@@ -1,0 +1,122 @@
+// Frame time of the GL backend: 2,000 lit boxes in 8 materials at 540 × 960 (the station's scale), in a
+// hidden window, timed to the end of the GPU work (glFinish) so that a software driver is measured
+// honestly. Run under a display (Xvfb is fine): ./build/bench/engine/render/bench_engine_render
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/render/GlApi.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/Window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Fixture {
+    Window window;
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+    bool ok = false;
+
+    Fixture() {
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        if (!window.Open(o, error)) return;
+        renderer = CreateGlRenderer();
+        ok = renderer->Init();
+        if (!ok) error = "the GL renderer did not start";
+    }
+};
+
+Fixture& F() {
+    static Fixture f;
+    return f;
+}
+
+void BuildStation(int boxes, int materials, bool withSky, int translucentEvery) {
+    Scene::Current().Clear();
+    auto* cam = Scene::Current().CreateObject("Cam");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0, 30, -40));
+    cam->transform().SetEulerAngles(Vec3(38, 0, 0));
+    cam->AddComponent<Camera>()->fieldOfView = 45;
+    auto* sun = Scene::Current().CreateObject("Sun");
+    sun->transform().SetEulerAngles(Vec3(50, -30, 0));
+    sun->AddComponent<Light>();
+    std::vector<std::shared_ptr<Material>> mats;
+    for (int m = 0; m < materials; ++m) {
+        auto mat = std::make_shared<Material>();
+        mat->color = Color{0.3f + 0.08f * m, 0.5f, 0.9f - 0.08f * m, 1};
+        mats.push_back(mat);
+    }
+    auto holo = std::make_shared<Material>();
+    holo->shader = ShaderKind::Hologram;
+    holo->color = Color{0.3f, 0.8f, 1.0f, 0.5f};
+    int side = 45;
+    for (int i = 0; i < boxes; ++i) {
+        auto* go = Scene::Current().CreateObject("Part");
+        go->transform().SetPosition(
+            Vec3((i % side) - side / 2.0f, (i / (side * side)) * 1.2f, ((i / side) % side) - side / 2.0f));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(PrimitiveKind::Box, Vec3(0.8f, 0.6f + 0.1f * (i % 5), 0.8f));
+        bool translucent = translucentEvery > 0 && i % translucentEvery == 0;
+        r->SetSharedMaterial(translucent ? holo : mats[i % materials]);
+    }
+    if (withSky) {
+        auto sky = std::make_shared<Material>();
+        sky->shader = ShaderKind::Sky;
+        RenderSettings::SetSkybox(sky);
+    } else {
+        RenderSettings::SetSkybox(nullptr);
+    }
+}
+
+void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes);
+void Frame(benchmark::State& state, bool withSky, int translucentEvery) {
+    Frame(state, withSky, translucentEvery, 2000);
+}
+
+void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes) {
+    Fixture& f = F();
+    if (!f.ok) {
+        state.SkipWithError(("no GL window: " + f.error).c_str());
+        return;
+    }
+    BuildStation(boxes, 8, withSky, translucentEvery);
+    for (auto _ : state) {
+        f.renderer->RenderFrame(kW, kH);
+        glFinish();
+        f.window.SwapBuffers();
+    }
+    state.counters["drawCalls"] = f.renderer->stats().drawCalls;
+    state.counters["instances"] = f.renderer->stats().instances;
+    Scene::Current().Clear();
+    RenderSettings::SetSkybox(nullptr);
+}
+
+// The floor under every figure: clear, read-back-free present of an empty 540 × 960 frame.
+void BM_EmptyFrame(benchmark::State& s) { Frame(s, false, 0, 0); }
+void BM_Boxes2000Opaque(benchmark::State& s) { Frame(s, false, 0); }
+void BM_Boxes2000WithSky(benchmark::State& s) { Frame(s, true, 0); }
+// One box in ten as a sorted, blended hologram (a station under construction).
+void BM_Boxes2000SkyAndHolograms(benchmark::State& s) { Frame(s, true, 10); }
+
+}  // namespace
+
+// Five runs each; the report's median row is the figure to quote.
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000Opaque)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000WithSky)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000SkyAndHolograms)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
