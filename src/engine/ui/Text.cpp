@@ -85,7 +85,8 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
             for (size_t k = from; k < to; ++k) {
                 const ShapedGlyph& g = shaped[k];
                 if (g.glyph == 0 && !IsSpace(charOf(k))) ++missing;
-                glyphs.push_back(Glyph{g.face, g.glyph, x + g.x, line.baseline + g.y});
+                glyphs.push_back(Glyph{g.face, g.glyph, x + g.x, line.baseline + g.y,
+                                       static_cast<uint32_t>(paraStart + g.cluster)});
                 x += g.advance;
                 if (!IsSpace(charOf(k))) visible = x;  // trailing spaces do not count
             }
@@ -142,9 +143,90 @@ void Text::SetAlignment(TextAnchor a) {
     SetVerticesDirty();
 }
 
-void Text::Decode() { codepoints_ = DecodeUtf8(text_); }
+namespace {
+bool ParseColor(std::u32string_view v, Color& out) {
+    static const struct {
+        const char32_t* name;
+        Color color;
+    } named[] = {{U"red", {1, 0, 0, 1}},           {U"green", {0, 0.5f, 0, 1}},
+                 {U"blue", {0, 0, 1, 1}},          {U"white", {1, 1, 1, 1}},
+                 {U"black", {0, 0, 0, 1}},         {U"yellow", {1, 0.92f, 0.016f, 1}},
+                 {U"cyan", {0, 1, 1, 1}},          {U"magenta", {1, 0, 1, 1}},
+                 {U"grey", {0.5f, 0.5f, 0.5f, 1}}, {U"gray", {0.5f, 0.5f, 0.5f, 1}},
+                 {U"orange", {1, 0.65f, 0, 1}},    {U"lime", {0, 1, 0, 1}},
+                 {U"purple", {0.5f, 0, 0.5f, 1}},  {U"brown", {0.65f, 0.16f, 0.16f, 1}}};
+    if (!v.empty() && v.front() == U'"' && v.back() == U'"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
+    for (const auto& n : named)
+        if (v == n.name) {
+            out = n.color;
+            return true;
+        }
+    if (v.empty() || v[0] != U'#' || (v.size() != 7 && v.size() != 9)) return false;
+    float c[4] = {0, 0, 0, 1};
+    size_t bytes = (v.size() - 1) / 2;
+    for (size_t i = 0; i < bytes; ++i) {
+        int byte = 0;
+        for (int k = 0; k < 2; ++k) {
+            char32_t ch = v[1 + i * 2 + k];
+            int d = ch >= U'0' && ch <= U'9'   ? ch - U'0'
+                    : ch >= U'a' && ch <= U'f' ? ch - U'a' + 10
+                    : ch >= U'A' && ch <= U'F' ? ch - U'A' + 10
+                                               : -1;
+            if (d < 0) return false;
+            byte = byte * 16 + d;
+        }
+        c[i] = byte / 255.0f;
+    }
+    out = Color{c[0], c[1], c[2], c[3]};
+    return true;
+}
+}  // namespace
+
+void Text::EnsureDecoded() {
+    if (decodedRich_ != supportRichText) {
+        Decode();
+        ++revision_;
+    }
+}
+
+void Text::Decode() {
+    decodedRich_ = supportRichText;
+    std::u32string raw = DecodeUtf8(text_);
+    codepoints_.clear();
+    colorOf_.clear();
+    colors_.clear();
+    std::vector<int> stack;  // open colour tags
+    size_t i = 0;
+    while (i < raw.size()) {
+        if (supportRichText && raw[i] == U'<') {
+            size_t close = raw.find(U'>', i);
+            if (close != std::u32string::npos) {
+                std::u32string_view tag(raw.data() + i + 1, close - i - 1);
+                bool known = true;
+                Color c;
+                if (tag.substr(0, 6) == U"color=" && ParseColor(tag.substr(6), c)) {
+                    colors_.push_back(c);
+                    stack.push_back(static_cast<int>(colors_.size()) - 1);
+                } else if (tag == U"/color") {
+                    if (!stack.empty()) stack.pop_back();
+                } else if (!(tag == U"b" || tag == U"/b" || tag == U"i" || tag == U"/i" || tag == U"/size" ||
+                             tag.substr(0, 5) == U"size=")) {
+                    known = false;  // not a tag: drawn as written
+                }
+                if (known) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        codepoints_.push_back(raw[i]);
+        colorOf_.push_back(stack.empty() ? -1 : stack.back());
+        ++i;
+    }
+}
 
 float Text::preferredWidth() {
+    EnsureDecoded();
     if (cacheRevision_ != revision_ || cachedWidth_ < 0) {
         TextLayout l;
         l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
@@ -156,6 +238,7 @@ float Text::preferredWidth() {
 }
 
 float Text::preferredHeight() {
+    EnsureDecoded();
     RectTransform* rt = rectTransform();
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(0.0f, rt->rect().width) : 0;
     if (cacheRevision_ != revision_) {
@@ -178,6 +261,7 @@ float Text::GetPreferredSize(int axis) const {
 }
 
 int Text::missingGlyphs() {
+    EnsureDecoded();
     TextLayout l;
     l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
     return l.missing;
@@ -198,10 +282,15 @@ bool Text::MeshStale() const {
 }
 
 void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
+    EnsureDecoded();
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rect.width > 0 ? rect.width : 0;
-    int size = fontSize_;
-    layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
-    if (resizeTextForBestFit) {
+    LayoutKey key{revision_,         rect.width,        rect.height, resizeTextForBestFit,
+                  resizeTextMinSize, resizeTextMaxSize, lineSpacing, static_cast<int>(horizontalOverflow)};
+    bool reuse = key == layoutKey_;
+    layoutKey_ = key;
+    int size = reuse ? appliedSize_ : fontSize_;
+    if (!reuse) layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+    if (resizeTextForBestFit && !reuse) {
         // The largest size in range whose layout fits the rect.
         int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
         while (lo <= hi) {
@@ -264,7 +353,8 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
                 float x0 = left + g.x + img->left * unitsPerPixel;
                 float y1 = top + g.y + img->top * unitsPerPixel;
                 Vec2 lo(x0, y1 - img->height * unitsPerPixel), hi(x0 + img->width * unitsPerPixel, y1);
-                AddQuad(*part, lo, hi, img->uvMin, img->uvMax, color());
+                int ci = g.index < colorOf_.size() ? colorOf_[g.index] : -1;
+                AddQuad(*part, lo, hi, img->uvMin, img->uvMax, ci >= 0 ? colors_[ci] : color());
             }
         }
         builtGeneration_ = FontLibrary::Atlas().generation();
@@ -286,6 +376,7 @@ void Text::Load(FieldReader& f) {
                                                                               : VerticalWrapMode::Overflow;
     lineSpacing = f.Float("lineSpacing", lineSpacing);
     resizeTextForBestFit = f.Bool("resizeTextForBestFit", resizeTextForBestFit);
+    supportRichText = f.Bool("supportRichText", supportRichText);
     resizeTextMinSize = f.Int("resizeTextMinSize", resizeTextMinSize);
     resizeTextMaxSize = f.Int("resizeTextMaxSize", resizeTextMaxSize);
     f.Raw("font");       // one fallback chain serves every text

@@ -34,7 +34,8 @@ struct TextLayout {
     struct Glyph {
         int face;
         uint32_t glyph;
-        float x, y;  // pen position and baseline, units
+        float x, y;      // pen position and baseline, units
+        uint32_t index;  // the code point it came from
     };
     struct Line {
         size_t first = 0, count = 0;
@@ -64,6 +65,9 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
     float lineSpacing = 1.0f;  // call SetVerticesDirty() after changing the public settings
+    // <color=#RRGGBB[AA]|name>…</color> colour runs; <b>, <i> and <size=n> tags are accepted and dropped.
+    // The visible text (without tags) is what wraps and measures.
+    bool supportRichText = true;
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
@@ -86,10 +90,24 @@ protected:
 
 private:
     void Decode();
+    void EnsureDecoded();
+    bool decodedRich_ = true;
     float RasterScale() const;
 
     std::string text_;
     std::u32string codepoints_;
+    std::vector<int> colorOf_;  // per code point: index into colors_, or -1 for the text's colour
+    std::vector<Color> colors_;
+    // The layout is kept while the text and the rect's size stay the same (colour changes only re-tint).
+    struct LayoutKey {
+        uint64_t revision = 0;
+        float width = -1, height = -1;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
+        float spacing = 0;
+        int wrapMode = -1;
+        bool operator==(const LayoutKey&) const = default;
+    } layoutKey_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     TextLayout layout_;

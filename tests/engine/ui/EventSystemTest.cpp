@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/core/FrameTime.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
@@ -136,6 +138,21 @@ TEST_F(EventSystemTest, SmallMovesStillClickButDraggingAScrollViewCancelsTheButt
     EXPECT_NEAR(R(content)->anchoredPosition().x, 0, 0.01f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 10.0f / 600, 1e-3f);
 
+    // Pulled past the top edge, an elastic view stretches less than the finger and springs back.
+    EventSystem::PointerDown(1, p);
+    EventSystem::PointerMove(1, p + Vec2(0, -20));
+    EventSystem::PointerMove(1, p + Vec2(0, -120));
+    float pulled = R(content)->anchoredPosition().y;
+    EXPECT_LT(pulled, 0);
+    EXPECT_GT(pulled, -100);
+    EventSystem::PointerUp(1, p + Vec2(0, -120));
+    for (int i = 0; i < 120; ++i) {
+        FrameTime::Advance(1.0f / 60);
+        Scene::Current().RunUpdate();
+        Scene::Current().RunLateUpdate();
+    }
+    EXPECT_NEAR(R(content)->anchoredPosition().y, 0, 0.5f);
+
     // Clamped views never leave their content's edges; the wheel scrolls them too.
     scroll->movementType = MovementType::Clamped;
     scroll->SetVerticalNormalizedPosition(0);
@@ -261,6 +278,36 @@ TEST_F(EventSystemTest, SliderFollowsThePointerAndMovesItsFillAndHandle) {
     EXPECT_FLOAT_EQ(slider->value(), 4.0f);
     slider->SetValue(std::nanf(""));
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+}
+
+TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitAlongTheCameraRay) {
+    GameObject* camObj = Scene::Current().CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->AddComponent<Camera>();
+    camObj->transform().SetPosition(Vec3(0, 0, -10));
+    GameObject* hud = Scene::Current().CreateObject("HUD");
+    hud->AddComponent<RectTransform>()->SetSizeDelta(Vec2(200, 100));
+    hud->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    hud->AddComponent<GraphicRaycaster>();
+    hud->transform().SetLocalScale(Vec3(0.01f));
+    GameObject* badge = Make("badge", &hud->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    badge->AddComponent<Image>();
+    auto* probe = badge->AddComponent<Probe>();
+    UpdateCanvases();
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(Vec2(375, 667), hits);  // the screen centre looks at the canvas centre
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject, badge);
+    EXPECT_NEAR(hits[0].distance, 10, 1e-3f);
+    EXPECT_TRUE(hits[0].worldSpace);
+    EventSystem::RaycastAll(Vec2(10, 10), hits);  // a 2 x 1 unit canvas at 10 units fills little of the view
+    EXPECT_TRUE(hits.empty());
+    // Overlay UI covering the same point wins over the world-space canvas.
+    GameObject* cover = Target("cover", Vec2(300, 600), Vec2(200, 200));
+    UpdateCanvases();
+    Tap(Vec2(375, 667));
+    EXPECT_TRUE(probe->events.empty());
+    (void)cover;
 }
 
 }  // namespace

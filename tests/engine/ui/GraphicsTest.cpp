@@ -140,6 +140,28 @@ TEST_F(GraphicsTest, CanvasGroupAlphaMultipliesDownTheTreeAndImagesBatch) {
     EXPECT_TRUE(Draw().vertices.empty());
 }
 
+TEST_F(GraphicsTest, NestedCanvasesWithOverrideSortingDrawAsTheirOwnList) {
+    MakeImage("under", Vec2(0), Vec2(10, 10));
+    GameObject* popup = Make("popup", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    auto* nested = popup->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 5;
+    MakeImage("inPopup", Vec2(0), Vec2(20, 20), &popup->transform());
+    UpdateCanvases();
+    std::vector<CanvasDraw> lists;
+    CollectDrawLists(lists);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].vertices.size(), 4u);
+    EXPECT_EQ(lists[1].sortOrder, 5);
+    EXPECT_NEAR(lists[1].vertices[2].position.x, 20, 0.01f);
+    // Without override it is part of its parent's list.
+    nested->overrideSorting = false;
+    UpdateCanvases();
+    CollectDrawLists(lists);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].vertices.size(), 8u);
+}
+
 TEST_F(GraphicsTest, WorldSpaceCanvasesDrawInTheirOwnUnitsWithTheirMatrix) {
     GameObject* go = Scene::Current().CreateObject("HUD");
     auto* rt = go->AddComponent<RectTransform>();

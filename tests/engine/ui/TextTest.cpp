@@ -168,6 +168,23 @@ TEST_F(TextTest, FittersSizeToTextAndTheCanvasScaleSharpensGlyphs) {
     EXPECT_NEAR(w2 / w1, 2.0f, 0.2f);
 }
 
+TEST_F(TextTest, ColourTagsTintTheirRunAndOtherTagsVanish) {
+    Text* t = MakeText("a<color=#FF0000>b</color><b>c</b> <3", Vec2(600, 60));
+    t->SetColor(Color{0, 0, 1, 1});
+    UpdateCanvases();
+    const CanvasDraw& d = canvas->drawList();
+    // Visible: a b c < 3 (the space draws nothing): five quads.
+    ASSERT_EQ(d.vertices.size(), 5u * 4);
+    EXPECT_EQ(d.vertices[0].color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(d.vertices[4].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(d.vertices[8].color, (Color{0, 0, 1, 1}));
+    // Off: the tags are plain text.
+    t->supportRichText = false;
+    t->SetVerticesDirty();
+    UpdateCanvases();
+    EXPECT_GT(canvas->drawList().vertices.size(), 20u * 4);
+}
+
 TEST_F(TextTest, AFullAtlasStartsOverAndTextsRebuild) {
     GlyphAtlas small(64, 1);
     GlyphAtlas::Slot slot;
