@@ -44,6 +44,14 @@ void Image::SetSprite(std::shared_ptr<Asset> sprite) {
     SetVerticesDirty();
 }
 
+void Image::SetNativeSize() {
+    Vec2 px = SpriteSize(sprite_.get());
+    RectTransform* rt = rectTransform();
+    if (!rt || px.x <= 0 || px.y <= 0) return;
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(px);
+}
+
 void Image::SetType(ImageType t) {
     type_ = t;
     SetVerticesDirty();

@@ -46,6 +46,8 @@ public:
     Vec4 border() const { return border_; }
     void SetBorder(Vec4 b);
 
+    // Sizes the rect to the sprite's pixels (nothing without a known sprite size).
+    void SetNativeSize();
     float GetPreferredSize(int axis) const override { return SpriteSize(sprite_.get())[axis]; }
 
     void Load(FieldReader& fields) override;

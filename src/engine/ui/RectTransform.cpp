@@ -76,6 +76,22 @@ const UiParts& RectTransform::parts() {
     return parts_;
 }
 
+Vec2 RectTransform::AnchorReference(const Rect& p) const {
+    Vec2 amin = p.min() + anchorMin_ * p.size();
+    Vec2 amax = p.min() + anchorMax_ * p.size();
+    return amin + (amax - amin) * pivot_;
+}
+
+void RectTransform::Sync() const {
+    if (!applied_ || drivenByCanvas) return;
+    Vec3 lp = transform().localPosition();
+    Vec2 now(lp.x, lp.y);
+    if (now == lastApplied_) return;
+    lastApplied_ = now;
+    if (RectTransform* parent = parentRectTransform())
+        anchoredPosition_ = now - AnchorReference(parent->rect());
+}
+
 void RectTransform::Changed() {
     ++revision_;
     Apply();
@@ -103,6 +119,7 @@ void RectTransform::SetPivot(Vec2 v) {
     Changed();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    Sync();
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     Apply();
@@ -113,22 +130,26 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Changed();
 }
 Vec3 RectTransform::anchoredPosition3D() const {
-    return Vec3(anchoredPosition_, transform().localPosition().z);
+    return Vec3(anchoredPosition(), transform().localPosition().z);
 }
 void RectTransform::SetAnchoredPosition3D(Vec3 v) {
+    Sync();
     Vec3 p = transform().localPosition();
     p.z = v.z;
     transform().SetLocalPosition(p);
+    lastApplied_ = Vec2(p);
     anchoredPosition_ = Vec2(v);
     Apply();
 }
 void RectTransform::SetOffsetMin(Vec2 v) {
+    Sync();
     Vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (Vec2(1) - pivot_);
     Changed();
 }
 void RectTransform::SetOffsetMax(Vec2 v) {
+    Sync();
     Vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
@@ -148,6 +169,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(int edge, float inset, float s
     if (edge < 0 || edge > 3) return;
     int axis = (edge == 2 || edge == 3) ? 1 : 0;
     bool fromEnd = edge == 1 || edge == 2;  // right, top
+    Sync();
     float anchor = fromEnd ? 1.0f : 0.0f;
     float pos = fromEnd ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
     if (anchorMin_[axis] == anchor && anchorMax_[axis] == anchor && sizeDelta_[axis] == size &&
@@ -177,15 +199,14 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::Apply() {
+    Sync();
     if (RectTransform* parent = drivenByCanvas ? nullptr : parentRectTransform()) {
-        Rect p = parent->rect();
-        Vec2 pmin = p.min(), psize = p.size();
-        Vec2 amin = pmin + anchorMin_ * psize;
-        Vec2 amax = pmin + anchorMax_ * psize;
-        Vec2 ref = amin + (amax - amin) * pivot_;
+        Vec2 ref = AnchorReference(parent->rect());
         Vec3 lp = transform().localPosition();
         Vec2 want = ref + anchoredPosition_;
         if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition(Vec3(want, lp.z));
+        lastApplied_ = want;
+        applied_ = true;
     }
     for (Transform* child : transform().children())
         if (auto* rt = Of(child->gameObject())) rt->Apply();
@@ -221,6 +242,7 @@ void RectTransform::Load(FieldReader& f) {
     pivot_ = f.Vector2("pivot", pivot_);
     anchoredPosition_ = f.Vector2("anchoredPosition", anchoredPosition_);
     sizeDelta_ = f.Vector2("sizeDelta", sizeDelta_);
+    applied_ = false;  // the prefab's placement wins over the transform's
     ++revision_;
 }
 

@@ -68,7 +68,12 @@ public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
-    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    // Moving the Transform's local x / y directly (tweens, SetParent keeping the world place) moves the
+    // anchored position with it, as it does in the editor the game was designed in.
+    Vec2 anchoredPosition() const {
+        Sync();
+        return anchoredPosition_;
+    }
     Vec2 sizeDelta() const { return sizeDelta_; }
     void SetAnchorMin(Vec2 v);
     void SetAnchorMax(Vec2 v);
@@ -80,8 +85,8 @@ public:
     Vec3 anchoredPosition3D() const;
     void SetAnchoredPosition3D(Vec3 v);
     // offsetMin / offsetMax: the corners relative to the anchor corners.
-    Vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-    Vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1) - pivot_); }
+    Vec2 offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+    Vec2 offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vec2(1) - pivot_); }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
     // Sets the size along one axis (0 x, 1 y) keeping the anchors; what layout groups and fitters use.
@@ -116,12 +121,17 @@ protected:
 
 private:
     void Changed();
+    void Sync() const;
+    // Where the pivot sits in the parent's rect before the anchored position is added.
+    Vec2 AnchorReference(const Rect& parentRect) const;
+    mutable Vec2 lastApplied_{0};
+    mutable bool applied_ = false;
     UiParts parts_;
     const GameObject* registeredAs_ = nullptr;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
-    Vec2 anchoredPosition_{0, 0};
+    mutable Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
     uint64_t revision_ = 1;
 };

@@ -49,6 +49,24 @@ TEST_F(RectLayoutTest, AnchorsPivotAndOffsetsPlaceRectsInTheParent) {
     EXPECT_NEAR(local.y, -4, 0.01f);
 }
 
+TEST_F(RectLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
+    GameObject* a = Make("a", nullptr, Vec2(0), Vec2(0), Vec2(100, 100), Vec2(50, 50));
+    UpdateCanvases();
+    Vec3 p = a->transform().localPosition();
+    a->transform().SetLocalPosition(p + Vec3(30, -10, 0));  // what a move tween does
+    EXPECT_NEAR(R(a)->anchoredPosition().x, 130, 0.01f);
+    EXPECT_NEAR(R(a)->anchoredPosition().y, 90, 0.01f);
+    UpdateCanvases();  // the frame's layout keeps the move
+    EXPECT_NEAR(ScreenRect(a).center().x, 130, 0.01f);
+    // Re-parenting that keeps the world place keeps the screen place.
+    GameObject* box = Make("box", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(50, 50), Vec2(200, 200));
+    a->transform().SetParent(&box->transform(), true);
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(a).center().x, 130, 0.01f);
+    EXPECT_NEAR(ScreenRect(a).center().y, 90, 0.01f);
+    EXPECT_NEAR(R(a)->anchoredPosition().x, 130 - (375 + 50 - 100), 0.01f);  // from box's lower-left corner
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;
