@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/refdata/OrderedMap.h"
+#include "framework/save/SaveKeys.h"
 #include "model/ModelEnums.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingItemData.h"
@@ -19,7 +20,7 @@ class FactoryInfo;
 
 class BuildingInfo : public ScheduleList<BuildingItemData> {
 public:
-    static constexpr const char* str_Grade = "str_Building_Grade";
+    static constexpr const char* str_Grade = SaveKeys::BuildingInfo::str_Building_Grade;
 
     // Reads the grade, builds the parts, restores the queue, then RefreshUsefulData and CheckGrade.
     explicit BuildingInfo(FactoryInfo* factoryInfo);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/save/SaveKeys.h"
 #include "model/build/BuildItemData.h"
 #include "model/build/IBuildData.h"
 
@@ -15,7 +16,7 @@ class RefFacilityData;
 
 class FacilityData : public IBuildData {
 public:
-    static constexpr const char* LEVEL_KEY = "FACILITY_LEVEL";
+    static constexpr const char* LEVEL_KEY = SaveKeys::FacilityData::FACILITY_LEVEL;
 
     FacilityData(const RefFacilityData* RefData, FacilityInfo* facilityInfo);
     ~FacilityData() override;

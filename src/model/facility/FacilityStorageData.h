@@ -8,7 +8,7 @@
 
 class FacilityStorageData : public FacilityData {
 public:
-    static constexpr const char* STORAGE_KEY = "STORAGE_KEY";
+    static constexpr const char* STORAGE_KEY = SaveKeys::FacilityStorageData::STORAGE_KEY;
 
     FacilityStorageData(const RefFacilityData* RefData, FacilityInfo* facilityInfo);
 

@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "framework/save/SaveKeys.h"
+
 class BuildingInfo;
 class FacilityInfo;
 class IBuildData;
 
 class FactoryInfo {
 public:
-    static constexpr const char* ISUNLOCK_KEY = "ISUNLOCK_KEY";
+    static constexpr const char* ISUNLOCK_KEY = SaveKeys::FactoryInfo::ISUNLOCK_KEY;
 
     // Builds the buildings (restoring their queue), then the facilities (restoring theirs), reads the
     // unlock flag; world 1 unlocks at once.

@@ -9,13 +9,14 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/msg/MsgArgs.h"
+#include "framework/save/SaveKeys.h"
 
 class FactoryInfo;
 
 class FactoryMgr : public Singleton<FactoryMgr> {
 public:
-    static constexpr const char* CUR_WORLD_ID_KEY = "CUR_WORLD_ID_KEY";
-    static constexpr const char* CURRENT_FACTORY_ID_KEY = "CURRENT_FACTORY_ID_KEY";
+    static constexpr const char* CUR_WORLD_ID_KEY = SaveKeys::FactoryMgr::CUR_WORLD_ID_KEY;
+    static constexpr const char* CURRENT_FACTORY_ID_KEY = SaveKeys::FactoryMgr::CURRENT_FACTORY_ID_KEY;
 
     // Start-up: reads the current ids (default 1), makes the current world, registers the handlers.
     void Init();

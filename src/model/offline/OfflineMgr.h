@@ -7,10 +7,11 @@
 #include <string>
 
 #include "framework/base/Singleton.h"
+#include "framework/save/SaveKeys.h"
 
 class OfflineMgr : public Singleton<OfflineMgr> {
 public:
-    static constexpr const char* OFFLINE_DATE_KEY = "OfflineDate";
+    static constexpr const char* OFFLINE_DATE_KEY = SaveKeys::OfflineMgr::OfflineDate;
 
     // Start of play: reads the stored moment and judges the absence at once.
     void Init();

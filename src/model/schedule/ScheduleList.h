@@ -60,6 +60,7 @@ public:
     ScheduleQueueInfo* AddScheduleQueue() {
         ListScheduleQueueInfo.insert(ListScheduleQueueInfo.begin(),
                                      std::make_unique<ScheduleQueueInfo>(ScheduleQueueInfo::SLOT_SECONDS));
+        SaveSchedule();  // a slot bought with a video must not be lost to a crash
         return ListScheduleQueueInfo.front().get();
     }
 

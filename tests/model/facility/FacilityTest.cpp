@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -38,6 +39,9 @@ TEST_F(FacilityTest, FreshWorldStartsFromTheDefaultUnlocks) {
     EXPECT_EQ(press->buildItemData->GetCurrencyData(EnumCurrencyType::Alloy)->CostCount, 10);
     EXPECT_EQ(press->GetIconName(), "MPressing");
     EXPECT_EQ(press->GetSaveKey("FACILITY_LEVEL"), "FACILITY_LEVEL_FacilityData_3_1");
+    EXPECT_EQ(press->buildItemData->GetCurrencyData(EnumCurrencyType::Chip)->GetSaveKey(),
+              SaveKeys::BuildCurrencyData::FacilityCurrencyKey(3, 1, "Chip"));
+    EXPECT_EQ(press->buildItemData->stateSaveKey, SaveKeys::BuildItemData::FacilityStateKey(3, 1));
     EXPECT_NE(dynamic_cast<MachineStorageData*>(press), nullptr);
     EXPECT_NE(dynamic_cast<PortalData*>(get(FacilityType::Portal)), nullptr);
     EXPECT_EQ(info()->GetStorage(EnumCurrencyType::AlloyPlate), press);
