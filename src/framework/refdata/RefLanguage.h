@@ -26,5 +26,12 @@ public:
 
     std::string Key, CN, DE, ES, FR, ID, IT, JA, KO, PT, RU, TH, TR, VI, ZH_TW;
 
+    // The text of `_key` in the current language: the key itself when the table has no row for it or the
+    // row's cell is empty, "" for an empty key; a backslash followed by "n" becomes a line break.
+    static std::string GetValue(const std::string& _key, bool isFormat = false);
+    // The column GetValue reads ("Key" for English); the language manager sets it on every change.
+    static void SetCurrentColumn(std::string_view column);
+    static const std::string& CurrentColumn();
+
     static RefCache<std::string, RefLanguage> cacheMap;
 };

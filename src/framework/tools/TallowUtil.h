@@ -2,6 +2,7 @@
 // Tallow::Util: static helpers shared by the whole game: random picks, colours, the table-cell
 // converters and small operations on scene objects.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,18 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+
+namespace engine {
+class Animator;
+}
+namespace engine::ui {
+class ContentSizeFitter;
+class EventTrigger;
+class RectTransform;
+enum class EventTriggerType : int32_t;
+struct ListenerKey;
+struct PointerEventData;
+}  // namespace engine::ui
 
 namespace Tallow {
 
@@ -80,6 +93,28 @@ public:
         if (T* c = go->GetComponent<T>()) return c;
         return go->AddComponent<T>();
     }
+
+    // The members below need the UI toolkit or the animator, so they are defined with the input helpers
+    // (framework_proxy, above this target); link it to call them.
+
+    // Adds `action` to the trigger's first entry for `eventType`, or appends an entry holding it; `key`
+    // names it for RemoveListener. Returns the key (a fresh one for an empty key).
+    static engine::ui::ListenerKey AddListener(engine::ui::EventTrigger* eventTrigger,
+                                               engine::ui::EventTriggerType eventType,
+                                               std::function<void(engine::ui::PointerEventData&)> action,
+                                               engine::ui::ListenerKey key);
+    // Removes the listener of `key` from every entry for `eventType`.
+    static void RemoveListener(engine::ui::EventTrigger* eventTrigger, engine::ui::EventTriggerType eventType,
+                               engine::ui::ListenerKey key);
+    // Seconds of the animator's first clip called `name`; 0 when there is none.
+    static float GetAnimatorLength(const engine::Animator* animator, const std::string& name);
+    // Rebuilds the layout under `rect` now and gives per axis the size the fitter would set: the minimum
+    // size for a MinSize axis, the preferred size otherwise.
+    static engine::Vec2 GetContentSizeFitterPreferredSize(
+        engine::ui::RectTransform* rect, const engine::ui::ContentSizeFitter* contentSizeFitter);
+    // One axis of that (0 horizontal, 1 vertical), without the rebuild.
+    static float HandleSelfFittingAlongAxis(int axis, engine::ui::RectTransform* rect,
+                                            const engine::ui::ContentSizeFitter* contentSizeFitter);
 
 private:
     static std::string_view TrimWhite(std::string_view text);

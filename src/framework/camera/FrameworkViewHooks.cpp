@@ -1,0 +1,48 @@
+#include "framework/camera/FrameworkViewHooks.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/LookAtCameraProxy.h"
+#include "framework/core/LaunchHooks.h"
+#include "framework/lang/LangProxy.h"
+#include "framework/lang/LanguageMgr.h"
+#include "framework/lang/MainSound.h"
+#include "framework/lang/SettingsMgr.h"
+#include "framework/lang/SoundMgr.h"
+#include "framework/proxy/ButtonExtension.h"
+#include "framework/proxy/ClickProxy.h"
+#include "framework/proxy/CrashCallBack.h"
+#include "framework/proxy/DebugTool.h"
+#include "framework/proxy/GlobalExceptionHandler.h"
+#include "framework/proxy/PointProxy.h"
+#include "framework/proxy/RotateProxy.h"
+#include "framework/proxy/ShowAniProxy.h"
+#include "framework/util/Util.h"
+
+void WireFrameworkViewHooks(const std::string& langCode) {
+    LaunchHooks& hooks = LaunchHooks::Get();
+    hooks.languageInit = [langCode] {
+        LanguageMgr::Instance().Init();
+        if (!langCode.empty()) LanguageMgr::Instance().SetLanguageByCode(langCode);
+    };
+    hooks.cameraViewInit = [] { CameraViewMgr::Instance().Init(); };
+    hooks.cameraViewUpdate = [] { CameraViewMgr::Instance().Update(); };
+    hooks.addSoundMgr = [](engine::GameObject& go) { Util::AddMissingComponent<SoundMgr>(&go); };
+    hooks.settingsInit = [] { SettingsMgr::Instance().Init(); };
+}
+
+void RegisterFrameworkViewComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<LangProxy>("LangProxy");
+    ComponentRegistry::Register<MainSound>("MainSound");
+    ComponentRegistry::Register<SoundMgr>("SoundMgr");
+    ComponentRegistry::Register<ClickProxy>("ClickProxy");
+    ComponentRegistry::Register<Tallow::PointProxy>("PointProxy");
+    ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
+    ComponentRegistry::Register<Tallow::RotateProxy>("RotateProxy");
+    ComponentRegistry::Register<LookAtCameraProxy>("LookAtCameraProxy");
+    ComponentRegistry::Register<ShowAniProxy>("ShowAniProxy");
+    ComponentRegistry::Register<DebugTool>("DebugTool");
+    ComponentRegistry::Register<GlobalExceptionHandler>("GlobalExceptionHandler");
+    ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
+}

@@ -1,0 +1,148 @@
+#include "framework/lang/LanguageMgr.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "framework/msg/Send.h"
+#include "framework/refdata/RefLanguage.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
+
+namespace {
+struct LangInfo {
+    SystemLanguage lang;
+    const char* name;
+    const char* column;
+};
+constexpr LangInfo kLanguages[] = {
+    {SystemLanguage::Chinese, "Chinese", "Key"},
+    {SystemLanguage::English, "English", "Key"},
+    {SystemLanguage::French, "French", "FR"},
+    {SystemLanguage::German, "German", "DE"},
+    {SystemLanguage::Indonesian, "Indonesian", "ID"},
+    {SystemLanguage::Italian, "Italian", "IT"},
+    {SystemLanguage::Japanese, "Japanese", "JA"},
+    {SystemLanguage::Korean, "Korean", "KO"},
+    {SystemLanguage::Portuguese, "Portuguese", "PT"},
+    {SystemLanguage::Russian, "Russian", "RU"},
+    {SystemLanguage::Spanish, "Spanish", "ES"},
+    {SystemLanguage::Thai, "Thai", "TH"},
+    {SystemLanguage::Turkish, "Turkish", "TR"},
+    {SystemLanguage::Vietnamese, "Vietnamese", "VI"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified", "CN"},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional", "ZH_TW"},
+};
+
+// Short codes as people type them; compared after lower-casing and '_' → '-'.
+struct CodeInfo {
+    const char* code;
+    SystemLanguage lang;
+};
+constexpr CodeInfo kCodes[] = {
+    {"en", SystemLanguage::English},
+    {"chinese", SystemLanguage::ChineseSimplified},
+    {"zh", SystemLanguage::ChineseSimplified},
+    {"cn", SystemLanguage::ChineseSimplified},
+    {"zh-cn", SystemLanguage::ChineseSimplified},
+    {"zh-hans", SystemLanguage::ChineseSimplified},
+    {"zh-tw", SystemLanguage::ChineseTraditional},
+    {"zh-hk", SystemLanguage::ChineseTraditional},
+    {"zh-hant", SystemLanguage::ChineseTraditional},
+    {"de", SystemLanguage::German},
+    {"es", SystemLanguage::Spanish},
+    {"fr", SystemLanguage::French},
+    {"id", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},
+    {"pt", SystemLanguage::Portuguese},
+    {"ru", SystemLanguage::Russian},
+    {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},
+    {"vi", SystemLanguage::Vietnamese},
+};
+
+std::string Normalized(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '_') c = '-';
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+}  // namespace
+
+const char* SystemLanguageName(SystemLanguage lang) {
+    for (const LangInfo& info : kLanguages)
+        if (info.lang == lang) return info.name;
+    return "Unknown";
+}
+
+LanguageMgr::LanguageMgr() { RefLanguage::SetCurrentColumn(ColumnOf(curLang)); }
+
+void LanguageMgr::Init() {
+    languageDic_ = {
+        {SystemLanguage::English, "English"},
+        {SystemLanguage::ChineseSimplified, "简体中文"},
+        {SystemLanguage::ChineseTraditional, "繁體中文"},
+        {SystemLanguage::German, "Deutsch"},
+        {SystemLanguage::Spanish, "Español"},
+        {SystemLanguage::French, "français"},
+        {SystemLanguage::Indonesian, "Bahasa Indonesia"},
+        {SystemLanguage::Italian, "Italiano"},
+        {SystemLanguage::Japanese, "日本語"},
+        {SystemLanguage::Korean, "한국인"},
+        {SystemLanguage::Portuguese, "português"},
+        {SystemLanguage::Russian, "русский"},
+        {SystemLanguage::Thai, "ไทย"},
+        {SystemLanguage::Turkish, "Türk"},
+        {SystemLanguage::Vietnamese, "Tiếng Việt"},
+    };
+    SetCurLang(SystemLanguage::ChineseSimplified);
+}
+
+void LanguageMgr::SetCurLang(SystemLanguage lang) {
+    curLang = lang;
+    RefLanguage::SetCurrentColumn(ColumnOf(lang));
+    LocalSave::SetInt(SaveKeys::LanguageMgr::CurLanguage, static_cast<int>(lang));
+    Send::SendMsg(SendType::LangChange);
+}
+
+std::string LanguageMgr::GetLanguageDesc(SystemLanguage lang) const {
+    if (lang == SystemLanguage::Chinese) lang = SystemLanguage::ChineseSimplified;
+    const std::string* english = nullptr;
+    for (const auto& [l, name] : languageDic_) {
+        if (l == lang) return name;
+        if (l == SystemLanguage::English) english = &name;
+    }
+    return english ? *english : "English";
+}
+
+std::string_view LanguageMgr::ColumnOf(SystemLanguage lang) {
+    for (const LangInfo& info : kLanguages)
+        if (info.lang == lang) return info.column;
+    return "Key";
+}
+
+std::optional<SystemLanguage> LanguageMgr::ParseLanguageCode(std::string_view code) {
+    std::string key = Normalized(code);
+    if (key.empty()) return std::nullopt;
+    for (const CodeInfo& c : kCodes)
+        if (key == c.code) return c.lang;
+    for (const LangInfo& info : kLanguages) {
+        if (key == Normalized(info.name)) return info.lang;
+        if (std::string_view(info.column) != "Key" && Normalized(info.column) == key) return info.lang;
+    }
+    return std::nullopt;
+}
+
+bool LanguageMgr::SetLanguageByCode(std::string_view code) {
+    std::optional<SystemLanguage> lang = ParseLanguageCode(code);
+    if (!lang) {
+        engine::Log::Error("Unknown language code: " + std::string(code));
+        return false;
+    }
+    SetCurLang(*lang);
+    return true;
+}

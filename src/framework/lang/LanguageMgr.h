@@ -1,0 +1,65 @@
+#pragma once
+// LanguageMgr: the language texts are shown in and the native names of the languages the game offers.
+// Every start begins in Simplified Chinese; the language window (or --lang) changes it for the run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/base/Singleton.h"
+
+// The platform's system-language numbers (only the ones the game uses).
+enum class SystemLanguage : int32_t {
+    Chinese = 6,
+    English = 10,
+    French = 14,
+    German = 15,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Portuguese = 28,
+    Russian = 30,
+    Spanish = 34,
+    Thai = 36,
+    Turkish = 37,
+    Vietnamese = 39,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
+};
+
+const char* SystemLanguageName(SystemLanguage lang);
+
+class LanguageMgr : public Singleton<LanguageMgr> {
+public:
+    // Fills the display names, then switches to Simplified Chinese.
+    void Init();
+
+    SystemLanguage CurLang() const { return curLang; }
+    // Stores the language, saves it under "CurLanguage" and sends LangChange.
+    void SetCurLang(SystemLanguage lang);
+
+    // The native name; Chinese counts as Simplified Chinese, an unknown language gets the English name.
+    std::string GetLanguageDesc(SystemLanguage lang) const;
+
+    // The language table column of a language ("Key" for English and every language without a column).
+    static std::string_view ColumnOf(SystemLanguage lang);
+    // A language from a code as players and testers write it: "en", "zh-CN", "zh_TW", "de", … (the table's
+    // column names and the enumeration names work too, any letter case). None for anything else.
+    static std::optional<SystemLanguage> ParseLanguageCode(std::string_view code);
+    // The --lang flag: switches to the language of `code` (after Init); false, logged, when unknown.
+    bool SetLanguageByCode(std::string_view code);
+
+    // In the order Init adds them.
+    const std::vector<std::pair<SystemLanguage, std::string>>& languageDic() const { return languageDic_; }
+
+private:
+    friend class Singleton<LanguageMgr>;
+    LanguageMgr();
+
+    SystemLanguage curLang = SystemLanguage::English;
+    std::vector<std::pair<SystemLanguage, std::string>> languageDic_;
+};

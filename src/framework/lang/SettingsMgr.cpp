@@ -1,0 +1,7 @@
+#include "framework/lang/SettingsMgr.h"
+
+#include "framework/save/LocalSave.h"
+
+bool SettingsMgr::OpenMusic() const { return LocalSave::GetBool(MUSIC_KEY, true); }
+
+void SettingsMgr::SetOpenMusic(bool on) { LocalSave::SetBool(MUSIC_KEY, on); }

@@ -1,0 +1,21 @@
+#pragma once
+// SettingsMgr: the player's settings; for now the music switch, read from and written to the save store
+// directly so that there is no copy to fall out of step.
+
+#include "framework/base/Singleton.h"
+
+class SettingsMgr : public Singleton<SettingsMgr> {
+public:
+    static constexpr const char* MUSIC_KEY = "OpenMusic";
+
+    // Start-up calls it; there is nothing to prepare.
+    void Init() {}
+
+    // Default on.
+    bool OpenMusic() const;
+    void SetOpenMusic(bool on);
+
+private:
+    friend class Singleton<SettingsMgr>;
+    SettingsMgr() = default;
+};
