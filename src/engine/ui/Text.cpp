@@ -225,27 +225,24 @@ void Text::Decode() {
     }
 }
 
-float Text::preferredWidth() {
+const TextLayout& Text::Unwrapped() {
     EnsureDecoded();
-    if (cacheRevision_ != revision_ || cachedWidth_ < 0) {
-        TextLayout l;
-        l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
-        cachedWidth_ = l.width;
+    if (unwrappedRevision_ != revision_ || unwrappedSpacing_ != lineSpacing) {
+        unwrapped_.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
+        unwrappedRevision_ = revision_;
+        unwrappedSpacing_ = lineSpacing;
         cachedHeightWrap_ = -1;
-        cacheRevision_ = revision_;
     }
-    return cachedWidth_;
+    return unwrapped_;
 }
 
+float Text::preferredWidth() { return Unwrapped().width; }
+
 float Text::preferredHeight() {
-    EnsureDecoded();
+    const TextLayout& one = Unwrapped();
     RectTransform* rt = rectTransform();
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(0.0f, rt->rect().width) : 0;
-    if (cacheRevision_ != revision_) {
-        cachedWidth_ = -1;
-        cachedHeightWrap_ = -1;
-        cacheRevision_ = revision_;
-    }
+    if (wrap <= 0 || one.width <= wrap) return one.height;  // nothing wraps
     if (cachedHeightWrap_ != wrap) {
         TextLayout l;
         l.Build(codepoints_, static_cast<float>(fontSize_), wrap, lineSpacing);
@@ -260,12 +257,7 @@ float Text::GetPreferredSize(int axis) const {
     return axis == 0 ? self->preferredWidth() : self->preferredHeight();
 }
 
-int Text::missingGlyphs() {
-    EnsureDecoded();
-    TextLayout l;
-    l.Build(codepoints_, static_cast<float>(fontSize_), 0, lineSpacing);
-    return l.missing;
-}
+int Text::missingGlyphs() { return Unwrapped().missing; }
 
 float Text::RasterScale() const {
     Canvas* root = nullptr;
@@ -289,7 +281,13 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
     bool reuse = key == layoutKey_;
     layoutKey_ = key;
     int size = reuse ? appliedSize_ : fontSize_;
-    if (!reuse) layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+    if (!reuse) {
+        const TextLayout& one = Unwrapped();
+        if (wrap <= 0 || one.width <= wrap)
+            layout_ = one;  // it fits on its lines as shaped
+        else
+            layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+    }
     if (resizeTextForBestFit && !reuse) {
         // The largest size in range whose layout fits the rect.
         int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;

@@ -113,9 +113,13 @@ private:
     TextLayout layout_;
     int appliedSize_ = 14;
     uint64_t builtGeneration_ = 0;
-    // Preferred sizes, kept until the text, size or spacing changes.
-    uint64_t revision_ = 1, cacheRevision_ = 0;
-    float cachedWidth_ = -1, cachedHeight_ = 0, cachedHeightWrap_ = -1;
+    // The layout without wrapping (preferred width, and the lines whenever they fit), kept until the
+    // text, size or spacing changes; and the wrapped height at the last width asked.
+    const TextLayout& Unwrapped();
+    uint64_t revision_ = 1, unwrappedRevision_ = 0;
+    float unwrappedSpacing_ = 0;
+    TextLayout unwrapped_;
+    float cachedHeight_ = 0, cachedHeightWrap_ = -1;
     float builtScale_ = 1.0f;
 };
 
