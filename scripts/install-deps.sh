@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-graph-dev
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+WorldShape BoxCollider::GetWorldShape() const {
+    const Transform& t = transform();
+    return WorldShape::Box(t.TransformPoint(center), t.rotation(), size * t.lossyScale() * 0.5f);
+}
+
+void BoxCollider::Load(FieldReader& fields) {
+    Collider::Load(fields);
+    Vec3 s = fields.Vector3("size", size);
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) || s.x < 0 || s.y < 0 || s.z < 0) {
+        fields.BadValue("size", "must be three finite, non-negative numbers; using 1, 1, 1");
+        s = Vec3(1.0f);
+    }
+    size = s;
+}
+
+}  // namespace engine

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/TestLogCapture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TriggerListener.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Scene::Current().Clear();
+        Layers::ResetNames();
+    }
+    static GameObject* Make(const std::string& name, Vec3 pos, int layer = 0) {
+        GameObject* go = Scene::Current().CreateObject(name);
+        go->transform().SetPosition(pos);
+        go->SetLayer(layer);
+        return go;
+    }
+    static BoxCollider* Box(const std::string& name, Vec3 pos, Vec3 size, int layer = 0) {
+        auto* c = Make(name, pos, layer)->AddComponent<BoxCollider>();
+        c->size = size;
+        return c;
+    }
+};
+
+// Counts what enters and leaves, as a door does.
+class Counter : public Component, public TriggerListener {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        ++inside;
+        log.push_back("+" + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        --inside;
+        log.push_back("-" + other.gameObject().name());
+    }
+    int inside = 0;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, RayHitsEachShapeAtItsSurface) {
+    struct Case {
+        const char* what;
+        std::function<Collider*()> make;
+        Ray ray;
+        bool hit;
+        float distance;
+        Vec3 normal;
+    };
+    std::vector<Case> cases = {
+        {"box face",
+         [] {
+             return Box("b", {0, 0, 10}, {2, 2, 2});
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         true,
+         9,
+         {0, 0, -1}},
+        {"box from above",
+         [] {
+             return Box("b", {0, -1, 0}, {10, 2, 10});
+         },
+         {{3, 5, 3}, {0, -1, 0}},
+         true,
+         5,
+         {0, 1, 0}},
+        {"box missed",
+         [] {
+             return Box("b", {5, 0, 10}, {2, 2, 2});
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         false,
+         0,
+         {}},
+        {"turned box hits its corner edge",
+         [] {
+             auto* b = Box("b", {0, 0, 10}, {2, 2, 2});
+             b->transform().SetEulerAngles({0, 45, 0});
+             return b;
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         true,
+         10 - std::sqrt(2.0f),
+         {}},
+        {"scaled box",
+         [] {
+             auto* b = Box("b", {0, 0, 10}, {1, 1, 1});
+             b->transform().SetLocalScale({4, 4, 4});
+             return b;
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         true,
+         8,
+         {0, 0, -1}},
+        {"sphere",
+         [] {
+             auto* s = Make("s", {0, 0, 10})->AddComponent<SphereCollider>();
+             s->radius = 1.5f;
+             return s;
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         true,
+         8.5f,
+         {0, 0, -1}},
+        {"capsule side",
+         [] {
+             auto* c = Make("c", {0, 0, 10})->AddComponent<CapsuleCollider>();
+             c->radius = 0.5f;
+             c->height = 4.0f;
+             return c;
+         },
+         {{0, 1.2f, 0}, {0, 0, 1}},
+         true,
+         9.5f,
+         {0, 0, -1}},
+        {"capsule cap",
+         [] {
+             auto* c = Make("c", {0, 0, 0})->AddComponent<CapsuleCollider>();
+             c->radius = 0.5f;
+             c->height = 4.0f;
+             return c;
+         },
+         {{0, 10, 0}, {0, -1, 0}},
+         true,
+         8.0f,
+         {0, 1, 0}},
+        {"origin inside",
+         [] {
+             return Box("b", {0, 0, 0}, {2, 2, 2});
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         false,
+         0,
+         {}},
+        {"beyond max distance",
+         [] {
+             return Box("b", {0, 0, 200}, {2, 2, 2});
+         },
+         {{0, 0, 0}, {0, 0, 1}},
+         false,
+         0,
+         {}},
+    };
+    for (auto& c : cases) {
+        Collider* col = c.make();
+        RaycastHit hit;
+        bool got = Physics::Raycast(c.ray, hit, 100.0f);
+        EXPECT_EQ(got, c.hit) << c.what;
+        if (got && c.hit) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+            EXPECT_EQ(hit.collider, col) << c.what;
+            EXPECT_NEAR(glm::length(hit.point - c.ray.GetPoint(c.distance)), 0.0f, 1e-4f) << c.what;
+            if (c.normal != Vec3(0)) {
+                EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f) << c.what;
+            }
+        }
+        Scene::Current().Clear();
+    }
+}
+
+TEST_F(PhysicsTest, RaycastTakesTheNearestEnabledColliderOnTheMask) {
+    Layers::SetName(8, "Ground");
+    BoxCollider* far = Box("far", {0, 0, 20}, {2, 2, 2});
+    BoxCollider* ground = Box("ground", {0, 0, 15}, {2, 2, 2}, 8);
+    BoxCollider* near = Box("near", {0, 0, 10}, {2, 2, 2});
+    BoxCollider* trigger = Box("trigger", {0, 0, 5}, {2, 2, 2});
+    trigger->isTrigger = true;
+
+    RaycastHit hit;
+    Ray ray{{0, 0, 0}, {0, 0, 2}};  // not unit length on purpose
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider, trigger);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, Layers::kAll, false));
+    EXPECT_EQ(hit.collider, near) << "triggers skipped when asked";
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, Layers::GetMask({"Ground"})));
+    EXPECT_EQ(hit.collider, ground);
+
+    near->SetEnabled(false);
+    trigger->gameObject().SetActive(false);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider, ground) << "disabled and inactive colliders are not hit";
+
+    auto all = Physics::RaycastAll(ray);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, ground);
+    EXPECT_EQ(all[1].collider, far);
+    EXPECT_EQ(all[1].transform(), &far->transform());
+}
+
+TEST_F(PhysicsTest, BadRaysAreLoggedAndHitNothing) {
+    Box("b", {0, 0, 10}, {2, 2, 2});
+    TestLogCapture log;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({{NAN, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, 0}}, hit));
+    EXPECT_TRUE(Physics::RaycastAll({{0, 0, 0}, {0, INFINITY, 0}}).empty());
+    EXPECT_EQ(log.errors.size(), 3u);
+}
+
+TEST_F(PhysicsTest, ScreenRayGoesThroughThePointTapped) {
+    GameObject* camGo = Make("Camera", {0, 0, 0});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 90.0f;
+    Vec2 screen(200, 100);  // aspect 2
+
+    Ray mid = Physics::ScreenPointToRay(*cam, {100, 50}, screen);
+    EXPECT_NEAR(glm::length(mid.direction - Vec3(0, 0, 1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(mid.origin.z, cam->nearClip, 1e-5f);
+    // Top-right corner: tan(45°) = 1 up, times the aspect to the right.
+    Ray corner = Physics::ScreenPointToRay(*cam, {200, 100}, screen);
+    EXPECT_NEAR(glm::length(corner.direction - glm::normalize(Vec3(2, 1, 1))), 0.0f, 1e-5f);
+
+    BoxCollider* target = Box("target", {4, 2, 2}, {0.5f, 0.5f, 0.5f});
+    Box("behind", {0, 0, 30}, {4, 4, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::ScreenRaycast(*cam, {200, 100}, screen, hit));
+    EXPECT_EQ(hit.collider, target);
+
+    camGo->transform().SetEulerAngles({0, 90, 0});  // now looking along +x
+    Ray turned = Physics::ScreenPointToRay(*cam, {100, 50}, screen);
+    EXPECT_NEAR(glm::length(turned.direction - Vec3(1, 0, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ShapesOverlapExactlyWhereTheyTouch) {
+    auto box = [](Vec3 c, Vec3 half, float yaw = 0) {
+        return WorldShape::Box(c, QuatFromEuler({0, yaw, 0}), half);
+    };
+    struct Case {
+        const char* what;
+        WorldShape a, b;
+        bool overlap;
+    };
+    std::vector<Case> cases = {
+        {"boxes apart", box({0, 0, 0}, {1, 1, 1}), box({2.1f, 0, 0}, {1, 1, 1}), false},
+        {"boxes touching", box({0, 0, 0}, {1, 1, 1}), box({2.0f, 0, 0}, {1, 1, 1}), true},
+        {"turned box corner reaches", box({0, 0, 0}, {1, 1, 1}), box({2.3f, 0, 0}, {1, 1, 1}, 45), true},
+        {"turned box corner short", box({0, 0, 0}, {1, 1, 1}), box({2.5f, 0, 0}, {1, 1, 1}, 45), false},
+        {"edge-edge separation", box({0, 0, 0}, {1, 1, 1}, 45), box({2.9f, 0, 0}, {1, 1, 1}, 45), false},
+        {"sphere near box corner", box({0, 0, 0}, {1, 1, 1}), WorldShape::Sphere({1.5f, 1.5f, 0}, 0.6f),
+         false},
+        {"sphere on box face", box({0, 0, 0}, {1, 1, 1}), WorldShape::Sphere({1.5f, 0, 0}, 0.6f), true},
+        {"capsule across box", box({0, 0, 0}, {1, 1, 1}),
+         WorldShape::Capsule({-5, 1.3f, 0}, {5, 1.3f, 0}, 0.35f), true},
+        {"capsule over box", box({0, 0, 0}, {1, 1, 1}),
+         WorldShape::Capsule({-5, 1.5f, 0}, {5, 1.5f, 0}, 0.4f), false},
+        {"crossed capsules", WorldShape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.2f),
+         WorldShape::Capsule({0, -1, 0.3f}, {0, 1, 0.3f}, 0.2f), true},
+        {"parallel capsules", WorldShape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.2f),
+         WorldShape::Capsule({-1, 0, 0.5f}, {1, 0, 0.5f}, 0.2f), false},
+        {"sphere at capsule end", WorldShape::Sphere({0, 1.9f, 0}, 0.5f),
+         WorldShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), true},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.a.Overlaps(c.b), c.overlap) << c.what;
+        EXPECT_EQ(c.b.Overlaps(c.a), c.overlap) << c.what << " (swapped)";
+    }
+}
+
+TEST_F(PhysicsTest, TriggerVolumeCountsTwoMoversInAndOut) {
+    BoxCollider* door = Box("Door", {0, 0, 0}, {2, 2, 2});
+    door->isTrigger = true;
+    auto* counter = door->gameObject().AddComponent<Counter>();
+    Box("Wall", {1, 0, 0}, {0.5f, 3, 3});  // static geometry inside the volume raises nothing
+
+    auto mover = [](const char* name, Vec3 at) {
+        GameObject* body = Scene::Current().CreateObject(name);
+        body->transform().SetPosition(at);
+        body->AddComponent<Rigidbody>();
+        GameObject* col = Scene::Current().CreateObject("PeopleCol", &body->transform());
+        auto* cap = col->AddComponent<CapsuleCollider>();
+        cap->radius = 0.3f;
+        cap->height = 1.6f;
+        auto* own = body->AddComponent<Counter>();
+        return std::make_pair(body, own);
+    };
+    auto [a, aHeard] = mover("A", {-5, 0, 0});
+    auto [b, bHeard] = mover("B", {-5, 0, 3});
+
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 0);
+
+    a->transform().SetPosition({0, 0, 0});
+    Physics::StepTriggers();
+    Physics::StepTriggers();  // staying inside raises nothing more
+    EXPECT_EQ(counter->inside, 1);
+    EXPECT_EQ(aHeard->log, std::vector<std::string>{"+Door"}) << "the rigidbody's object hears it too";
+
+    b->transform().SetPosition({0.5f, 0, 0.5f});
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 2);
+
+    a->transform().SetPosition({-5, 0, 0});
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 1);
+
+    b->transform().SetPosition({5, 0, 0});
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 0);
+    EXPECT_EQ(counter->log,
+              (std::vector<std::string>{"+PeopleCol", "+PeopleCol", "-PeopleCol", "-PeopleCol"}));
+    EXPECT_EQ(Physics::TriggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, DisabledDeactivatedOrDestroyedCollidersLeaveAtOnce) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, {4, 4, 4});
+    volume->isTrigger = true;
+    auto* counter = volume->gameObject().AddComponent<Counter>();
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* m = Make("M" + std::to_string(i), {0, 0, static_cast<float>(i) * 0.5f});
+        m->AddComponent<Rigidbody>();
+        m->AddComponent<SphereCollider>();
+        movers.push_back(m);
+    }
+    Physics::StepTriggers();
+    ASSERT_EQ(counter->inside, 3);
+
+    movers[0]->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(counter->inside, 2);
+    movers[1]->SetActive(false);
+    EXPECT_EQ(counter->inside, 1);
+    Scene::Current().DestroyImmediate(movers[2]);
+    EXPECT_EQ(counter->inside, 0);
+
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 0) << "nothing is told twice";
+    movers[1]->SetActive(true);
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 1) << "back in when active again";
+}
+
+TEST_F(PhysicsTest, ListenerMayDestroyWhatEnteredWhileBeingTold) {
+    BoxCollider* volume = Box("Volume", {0, 0, 0}, {4, 4, 4});
+    volume->isTrigger = true;
+    struct Eater : Component, TriggerListener {
+        void OnTriggerEnter(Collider& other) override {
+            Scene::Current().DestroyImmediate(&other.gameObject());
+        }
+    };
+    volume->gameObject().AddComponent<Eater>();
+    auto* counter = volume->gameObject().AddComponent<Counter>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* m = Make("M", {0, 0, 0});
+        m->AddComponent<Rigidbody>();
+        m->AddComponent<SphereCollider>();
+    }
+    Physics::StepTriggers();
+    EXPECT_EQ(counter->inside, 0);
+    EXPECT_EQ(Physics::TriggerPairCount(), 0u);
+    EXPECT_EQ(Physics::Colliders().size(), 1u);
+}
