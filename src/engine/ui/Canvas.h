@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::ui {
 
-class Graphic;
-
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 
 // One drawn graphic of the last update, in draw order, as the raycaster sees it.
 struct CanvasGraphic {
-    Graphic* graphic = nullptr;
-    int depth = 0;  // draw order within the canvas
+    Ref<Graphic> graphic;  // reads null once destroyed (the list lives until the next update)
+    int depth = 0;         // draw order within the canvas
     bool clipped = false;
     Rect clip{};  // canvas space
     bool blocksRaycasts = true;

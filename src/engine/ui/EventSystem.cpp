@@ -173,7 +173,7 @@ PointerEventData* EventSystem::GetPointer(int pointerId) {
 }
 
 bool EventSystem::Execute(GameObject* target, EventTriggerType type, PointerEventData& data) {
-    if (!target || !target->activeInHierarchy()) return false;
+    if (!target || !target->activeInHierarchy() || target->IsDestroying()) return false;
     std::vector<IPointerHandler*> handlers;
     for (auto& c : target->components()) {
         if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
@@ -191,7 +191,7 @@ bool EventSystem::Execute(GameObject* target, EventTriggerType type, PointerEven
 GameObject* EventSystem::GetEventHandler(GameObject* target, EventTriggerType type) {
     for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent()) {
         GameObject& go = t->gameObject();
-        if (!go.activeInHierarchy()) continue;
+        if (!go.activeInHierarchy() || go.IsDestroying()) continue;
         for (auto& c : go.components()) {
             if (!c->IsActiveAndEnabled() || c->IsDestroying()) continue;
             if (auto* h = dynamic_cast<IPointerHandler*>(c.get()); h && h->HandlesEvent(type)) return &go;

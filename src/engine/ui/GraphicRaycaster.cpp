@@ -69,8 +69,8 @@ void GraphicRaycaster::CollectHits(Vec2 screen, std::vector<RaycastResult>& out)
     const auto& graphics = c->graphics();
     size_t first = out.size();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!it->blocksRaycasts || !g->raycastTarget || !g->IsActiveAndEnabled() || g->IsDestroying())
+        Graphic* g = it->graphic.Get();
+        if (!g || !it->blocksRaycasts || !g->raycastTarget || !g->IsActiveAndEnabled() || g->IsDestroying())
             continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;

@@ -76,6 +76,20 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesThePressUnlessItLetsRaysThrough) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1));
 }
 
+TEST_F(EventSystemTest, ObjectsDestroyedSinceTheLastUpdateAreNeverHit) {
+    GameObject* back = Target("back", Vec2(0), Vec2(100, 100));
+    GameObject* front = Target("front", Vec2(0), Vec2(100, 100));
+    auto* pb = back->AddComponent<Probe>();
+    UpdateCanvases();
+    Scene::Current().Destroy(front);
+    Tap(Vec2(50, 50));  // destroyed this frame: already out of reach
+    EXPECT_TRUE(pb->Got("PointerClick"));
+    Scene::Current().FlushDestroyed();
+    pb->events.clear();
+    Tap(Vec2(50, 50));  // freed, the canvas not yet rebuilt
+    EXPECT_TRUE(pb->Got("PointerClick"));
+}
+
 TEST_F(EventSystemTest, HigherSortOrderCanvasesAreOnTopWhateverTheirCreationOrder) {
     Canvas* top = MakeCanvas("Top", 10);
     GameObject* low = Target("low", Vec2(0), Vec2(300, 300));
