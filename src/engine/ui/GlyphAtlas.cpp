@@ -12,15 +12,20 @@ uint64_t NextTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
+// Generations are unique across atlases, so a replaced atlas never looks like the one a text used.
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 constexpr int kPad = 1;  // empty border so that bilinear sampling never bleeds into a neighbour
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int pageSize, int maxPages)
-    : pageSize_(std::max(64, pageSize)), maxPages_(std::max(1, maxPages)) {}
+    : pageSize_(std::max(64, pageSize)), maxPages_(std::max(1, maxPages)), generation_(NextGeneration()) {}
 
 void GlyphAtlas::Clear() {
     pages_.clear();
-    ++generation_;
+    generation_ = NextGeneration();
 }
 
 void GlyphAtlas::NewPage() {

@@ -41,7 +41,7 @@ private:
 
     int pageSize_;
     int maxPages_;
-    uint64_t generation_ = 1;
+    uint64_t generation_;
     std::vector<Page> pages_;
 };
 
