@@ -1,0 +1,326 @@
+// The game camera: zoom limits, drag, pinch, the wide view, scripted moves and following.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/base/ISingleton.h"
+#include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/LookAtCameraProxy.h"
+#include "framework/proxy/BaseEventTriggerSend.h"
+
+namespace {
+
+using engine::Input;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        engine::Screen::SetSize(540, 960);
+        engine::GameObject* go = engine::Scene::Current().CreateObject("Main Camera");
+        go->SetTag("MainCamera");
+        cam = go->AddComponent<engine::Camera>();
+        cam->fieldOfView = 45;
+        go->transform().SetPosition(Vec3(0, 15, 0));
+        go->transform().SetEulerAngles(Vec3(50, 0, 0));
+        CameraViewMgr::Instance().Init();
+        ctrl = CameraViewMgr::Instance().cameraCtrl.get();
+        ASSERT_NE(ctrl, nullptr);
+    }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        engine::Scene::Current().Clear();
+        engine::TweenManager::KillAll();
+        SingletonRegistry::ResetAllForTests();
+        Input::Reset();
+        engine::FrameTime::Reset();
+    }
+
+    // One frame of the view update: input was fed before; the camera runs, then the tweens.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine::FrameTime::Advance(kDt);
+            CameraViewMgr::Instance().Update();
+            engine::TweenManager::Update(engine::FrameTime::Delta(), engine::FrameTime::UnscaledDelta());
+            Input::BeginFrame();
+        }
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(std::ceil(seconds / kDt))); }
+
+    static engine::ui::PointerEventData At(Vec2 p) {
+        engine::ui::PointerEventData e;
+        e.position = p;
+        return e;
+    }
+    static void Down(Vec2 p) {
+        auto e = At(p);
+        Tallow::BaseEventTriggerSend::OnCtrlDownEvent.Invoke(e);
+    }
+    static void Drag(Vec2 p) {
+        auto e = At(p);
+        Tallow::BaseEventTriggerSend::OnCtrlDragEvent.Invoke(e);
+    }
+    static void Up(Vec2 p) {
+        auto e = At(p);
+        Tallow::BaseEventTriggerSend::OnCtrlUpEvent.Invoke(e);
+    }
+    Vec3 Pos() const { return cam->transform().position(); }
+    // Puts the camera somewhere and aims it there, so that easing keeps it still.
+    void Place(Vec3 p) {
+        cam->transform().SetPosition(p);
+        ctrl->TargerPos = p;
+    }
+
+    engine::Camera* cam = nullptr;
+    CameraCtrl* ctrl = nullptr;
+};
+
+TEST_F(CameraTest, LimitsFollowTheZoomRate) {
+    struct Case {
+        float fov, xMin, xMax, zMin, zMax;
+    };
+    const Case cases[] = {
+        {30, -18, 10.3f, -12.6f, 10.8f},          // zoomed in
+        {37.5f, -17.8f, 10.3f, -11.475f, 8.75f},  // half way
+        {45, -17.6f, 10.3f, -10.35f, 6.7f},       // zoomed out
+        {60, -17.6f, 10.3f, -10.35f, 6.7f},       // the wide view uses the zoomed-out rectangle
+    };
+    for (const Case& c : cases) {
+        cam->fieldOfView = c.fov;
+        const float rate = ctrl->GetRate();
+        EXPECT_NEAR(rate, (c.fov - 30) / 15, 1e-5f);
+        EXPECT_NEAR(ctrl->GetxMin(rate), c.xMin, 1e-4f) << c.fov;
+        EXPECT_NEAR(ctrl->GetxMax(rate), c.xMax, 1e-4f) << c.fov;
+        EXPECT_NEAR(ctrl->GetzMin(rate), c.zMin, 1e-4f) << c.fov;
+        EXPECT_NEAR(ctrl->GetzMax(rate), c.zMax, 1e-4f) << c.fov;
+    }
+    // The generic base has a fixed 39° view: it counts as zoomed in instead of dividing by zero.
+    Tallow::BaseCameraMsgDoubleFinger base(cam);
+    cam->fieldOfView = 39;
+    EXPECT_EQ(base.GetRate(), 0);
+    EXPECT_EQ(base.GetxMin(base.GetRate()), -21);
+    EXPECT_EQ(base.GetzMax(base.GetRate()), 8.5f);
+}
+
+TEST_F(CameraTest, LookPositionSeesThePointFromTheCameraHeight) {
+    for (Vec3 p : {Vec3(0, 0, 0), Vec3(-2.5f, 15, -10), Vec3(3, 2, 7)}) {
+        const Vec3 at = ctrl->GetCameraMovePos(p);
+        EXPECT_NEAR(at.y, 15, 1e-4f);
+        const Vec3 dir = glm::normalize(p - at);
+        if (glm::length(p - at) > 1e-4f) EXPECT_NEAR(glm::dot(dir, cam->transform().forward()), 1, 1e-4f);
+    }
+}
+
+TEST_F(CameraTest, DraggingMovesTheCameraAgainstTheFingerInsideTheLimits) {
+    Input::TouchDown(0, Vec2(270, 480));
+    Down(Vec2(270, 480));
+    Input::TouchMove(0, Vec2(300, 500));
+    Drag(Vec2(300, 500));
+    Step();
+    const float h = std::tan(glm::radians(22.5f)) * 15;
+    const float ratio = (1334.0f / 750.0f) * (1334.0f / 750.0f);
+    const Vec3 expected(2 * h * -30 / 960, 15, h * -20 * ratio / 960);
+    EXPECT_NEAR(ctrl->TargerPos.x, expected.x, 1e-4f);
+    EXPECT_NEAR(ctrl->TargerPos.z, expected.z, 1e-4f);
+    EXPECT_EQ(ctrl->TargerPos.y, 15);
+    StepSeconds(3);
+    EXPECT_NEAR(Pos().x, expected.x, 1e-3f);
+    EXPECT_NEAR(Pos().z, expected.z, 1e-3f);
+
+    // Far beyond the edge: clamped into the zoomed-out rectangle.
+    Down(Vec2(270, 480));
+    Drag(Vec2(5000, -5000));
+    Step();
+    EXPECT_NEAR(ctrl->TargerPos.x, -17.6f, 1e-4f);
+    EXPECT_NEAR(ctrl->TargerPos.z, 6.7f, 1e-4f);
+    Up(Vec2(5000, -5000));
+    EXPECT_FALSE(ctrl->isDrag);
+}
+
+TEST_F(CameraTest, ASecondFingerStopsTheDrag) {
+    Input::TouchDown(0, Vec2(100, 100));
+    Down(Vec2(100, 100));
+    Input::TouchDown(1, Vec2(400, 400));
+    Drag(Vec2(300, 300));
+    const Vec3 before = ctrl->TargerPos;
+    Step();
+    EXPECT_EQ(ctrl->TargerPos, before);
+    Input::TouchUp(1, Vec2(400, 400));
+    Step(2);  // the lifted finger counts in its last frame; then one finger again: the drag applies
+    EXPECT_NE(ctrl->TargerPos, before);
+}
+
+TEST_F(CameraTest, TwoStillFingersAfterAPinchKeepZoomingInTo30Degrees) {
+    Input::TouchDown(1, Vec2(200, 400));
+    Input::TouchDown(2, Vec2(300, 400));
+    Step();  // the pinch begins: baseline only
+    EXPECT_EQ(cam->fieldOfView, 45);
+    EXPECT_FALSE(ctrl->IsScale);
+    float last = 45;
+    for (int i = 0; i < 60; ++i) {
+        Input::BeginFrame();
+        Step();
+        EXPECT_LE(cam->fieldOfView, last + 1e-4f);
+        EXPECT_GE(cam->fieldOfView, 30 - 1e-4f);
+        last = cam->fieldOfView;
+    }
+    EXPECT_TRUE(ctrl->IsScale);
+    EXPECT_NEAR(cam->fieldOfView, 30, 0.2f);
+    Input::TouchUp(1, Vec2(200, 400));
+    StepSeconds(0.3f);  // the last step's tween lands exactly on the limit
+    EXPECT_NEAR(cam->fieldOfView, 30, 1e-4f);
+    Input::TouchDown(1, Vec2(200, 400));
+
+    // Lifting a finger and pressing again starts a new baseline; fingers closing zoom out to 45.
+    Input::TouchUp(2, Vec2(300, 400));
+    Step();
+    Input::TouchDown(2, Vec2(400, 400));
+    Step();
+    for (int i = 0; i < 90; ++i) {
+        Input::TouchMove(2, Vec2(400 - i, 400));
+        Step();
+    }
+    Input::Reset();
+    StepSeconds(0.3f);
+    EXPECT_NEAR(cam->fieldOfView, 45, 1e-4f);
+}
+
+TEST_F(CameraTest, TheFarEdgeOfTheSecondMapOpensTheWideView) {
+    int grade = 7, map = 2;
+    CameraViewMgr::Instance().curFactoryIdSource = [&] { return map; };
+    CameraViewMgr::Instance().gradeSource = [&] { return grade; };
+    Place(Vec3(0, 15, 6.0f));  // 0.7 from the z maximum at 45°
+    Step();
+    EXPECT_TRUE(ctrl->isLookOut);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(cam->fieldOfView, 60, 1e-3f);
+
+    Input::TouchDown(1, Vec2(200, 400));
+    Input::TouchDown(2, Vec2(300, 400));
+    StepSeconds(0.5f);
+    EXPECT_NEAR(cam->fieldOfView, 60, 1e-3f);  // no pinch in the wide view
+    Input::Reset();
+
+    Place(Vec3(0, 15, 3.0f));  // 3.7 away: still open
+    Step();
+    EXPECT_TRUE(ctrl->isLookOut);
+    Place(Vec3(0, 15, 1.5f));  // 5.2 away: closes
+    Step();
+    EXPECT_FALSE(ctrl->isLookOut);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(cam->fieldOfView, 45, 1e-3f);
+
+    // Below grade 7, or on another map, the edge does nothing and a forced wide view closes.
+    grade = 6;
+    Place(Vec3(0, 15, 6.5f));
+    Step();
+    EXPECT_FALSE(ctrl->isLookOut);
+    grade = 7;
+    map = 1;
+    ctrl->LookOut(true);
+    Step();
+    EXPECT_FALSE(ctrl->isLookOut);
+}
+
+TEST_F(CameraTest, SetTargetPosHoldsThereThenEasesBack) {
+    ctrl->SetTargetPos(Vec3(5, 99, 3), 11);
+    StepSeconds(1);
+    EXPECT_NEAR(Pos().x, 5, 1e-3f);
+    EXPECT_NEAR(Pos().y, 15, 1e-3f);
+    EXPECT_NEAR(Pos().z, 3, 1e-3f);
+    StepSeconds(9.8f);
+    EXPECT_TRUE(ctrl->Wait);
+    EXPECT_NEAR(Pos().x, 5, 1e-3f);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(ctrl->Wait);
+    StepSeconds(3);
+    EXPECT_NEAR(Pos().x, 0, 1e-3f);
+    EXPECT_NEAR(Pos().z, 0, 1e-3f);
+}
+
+TEST_F(CameraTest, MoveCameraLookGlidesThereAndRunsItsAction) {
+    int arrived = 0;
+    const Vec3 point(1, 0, 2);
+    ctrl->MoveCameraLook(point, 1, [&] {
+        ++arrived;
+        EXPECT_FALSE(ctrl->Wait);
+    });
+    EXPECT_TRUE(ctrl->Wait);
+    Down(Vec2(0, 0));
+    Drag(Vec2(500, 500));  // gestures are ignored meanwhile
+    StepSeconds(0.5f);
+    EXPECT_EQ(arrived, 0);
+    Up(Vec2(500, 500));
+    StepSeconds(0.6f);
+    EXPECT_EQ(arrived, 1);
+    const Vec3 expected = ctrl->GetCameraMovePos(point);
+    EXPECT_NEAR(glm::length(Pos() - expected), 0, 1e-3f);
+    StepSeconds(1);
+    EXPECT_NEAR(glm::length(Pos() - expected), 0, 1e-3f);  // it stays: that is its target now
+}
+
+TEST_F(CameraTest, FollowingAtAFixedDistanceTracksTheObject) {
+    engine::GameObject* platform = engine::Scene::Current().CreateObject("Platform");
+    platform->transform().SetPosition(Vec3(3, 0, 4));
+    ctrl->SetFollow(&platform->transform(), Tallow::CameraFollowType::FixedDistance,
+                    Tallow::Urgency::Immediately, 14);
+    Step();
+    const Vec3 fwd = cam->transform().forward();
+    EXPECT_NEAR(glm::length(Pos() - (Vec3(3, 0, 4) - fwd * 14.0f)), 0, 1e-4f);
+    EXPECT_FALSE(ctrl->UpdateExtend());
+    platform->transform().SetPosition(Vec3(3, 5, 4));
+    Step();
+    EXPECT_NEAR(glm::length(Pos() - (Vec3(3, 5, 4) - fwd * 14.0f)), 0, 1e-4f);
+
+    ctrl->RemoveFollow();
+    EXPECT_TRUE(ctrl->UpdateExtend());
+    EXPECT_NEAR(ctrl->TargerPos.y, Pos().y, 1e-4f);
+
+    // A followed object that goes away releases the camera.
+    ctrl->SetFollow(&platform->transform(), Tallow::CameraFollowType::Normal, Tallow::Urgency::Ease, 0);
+    engine::Scene::Current().DestroyImmediate(platform);
+    EXPECT_TRUE(ctrl->UpdateExtend());
+}
+
+TEST_F(CameraTest, WithoutACameraNothingHappens) {
+    engine::Scene::Current().DestroyImmediate(&cam->gameObject());
+    ctrl->ChangeOrthSize(true);
+    Step(3);
+    SingletonRegistry::ResetAllForTests();
+    std::vector<std::string> errors;
+    int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
+        if (l == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    CameraViewMgr::Instance().Init();
+    CameraViewMgr::Instance().Update();
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(CameraViewMgr::Instance().cameraCtrl, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no main camera"), std::string::npos);
+}
+
+TEST_F(CameraTest, LookAtCameraProxyTurnsLikeTheCamera) {
+    engine::GameObject* label = engine::Scene::Current().CreateObject("Label");
+    label->AddComponent<LookAtCameraProxy>();
+    engine::Scene::Current().RunUpdate();
+    engine::Scene::Current().RunLateUpdate();
+    EXPECT_GT(std::abs(glm::dot(label->transform().rotation(), cam->transform().rotation())), 0.99999f);
+    cam->transform().SetEulerAngles(Vec3(30, 40, 0));
+    engine::Scene::Current().RunLateUpdate();
+    EXPECT_GT(std::abs(glm::dot(label->transform().rotation(), cam->transform().rotation())), 0.99999f);
+}
+
+}  // namespace
