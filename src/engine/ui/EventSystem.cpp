@@ -284,6 +284,16 @@ void EventSystem::PointerUp(int pointerId, Vec2 position) {
     }
 }
 
+void EventSystem::FeedTouch(int pointerId, Vec2 position, int phase) {
+    switch (phase) {
+        case 0: PointerDown(pointerId, position); break;
+        case 1: PointerMove(pointerId, position); break;
+        case 3: PointerUp(pointerId, position); break;
+        case 4: PointerCancel(pointerId); break;
+        default: break;
+    }
+}
+
 void EventSystem::PointerCancel(int pointerId) {
     auto it = S().pointers.find(pointerId);
     if (it == S().pointers.end()) return;

@@ -33,6 +33,8 @@ public:
     static void PointerDown(int pointerId, Vec2 position, int button = 0);
     static void PointerMove(int pointerId, Vec2 position);
     static void PointerUp(int pointerId, Vec2 position);
+    // One touch in Input's terms: phase 0 began, 1 moved, 2 stationary (ignored), 3 ended, 4 cancelled.
+    static void FeedTouch(int pointerId, Vec2 position, int phase);
     // Cancels a pointer (focus lost): release without click, drag ended.
     static void PointerCancel(int pointerId);
     static void Scroll(Vec2 position, Vec2 delta);

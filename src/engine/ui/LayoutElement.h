@@ -58,8 +58,10 @@ struct LayoutUtility {
 };
 
 // Runs the layout passes at once over `root` and everything below it.
+// Layout also runs for every canvas in UpdateCanvases, so marking is only a request for that.
 struct LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+    static void MarkLayoutForRebuild(RectTransform* /*rect*/) {}
 };
 
 }  // namespace engine::ui

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -223,9 +224,20 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 
 bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {
     Mat4 inv = transform().worldToLocalMatrix();
-    // A ray along z through the screen point, met with the rect's plane (local z = 0).
+    // Overlay canvases: a ray along z through the screen pixel. World-space canvases: the camera's ray.
     Vec4 o = inv * Vec4(screen, 0, 1);
     Vec4 d = inv * Vec4(0, 0, 1, 0);
+    Canvas* root = nullptr;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (RectTransform* rt = Of(t->gameObject()))
+            for (Canvas* c : rt->parts().canvases)
+                if (c->enabled() && !c->IsDestroying()) root = c;
+    if (root && root->renderMode == RenderMode::WorldSpace) {
+        Vec3 origin, dir;
+        if (!ScreenPointToRay(screen, origin, dir)) return false;
+        o = inv * Vec4(origin, 1);
+        d = inv * Vec4(dir, 0);
+    }
     if (std::abs(d.z) < 1e-8f) {
         if (std::abs(o.z) > 1e-4f) return false;
         local = Vec2(o);

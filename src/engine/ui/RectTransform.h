@@ -101,8 +101,8 @@ public:
     RectTransform* parentRectTransform() const;
     // World corners: lower-left, upper-left, upper-right, lower-right.
     void GetWorldCorners(Vec3 out[4]) const;
-    // Screen point → local point of this rect (overlay canvases: world == screen pixels). False if the
-    // rect is edge-on.
+    // Screen point → local point of this rect: straight through on overlay canvases (world == screen
+    // pixels), along the main camera's ray on world-space ones. False if the rect is edge-on.
     bool ScreenPointToLocal(Vec2 screen, Vec2& local) const;
 
     // Writes the Transform's local x / y from the rect, then does the same for every RectTransform below.

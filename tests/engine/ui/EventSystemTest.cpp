@@ -316,6 +316,11 @@ TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitAlongTheCameraRay) {
     EXPECT_TRUE(hits[0].worldSpace);
     EventSystem::RaycastAll(Vec2(10, 10), hits);  // a 2 x 1 unit canvas at 10 units fills little of the view
     EXPECT_TRUE(hits.empty());
+    // Local points on world-space rects come along the camera's ray too (what sliders and drags use).
+    Vec2 local;
+    ASSERT_TRUE(R(badge)->ScreenPointToLocal(Vec2(375, 667), local));
+    EXPECT_NEAR(local.x, 0, 1e-2f);
+    EXPECT_NEAR(local.y, 0, 1e-2f);
     // Overlay UI covering the same point wins over the world-space canvas.
     GameObject* cover = Target("cover", Vec2(300, 600), Vec2(200, 200));
     UpdateCanvases();
