@@ -1,0 +1,21 @@
+#pragma once
+// BaseWindowWrapper<T>: the base of each concrete window class T. T::Instance() is the window, created
+// hidden on first access through the window manager; reading it never opens the window.
+
+#include "engine/core/TypeName.h"
+#include "framework/window/BaseWindow.h"
+#include "framework/window/WindowMgr.h"
+
+template <class T>
+class BaseWindowWrapper : public BaseWindow {
+public:
+    // Null when the window's asset is missing (logged by the window manager).
+    static T* Instance() {
+        if (T* cur = slot_.Get(); cur && !cur->IsDestroying()) return cur;
+        slot_ = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(engine::TypeNameOf<T>()));
+        return slot_.Get();
+    }
+
+private:
+    static inline engine::Ref<T> slot_;
+};
