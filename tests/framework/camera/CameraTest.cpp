@@ -9,12 +9,17 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
 #include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/FrameworkViewHooks.h"
 #include "framework/camera/LookAtCameraProxy.h"
+#include "framework/core/LaunchHooks.h"
+#include "framework/lang/LanguageMgr.h"
+#include "framework/lang/SoundMgr.h"
 #include "framework/proxy/BaseEventTriggerSend.h"
 
 namespace {
@@ -321,6 +326,35 @@ TEST_F(CameraTest, LookAtCameraProxyTurnsLikeTheCamera) {
     cam->transform().SetEulerAngles(Vec3(30, 40, 0));
     engine::Scene::Current().RunLateUpdate();
     EXPECT_GT(std::abs(glm::dot(label->transform().rotation(), cam->transform().rotation())), 0.99999f);
+}
+
+
+TEST_F(CameraTest, TheStartUpHooksReachTheRealManagers) {
+    SingletonRegistry::ResetAllForTests();
+    LaunchHooks::Clear();
+    WireFrameworkViewHooks("zh-TW");
+    LaunchHooks& hooks = LaunchHooks::Get();
+    CallHook(hooks.settingsInit);
+    CallHook(hooks.languageInit);
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseTraditional);
+    CallHook(hooks.cameraViewInit);
+    ASSERT_NE(CameraViewMgr::Instance().cameraCtrl, nullptr);
+    EXPECT_EQ(CameraViewMgr::Instance().camera.Get(), cam);
+    CallHook(hooks.cameraViewUpdate);
+
+    engine::GameObject* launch = engine::Scene::Current().CreateObject("Launch");
+    CallHook(hooks.addSoundMgr, *launch);
+    CallHook(hooks.addSoundMgr, *launch);
+    EXPECT_EQ(launch->GetComponents<SoundMgr>().size(), 1u);
+    EXPECT_EQ(SoundMgr::Instance(), launch->GetComponent<SoundMgr>());
+    EXPECT_NE(launch->transform().Find("musicBg"), nullptr);
+    LaunchHooks::Clear();
+
+    RegisterFrameworkViewComponents();
+    for (const char* name :
+         {"LangProxy", "MainSound", "SoundMgr", "ClickProxy", "PointProxy", "ButtonExtension", "RotateProxy",
+          "LookAtCameraProxy", "ShowAniProxy", "DebugTool", "GlobalExceptionHandler", "CrashCallBack"})
+        EXPECT_TRUE(engine::ComponentRegistry::Has(name)) << name;
 }
 
 }  // namespace

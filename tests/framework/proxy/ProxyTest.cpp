@@ -12,6 +12,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiFixture.h"
 #include "framework/base/ISingleton.h"
 #include "framework/proxy/BaseEventTriggerGet.h"
@@ -363,6 +365,33 @@ TEST_F(ProxyTest, TriggerListenersAndAnimatorLengths) {
     EXPECT_FLOAT_EQ(Tallow::Util::GetAnimatorLength(animator, "Open"), 0.75f);
     EXPECT_EQ(Tallow::Util::GetAnimatorLength(animator, "Close"), 0);
     EXPECT_EQ(Tallow::Util::GetAnimatorLength(nullptr, "Open"), 0);
+}
+
+
+TEST_F(ProxyTest, FitterSizesComeFromTheLayoutAtOnce) {
+    using engine::ui::ContentSizeFitter;
+    using engine::ui::FitMode;
+    using engine::ui::LayoutElement;
+    using engine::ui::VerticalLayoutGroup;
+    GameObject* list = Make("List", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200, 10));
+    auto* group = list->AddComponent<VerticalLayoutGroup>();
+    group->spacing = 5;
+    auto* fitter = list->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = FitMode::PreferredSize;
+    fitter->verticalFit = FitMode::MinSize;
+    for (float h : {50.0f, 30.0f}) {
+        GameObject* row = Make("Row", &list->transform());
+        auto* e = row->AddComponent<LayoutElement>();
+        e->minHeight = h / 2;
+        e->preferredHeight = h;
+        e->preferredWidth = 120;
+    }
+    const Vec2 size = Tallow::Util::GetContentSizeFitterPreferredSize(R(list), fitter);
+    EXPECT_FLOAT_EQ(size.x, 120);
+    EXPECT_FLOAT_EQ(size.y, 25 + 15 + 5);  // minimum heights and the spacing
+    fitter->verticalFit = FitMode::PreferredSize;
+    EXPECT_FLOAT_EQ(Tallow::Util::HandleSelfFittingAlongAxis(1, R(list), fitter), 85);
+    EXPECT_EQ(Tallow::Util::HandleSelfFittingAlongAxis(2, R(list), fitter), 0);
 }
 
 }  // namespace
