@@ -1,0 +1,44 @@
+#include "windows/WindowHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/core/LaunchHooks.h"
+#include "framework/window/UIRootTwoD.h"
+#include "framework/window/WindowInfo.h"
+#include "framework/window/WindowMgr.h"
+#include "framework/window/ZoGraphicRaycaster.h"
+#include "windows/LoadingWindow.h"
+
+namespace {
+// The main window arrives with the main-window work; until then its state opens nothing.
+bool MainWindowBuilt() { return engine::ComponentRegistry::Has("MainWindow"); }
+}  // namespace
+
+void RegisterWindowComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<WindowInfo>("WindowInfo");
+    ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD");
+    ComponentRegistry::Register<ZoGraphicRaycaster>("ZoGraphicRaycaster");
+    ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+}
+
+void WireWindowHooks() {
+    LaunchHooks& hooks = LaunchHooks::Get();
+    hooks.closeGroupWindow = [](int group) { WindowMgr::Instance().CloseGroupWindow(group); };
+    hooks.openStateWindow = [](GameState state) {
+        switch (state) {
+            case GameState::Loading: WindowMgr::Instance().OpenWindow<LoadingWindow>(); break;
+            case GameState::Main:
+                if (MainWindowBuilt()) {
+                    WindowMgr::Instance().OpenWindow("MainWindow");
+                } else {
+                    static bool logged = false;
+                    if (!logged)
+                        engine::Log::Info("The main window is not built yet; the main state opens none");
+                    logged = true;
+                }
+                break;
+            default: break;
+        }
+    };
+}
