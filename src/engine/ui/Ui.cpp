@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -95,6 +96,10 @@ void CollectDrawListPointers(std::vector<const CanvasDraw*>& out) {
     });
     for (const Item& it : items)
         if (it.canvas->drawList().canvas) out.push_back(&it.canvas->drawList());
+}
+
+int InstallUiStage() {
+    return Runtime::AddStage(FrameStage::Render, [] { UpdateCanvases(); });
 }
 
 void CollectDrawLists(std::vector<CanvasDraw>& out) {

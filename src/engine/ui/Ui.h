@@ -5,6 +5,7 @@
 // layout): UpdateCanvases(); the renderer then reads CollectDrawLists(). Pointer input reaches the UI
 // through EventSystem::PointerDown / PointerMove / PointerUp / Scroll.
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::ui {
@@ -17,5 +18,16 @@ void UpdateCanvases();
 
 // The same lists as CollectDrawLists, without copying; valid until the next UpdateCanvases().
 void CollectDrawListPointers(std::vector<const CanvasDraw*>& out);
+
+// Adds UpdateCanvases to the render stage (add it before the renderer's own render work, in windowed and
+// headless runs alike). Returns the stage id.
+int InstallUiStage();
+
+// Feeds this frame's touches to the event system: anything with fingerId, position and a phase whose
+// values are began 0, moved 1, stationary 2, ended 3, cancelled 4 (the input module's Touch).
+template <class TouchList>
+void FeedTouches(const TouchList& touches) {
+    for (const auto& t : touches) EventSystem::FeedTouch(t.fingerId, t.position, static_cast<int>(t.phase));
+}
 
 }  // namespace engine::ui

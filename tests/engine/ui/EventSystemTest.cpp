@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/FrameTime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -224,6 +225,25 @@ TEST_F(EventSystemTest, EventTriggerListenersShareTheFirstEntryAndRemoveByKey) {
     trigger->RemoveListener(EventTriggerType::PointerDown, ListenerKey{&owner, 1});
     Tap(Vec2(10, 10));
     EXPECT_EQ(log, (std::vector<std::string>{"down2", "up"}));
+}
+
+TEST_F(EventSystemTest, TouchesFedByPhaseAndTheFrameStageKeepHitsCurrent) {
+    struct FakeTouch {
+        int fingerId;
+        Vec2 position;
+        int phase;
+    };
+    GameObject* b = Target("b", Vec2(0), Vec2(100, 100));
+    auto* button = b->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Runtime::ClearStages();
+    InstallUiStage();
+    Runtime::Frame(1.0f / 60);  // the stage lays the canvas out
+    FeedTouches(std::vector<FakeTouch>{{3, Vec2(50, 50), 0}});
+    FeedTouches(std::vector<FakeTouch>{{3, Vec2(52, 50), 2}, {3, Vec2(52, 50), 3}});
+    EXPECT_EQ(clicks, 1);
+    Runtime::ClearStages();
 }
 
 TEST_F(EventSystemTest, WorldObjectsGetThePointerWhereNoUiIsHit) {
