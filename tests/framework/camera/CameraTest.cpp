@@ -155,6 +155,29 @@ TEST_F(CameraTest, DraggingMovesTheCameraAgainstTheFingerInsideTheLimits) {
     EXPECT_FALSE(ctrl->isDrag);
 }
 
+TEST_F(CameraTest, TheGroundFollowsTheFingerWhateverTheCameraYaw) {
+    for (float yaw : {0.0f, 90.0f, -135.0f}) {
+        cam->transform().SetEulerAngles(Vec3(50, yaw, 0));
+        CameraViewMgr::Instance().Init();
+        ctrl = CameraViewMgr::Instance().cameraCtrl.get();
+        const Vec3 right = cam->transform().right();
+        const Vec3 ahead =
+            glm::normalize(Vec3(cam->transform().forward().x, 0, cam->transform().forward().z));
+        for (Vec2 move : {Vec2(40, 0), Vec2(0, 40)}) {
+            Place(Vec3(0, 15, 0));
+            Down(Vec2(270, 480));
+            Drag(Vec2(270, 480) + move);
+            Step();
+            const Vec3 shift = ctrl->TargerPos - Vec3(0, 15, 0);
+            // The camera goes against the finger: right for a finger moving left, back for one moving up.
+            const Vec3 along = move.x != 0 ? right : ahead;
+            EXPECT_LT(glm::dot(shift, along), -1e-3f) << yaw;
+            EXPECT_NEAR(glm::dot(shift, move.x != 0 ? ahead : right), 0, 1e-4f) << yaw;
+            Up(Vec2(270, 480) + move);
+        }
+    }
+}
+
 TEST_F(CameraTest, ASecondFingerStopsTheDrag) {
     Input::TouchDown(0, Vec2(100, 100));
     Down(Vec2(100, 100));
@@ -327,7 +350,6 @@ TEST_F(CameraTest, LookAtCameraProxyTurnsLikeTheCamera) {
     engine::Scene::Current().RunLateUpdate();
     EXPECT_GT(std::abs(glm::dot(label->transform().rotation(), cam->transform().rotation())), 0.99999f);
 }
-
 
 TEST_F(CameraTest, TheStartUpHooksReachTheRealManagers) {
     SingletonRegistry::ResetAllForTests();
