@@ -1,0 +1,64 @@
+// The real game booted headless with the framework's view managers wired in: every start in Simplified
+// Chinese (or the --lang choice), the camera control over the scene's main camera driven by the frame
+// loop, and the sound object on Launch.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/FrameworkViewHooks.h"
+#include "framework/lang/LanguageMgr.h"
+#include "framework/lang/SoundMgr.h"
+#include "framework/proxy/BaseEventTriggerSend.h"
+#include "framework/save/LocalSave.h"
+#include "support/TestGame.h"
+
+namespace {
+
+void Wire(const std::string& lang) {
+    WireFrameworkViewHooks(lang);
+    RegisterFrameworkViewComponents();
+}
+
+TEST(ViewBootTest, EveryStartIsInSimplifiedChineseWithTheCameraAndSoundReady) {
+    TestGame game;
+    game.SetWiring([] { Wire({}); });
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntilReady());
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(LocalSave::GetInt("CurLanguage", -1), 40);
+
+    CameraViewMgr& view = CameraViewMgr::Instance();
+    ASSERT_NE(view.cameraCtrl, nullptr);
+    EXPECT_EQ(view.mainCamera->name(), "Main Camera");
+    engine::GameObject* launch = engine::Scene::Current().Find("Launch");
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(SoundMgr::Instance(), launch->GetComponent<SoundMgr>());
+
+    // A drag through the broadcaster moves the camera in the frame loop.
+    const engine::Vec3 before = view.transCamera->position();
+    engine::ui::PointerEventData e;
+    e.position = engine::Vec2(270, 480);
+    Tallow::BaseEventTriggerSend::OnCtrlDownEvent.Invoke(e);
+    e.position = engine::Vec2(330, 480);
+    Tallow::BaseEventTriggerSend::OnCtrlDragEvent.Invoke(e);
+    game.StepSeconds(1);
+    Tallow::BaseEventTriggerSend::OnCtrlUpEvent.Invoke(e);
+    EXPECT_LT(view.transCamera->position().x, before.x - 0.1f);
+
+    // The language is not read back: a restart is Chinese again even after a change.
+    LanguageMgr::Instance().SetCurLang(SystemLanguage::German);
+    ASSERT_TRUE(game.Restart());
+    ASSERT_TRUE(game.StepUntilReady());
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseSimplified);
+}
+
+TEST(ViewBootTest, TheLanguageFlagAppliesAfterInit) {
+    TestGame game;
+    game.SetWiring([] { Wire("ja"); });
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntilReady());
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::Japanese);
+}
+
+}  // namespace
