@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,6 @@ void BM_AStarOurs(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(paths));
     state.counters["expanded/path"] = static_cast<double>(expanded) / static_cast<double>(paths);
 }
-BENCHMARK(BM_AStarOurs)->Arg(64)->Arg(128)->Arg(256);
 
 // Nearest nodes at both ends, A*, then smoothing: what an agent's destination costs.
 void BM_FullPathOurs(benchmark::State& state) {
@@ -195,7 +195,6 @@ void BM_AStarBoost(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(paths));
     state.counters["equal_lengths"] = 1;
 }
-BENCHMARK(BM_AStarBoost)->Arg(64)->Arg(128)->Arg(256);
 #endif
 
 void BM_NearestNode(benchmark::State& state) {
@@ -266,9 +265,15 @@ BENCHMARK(BM_Frame100Agents)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the run.
         for (const Run& r : runs) {
             auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rate_[r.benchmark_name()] = it->second.value;
+            if (it == r.counters.end()) continue;
+            bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median") continue;
+            if (!aggregate && medians_.count(r.run_name.str())) continue;
+            rate_[r.run_name.str()] = it->second.value;
+            if (aggregate) medians_.insert(r.run_name.str());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -285,11 +290,19 @@ public:
 
 private:
     std::map<std::string, double> rate_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ours and Boost's for each size one after the other, so that both see the same machine.
+    for (int n : {64, 128, 256}) {
+        benchmark::RegisterBenchmark("BM_AStarOurs", BM_AStarOurs)->Arg(n);
+#ifdef SW_HAVE_BOOST_GRAPH
+        benchmark::RegisterBenchmark("BM_AStarBoost", BM_AStarBoost)->Arg(n);
+#endif
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

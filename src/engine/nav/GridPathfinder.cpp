@@ -56,14 +56,13 @@ void GridPathfinder::Prepare(int nodeCount) {
         std::fill(state_.begin(), state_.end(), NodeState{0, 0});
         generation_ = 1;
     }
-    heap_.clear();
-    ties_.clear();
 }
 
-inline __attribute__((always_inline)) void GridPathfinder::Push(uint64_t item) {
-    heap_.push_back(item);
-    uint64_t* h = heap_.data();
-    size_t i = heap_.size() - 1;
+namespace {
+
+// Binary min-heap over a plain buffer whose size the search keeps in a register.
+inline void HeapPush(uint64_t* h, size_t& size, uint64_t item) {
+    size_t i = size++;
     while (i > 0) {
         size_t parent = (i - 1) >> 1;
         if (h[parent] <= item) break;
@@ -73,26 +72,31 @@ inline __attribute__((always_inline)) void GridPathfinder::Push(uint64_t item) {
     h[i] = item;
 }
 
-inline __attribute__((always_inline)) uint64_t GridPathfinder::Pop() {
-    uint64_t* h = heap_.data();
+inline uint64_t HeapPop(uint64_t* h, size_t& size) {
     const uint64_t top = h[0];
-    const uint64_t last = heap_.back();
-    heap_.pop_back();
-    const size_t n = heap_.size();
+    const uint64_t last = h[--size];
+    const size_t n = size;
     if (n == 0) return top;
+    // Bottom-up: walk the hole down along the smaller children to a leaf, then let the last item rise
+    // from there (it belongs near the bottom, so it rarely rises far). One comparison per level.
     size_t i = 0;
-    for (;;) {
-        size_t child = 2 * i + 1;
-        if (child >= n) break;
+    for (size_t child = 1; child < n; child = 2 * i + 1) {
         // Branch-free choice of the smaller child: which one it is cannot be predicted.
         if (child + 1 < n) child += h[child + 1] < h[child];
-        if (last <= h[child]) break;
         h[i] = h[child];
         i = child;
+    }
+    while (i > 0) {
+        size_t parent = (i - 1) >> 1;
+        if (h[parent] <= last) break;
+        h[i] = h[parent];
+        i = parent;
     }
     h[i] = last;
     return top;
 }
+
+}  // namespace
 
 bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::vector<int>& nodes,
                             uint32_t& cost, uint32_t tagMask) {
@@ -129,17 +133,22 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
         uint64_t hq = std::min<uint64_t>(h >> hShift, 4095u);
         return (static_cast<uint64_t>(f) << 32) | (hq << 20) | static_cast<uint32_t>(node);
     };
-    Push(key(h0, h0, start));
+    // Buffers grow (rarely) before an expansion so that the pushes of that expansion need no check.
+    if (heap_.size() < 256) heap_.resize(256);
+    if (ties_.size() < 256) ties_.resize(256);
+    uint64_t* heap = heap_.data();
+    uint64_t* ties = ties_.data();
+    size_t heapSize = 0, tieSize = 0;
+    HeapPush(heap, heapSize, key(h0, h0, start));
 
     bool found = false;
     int expanded = 0;
     for (;;) {
         uint64_t item;
-        if (!ties_.empty()) {
-            item = ties_.back();
-            ties_.pop_back();
-        } else if (!heap_.empty()) {
-            item = Pop();
+        if (tieSize > 0) {
+            item = ties[--tieSize];
+        } else if (heapSize > 0) {
+            item = HeapPop(heap, heapSize);
         } else {
             break;
         }
@@ -152,6 +161,14 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
         if (n == goal) {
             found = true;
             break;
+        }
+        if (heapSize + 8 > heap_.size()) {
+            heap_.resize(heap_.size() * 2);
+            heap = heap_.data();
+        }
+        if (tieSize + 8 > ties_.size()) {
+            ties_.resize(ties_.size() * 2);
+            ties = ties_.data();
         }
         const int nz = static_cast<int>((static_cast<uint64_t>(n) * recip) >> 40);
         const int nx = n - nz * w;
@@ -173,9 +190,9 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
             const uint32_t fm = ng + hm;
             const uint64_t next = key(fm, hm, m);
             if (fm == f)
-                ties_.push_back(next);
+                ties[tieSize++] = next;
             else
-                Push(next);
+                HeapPush(heap, heapSize, next);
         }
     }
     expanded_ = expanded;

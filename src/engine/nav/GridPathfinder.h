@@ -40,11 +40,9 @@ private:
     // Heap entries are one number: f in the high half, then a coarse h (ties), then the node (20 bits).
 
     void Prepare(int nodeCount);
-    void Push(uint64_t item);
-    uint64_t Pop();
 
     std::vector<NodeState> state_;
-    std::vector<uint64_t> heap_;
+    std::vector<uint64_t> heap_;  // storage only: the search keeps the size
     // Nodes generated with the same f as the node being expanded: they would come out of the heap next
     // anyway, so they skip it (f never falls along a path with this heuristic).
     std::vector<uint64_t> ties_;
