@@ -367,7 +367,6 @@ TEST_F(ProxyTest, TriggerListenersAndAnimatorLengths) {
     EXPECT_EQ(Tallow::Util::GetAnimatorLength(nullptr, "Open"), 0);
 }
 
-
 TEST_F(ProxyTest, FitterSizesComeFromTheLayoutAtOnce) {
     using engine::ui::ContentSizeFitter;
     using engine::ui::FitMode;
