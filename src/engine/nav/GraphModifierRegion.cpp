@@ -12,9 +12,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: regions of the scene may still be disabled while statics are torn down at exit.
 std::vector<GraphModifierRegion*>& Enabled() {
-    static std::vector<GraphModifierRegion*> list;
-    return list;
+    static auto* list = new std::vector<GraphModifierRegion*>();
+    return *list;
 }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

@@ -15,8 +15,9 @@ bool SameLayout(const GridScanSettings& a, const GridScanSettings& b) {
 }  // namespace
 
 Navigation& Navigation::Active() {
-    static Navigation nav;
-    return nav;
+    // Never destroyed: settings components of the scene may still leave while statics are torn down.
+    static Navigation* nav = new Navigation();
+    return *nav;
 }
 
 void Navigation::Configure(const GridScanSettings& settings) { configured_ = settings; }

@@ -50,9 +50,10 @@ struct World {
     bool stepping = false;
 };
 
+// Never destroyed: colliders of the scene may still leave it while statics are torn down at exit.
 World& W() {
-    static World w;
-    return w;
+    static World* w = new World();
+    return *w;
 }
 
 uint64_t KeyOf(const Collider* a, const Collider* b) {
@@ -87,8 +88,8 @@ struct Telling {
 };
 
 std::vector<Telling>& TellingNow() {
-    static std::vector<Telling> stack;
-    return stack;
+    static auto* stack = new std::vector<Telling>();
+    return *stack;
 }
 
 // Listeners on `self`'s object and on its rigidbody's object.
