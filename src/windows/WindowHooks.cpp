@@ -25,17 +25,16 @@ void RegisterWindowComponents() {
 void WireWindowHooks() {
     LaunchHooks& hooks = LaunchHooks::Get();
     hooks.closeGroupWindow = [](int group) { WindowMgr::Instance().CloseGroupWindow(group); };
-    hooks.openStateWindow = [](GameState state) {
+    hooks.openStateWindow = [loggedNoMain = false](GameState state) mutable {
         switch (state) {
             case GameState::Loading: WindowMgr::Instance().OpenWindow<LoadingWindow>(); break;
             case GameState::Main:
                 if (MainWindowBuilt()) {
                     WindowMgr::Instance().OpenWindow("MainWindow");
                 } else {
-                    static bool logged = false;
-                    if (!logged)
+                    if (!loggedNoMain)
                         engine::Log::Info("The main window is not built yet; the main state opens none");
-                    logged = true;
+                    loggedNoMain = true;
                 }
                 break;
             default: break;
