@@ -17,6 +17,7 @@
 #include "framework/proxy/PointProxy.h"
 #include "framework/proxy/RotateProxy.h"
 #include "framework/proxy/ShowAniProxy.h"
+#include "framework/proxy/WorldRaycaster.h"
 #include "framework/util/Util.h"
 
 void WireFrameworkViewHooks(const std::string& langCode) {
@@ -29,6 +30,8 @@ void WireFrameworkViewHooks(const std::string& langCode) {
     hooks.cameraViewUpdate = [] { CameraViewMgr::Instance().Update(); };
     hooks.addSoundMgr = [](engine::GameObject& go) { Util::AddMissingComponent<SoundMgr>(&go); };
     hooks.settingsInit = [] { SettingsMgr::Instance().Init(); };
+    // Taps the main window passes on, and taps outside the UI, reach the world's colliders.
+    Tallow::WorldRaycaster::Connect();
 }
 
 void RegisterFrameworkViewComponents() {

@@ -8,7 +8,9 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -26,6 +28,7 @@
 #include "framework/proxy/PointMgr.h"
 #include "framework/proxy/RotateProxy.h"
 #include "framework/proxy/ShowAniProxy.h"
+#include "framework/proxy/WorldRaycaster.h"
 #include "framework/tools/TallowUtil.h"
 
 namespace {
@@ -178,6 +181,24 @@ TEST_F(PassThroughTest, ClickProxyBeneathTheAreaHearsThePressAndTheTap) {
     EventSystem::PointerMove(1, Vec2(360, 300));
     EventSystem::PointerUp(1, Vec2(360, 300));
     EXPECT_EQ(clicks, 3);  // the press only
+}
+
+TEST_F(PassThroughTest, TapsReachWorldCollidersThroughTheMainCamera) {
+    Tallow::WorldRaycaster::Connect();
+    GameObject* eye = Scene::Current().CreateObject("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform().SetPosition(Vec3(0, 0, -10));
+    GameObject* figure = Scene::Current().CreateObject("RewardWorker");
+    figure->AddComponent<engine::BoxCollider>()->size = Vec3(2, 2, 2);
+    int clicks = 0;
+    figure->AddComponent<ClickProxy>()->ClickEvent = [&] { ++clicks; };
+    Tap(Vec2(375, 667));  // the screen centre looks at the figure
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(heard, (Events{"down", "up"}));
+    Tap(Vec2(20, 20));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(heard.size(), 4u);
 }
 
 class ButtonExtensionTest : public ProxyTest {
