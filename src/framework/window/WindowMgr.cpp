@@ -18,7 +18,9 @@ BaseWindow* WindowMgr::GetWindow(const std::string& name) {
     auto it = allList.find(name);
     if (it != allList.end()) {
         if (BaseWindow* w = it->second.Get(); w && !w->IsDestroying()) return w;
-        allList.erase(it);  // its object went away (scene torn down): build it again
+        // Its object went away (scene torn down): forget it and build it again.
+        allList.erase(it);
+        std::erase(openList, name);
     }
     BaseWindow* window = InstantiateWin(name);
     if (window) allList[name] = window;

@@ -98,6 +98,7 @@ TEST_F(WindowFixture, WindowDestroyedMidAnimationRunsNoCallback) {
     Mgr().OpenWindow<WinScaleAlpha>();
     ASSERT_NE(WinScaleAlpha::Instance(), nullptr);
     EXPECT_NE(WinScaleAlpha::Instance(), w);
+    EXPECT_EQ(Mgr().openList, std::vector<std::string>{"WinScaleAlpha"});
     StepSeconds(0.5f);
     EXPECT_EQ(WinScaleAlpha::Instance()->n.open, 1);
 }
