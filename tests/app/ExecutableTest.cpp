@@ -2,7 +2,6 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +65,11 @@ TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
     RunResult r = Exec("--frames 3 --assets " + std::string(SW_ASSETS_DIR), "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("cannot run windowed"), std::string::npos) << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // One line from the game (a leak-checker build may add its own summary after it).
+    size_t first = r.out.find("starwright:");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("starwright:", first + 1), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
 }
 
 TEST(ExecutableTest, ScreenshotWritesThatFrameAsPng) {

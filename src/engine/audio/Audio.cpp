@@ -4,11 +4,20 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+
+// Leak-checker builds: SDL's audio and bus libraries keep a few allocations for the life of the process.
+// Weak: the window module carries the same list.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM-15."
+           "so\n"
+           "leak:libX11.so\n";
+}
 
 namespace engine {
 namespace {

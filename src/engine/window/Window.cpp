@@ -4,6 +4,14 @@
 
 #include "engine/core/Log.h"
 
+// Leak-checker builds: the system's display and bus libraries keep a few allocations for the life of the
+// process by design; they are not ours to free. Weak: the audio module carries the same list.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM-15."
+           "so\n"
+           "leak:libX11.so\n";
+}
+
 namespace engine {
 
 bool Window::VideoAvailable(std::string& error) {
