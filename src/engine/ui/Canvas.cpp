@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -49,6 +50,21 @@ bool SameBatch(const UiDrawCommand& c, const MeshPart& p, bool clipped, const Re
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+std::vector<int> Canvas::HierarchyOrder() const {
+    std::vector<int> key;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (t->parent()) {
+            key.push_back(t->GetSiblingIndex());
+        } else {
+            const auto& roots = Scene::Current().roots();
+            auto it = std::find(roots.begin(), roots.end(), &t->gameObject());
+            key.push_back(static_cast<int>(it - roots.begin()));
+        }
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
 
 void Canvas::OnEnable() {
     if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);

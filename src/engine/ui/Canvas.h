@@ -47,6 +47,9 @@ public:
     // Canvas space → world (identity for overlay canvases).
     Mat4 CanvasToWorld() const;
 
+    // Sibling indices from the scene root down: equal sort orders draw (and are hit) in this order.
+    std::vector<int> HierarchyOrder() const;
+
     // Every enabled canvas, in enable order.
     static const std::vector<Canvas*>& All();
 

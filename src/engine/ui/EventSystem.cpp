@@ -8,6 +8,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine::ui {
@@ -139,10 +140,18 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) {
     std::vector<BaseRaycaster*> casters = BaseRaycaster::All();
     for (BaseRaycaster* r : casters)
         if (r->IsActiveAndEnabled()) r->Raycast(probe, out);
-    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    // Canvases of equal sort order: the one later in the hierarchy is drawn on top.
+    std::map<const BaseRaycaster*, std::vector<int>> order;
+    for (const RaycastResult& r : out)
+        if (!order.count(r.module)) {
+            Canvas* c = r.module ? r.module->canvas() : nullptr;
+            order[r.module] = c ? c->HierarchyOrder() : std::vector<int>{};
+        }
+    std::stable_sort(out.begin(), out.end(), [&](const RaycastResult& a, const RaycastResult& b) {
         if (a.worldSpace != b.worldSpace) return !a.worldSpace;  // overlay canvases above the 3D view
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         if (a.worldSpace && a.distance != b.distance) return a.distance < b.distance;
+        if (a.module != b.module) return order[a.module] > order[b.module];
         return a.depth > b.depth;
     });
     if (S().world) {

@@ -45,22 +45,6 @@ void RegisterUiComponents() {
 }
 
 namespace {
-// Sibling indices from the scene root down: orders canvases by hierarchy.
-std::vector<int> HierarchyKey(const Canvas* c) {
-    std::vector<int> key;
-    for (const Transform* t = &c->transform(); t; t = t->parent()) {
-        if (t->parent()) {
-            key.push_back(t->GetSiblingIndex());
-        } else {
-            const auto& roots = Scene::Current().roots();
-            auto it = std::find(roots.begin(), roots.end(), &t->gameObject());
-            key.push_back(static_cast<int>(it - roots.begin()));
-        }
-    }
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 std::vector<Canvas*> DrawingCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::All())
@@ -88,7 +72,7 @@ void CollectDrawListPointers(std::vector<const CanvasDraw*>& out) {
         std::vector<int> key;
     };
     std::vector<Item> items;
-    for (Canvas* c : canvases) items.push_back({c, c->IsWorldSpace(), c->sortingOrder, HierarchyKey(c)});
+    for (Canvas* c : canvases) items.push_back({c, c->IsWorldSpace(), c->sortingOrder, c->HierarchyOrder()});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.world != b.world) return a.world;  // world-space canvases are drawn with the 3D scene, first
         if (a.order != b.order) return a.order < b.order;

@@ -106,6 +106,14 @@ TEST_F(EventSystemTest, HigherSortOrderCanvasesAreOnTopWhateverTheirCreationOrde
     Tap(Vec2(50, 50));
     EXPECT_TRUE(ph->Got("PointerClick"));
     EXPECT_TRUE(pl->events.empty());
+    // Equal sort orders: the canvas later in the hierarchy is on top, for hits as for drawing.
+    top->sortingOrder = 0;
+    UpdateCanvases();
+    EventSystem::RaycastAll(Vec2(50, 50), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject, high);
+    top->sortingOrder = 10;
+    UpdateCanvases();
     // The draw lists come in the same order.
     std::vector<CanvasDraw> lists;
     CollectDrawLists(lists);
