@@ -21,7 +21,7 @@
 #include "engine/window/EventPump.h"
 #include "engine/window/Window.h"
 #if SW_HAS_UI
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/Ui.h"
 #endif
 
 using engine::Log;
@@ -29,12 +29,24 @@ using engine::Log;
 void RegisterPresentationModules() {
     engine::RenderModule::Register();
     engine::AudioModule::Register();
+#if SW_HAS_UI
+    engine::ui::RegisterUiComponents();
+#endif
 }
 
 void InstallPresentationStages() {
+#if SW_HAS_UI
+    // Layout and draw lists before anything is drawn; headless runs need the layout for hit tests too.
+    engine::ui::InstallUiStage();
+#endif
     engine::Runtime::AddStage(engine::FrameStage::Animate, [] { engine::RenderModule::Animate(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { engine::Audio::Update(engine::FrameTime::UnscaledDelta()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        // Once per frame even if installed twice: voices of the silent backend age by real time.
+        static int64_t last = -1;
+        if (engine::FrameTime::FrameCount() == last) return;
+        last = engine::FrameTime::FrameCount();
+        engine::Audio::Update(engine::FrameTime::UnscaledDelta());
+    });
 }
 
 namespace {
@@ -97,6 +109,11 @@ int RunWindowed(const GameOptions& options) {
     int exitCode = 0;
     engine::Runtime::AddStage(engine::FrameStage::PollEvents, [&] {
         if (!pump.Poll()) running = false;
+#if SW_HAS_UI
+        engine::ui::FeedTouches(engine::Input::pointerTouches());
+        if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0)
+            engine::ui::EventSystem::Scroll(engine::Input::mousePosition(), engine::Vec2(0, wheel));
+#endif
     });
     engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
         int pw = 0, ph = 0;

@@ -60,7 +60,7 @@ void PlacePinchTouches(TouchPhase phase) {
             t->position = pos;
             t->phase = phase;
         } else {
-            S().touches.push_back(Touch{id, pos, Vec2(0), phase});
+            S().touches.push_back(Touch{id, pos, Vec2(0), phase, true});
         }
     }
 }
@@ -231,6 +231,13 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::touches() { return S().touches; }
+
+std::vector<Touch> Input::pointerTouches() {
+    std::vector<Touch> out;
+    for (const auto& t : S().touches)
+        if (!t.synthetic) out.push_back(t);
+    return out;
+}
 bool Input::GetMouseButton(int b) { return ValidButton(b) && S().mouse[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }

@@ -19,6 +19,8 @@ struct Touch {
     Vec2 position{0, 0};
     Vec2 deltaPosition{0, 0};
     TouchPhase phase = TouchPhase::Began;
+    // Played by the wheel pinch, not a finger: the UI must not take it for a press.
+    bool synthetic = false;
 };
 
 // Keys the game reacts to; everything else is ignored.
@@ -59,6 +61,8 @@ public:
     // Touch `index` of touchCount(); out-of-range gives a default touch.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
+    // The touches of real fingers and the mouse, without the wheel pinch's.
+    static std::vector<Touch> pointerTouches();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

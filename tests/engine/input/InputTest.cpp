@@ -89,6 +89,8 @@ TEST_F(InputTest, WheelPlaysAPinchThatSpreadsOrCloses) {
         EXPECT_EQ(Input::mouseScrollDelta(), dir);
         ASSERT_EQ(Input::touchCount(), 2);
         EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+        EXPECT_TRUE(Input::GetTouch(0).synthetic);
+        EXPECT_TRUE(Input::pointerTouches().empty());  // the UI never sees them
         float start = Spread();
         int moved = 0;
         for (int f = 0; f < Input::kWheelPinchFrames; ++f) {
