@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/WindowedRun.h"
+#include "engine/render/Renderer.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The same scene and logic as the windowed mode, with nothing drawn or heard.
+    engine::NullRenderer nullRenderer;
+    engine::Renderer::SetCurrent(&nullRenderer);
     RegisterPresentationModules();
     GameApp app;
     if (!app.Boot(options)) {
@@ -34,5 +37,6 @@ int main(int argc, char** argv) {
     InstallPresentationStages();
     int code = app.RunHeadless();
     app.Shutdown();
+    engine::Renderer::SetCurrent(nullptr);
     return code;
 }
