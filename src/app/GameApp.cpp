@@ -11,6 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -83,6 +86,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     WireGameHooks();
     if (wire) wire();
+    engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
                               [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
 
@@ -142,6 +146,8 @@ void GameApp::ResetProcessState() {
     LaunchHooks::Clear();
     SingletonRegistry::ResetAllForTests();
     engine::AssetStore::ClearCache();
+    engine::Navigation::Active().Reset();
+    engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});
 }

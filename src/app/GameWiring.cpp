@@ -2,10 +2,17 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/FrameworkViewHooks.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Launch.h"
 #include "framework/core/LaunchHooks.h"
 #include "model/ModelHooks.h"
+#include "model/building/BuildingInfo.h"
+#include "model/factory/FactoryInfo.h"
+#include "model/factory/FactoryMgr.h"
+#include "windows/WindowHooks.h"
+#include "workers/WorkerComponents.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -13,10 +20,22 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<engine::Light>();
     ComponentRegistry::Register<Launch>();
     ComponentRegistry::Register<CoDelegator>();
+    RegisterFrameworkViewComponents();
+    RegisterWorkerComponents();
+    RegisterWindowComponents();
 }
 
 void WireGameHooks() {
     // Each game layer adds its managers here as it lands (views, windows, ads, platform follow).
     LaunchHooks::Clear();
     WireModelHooks();
+    WireFrameworkViewHooks();
+    WireWindowHooks();
+    // The camera's wide view depends on the world and on how far its station has grown.
+    CameraViewMgr& camera = CameraViewMgr::Instance();
+    camera.curFactoryIdSource = [] { return static_cast<int>(FactoryMgr::Instance().CurFactoryID()); };
+    camera.gradeSource = [] {
+        FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo;
+        return world && world->buildingInfo ? static_cast<int>(world->buildingInfo->Grade()) : 0;
+    };
 }

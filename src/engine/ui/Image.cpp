@@ -175,10 +175,11 @@ void Image::BuildFilled(const Rect& r, MeshPart& part) const {
 void Image::Load(FieldReader& f) {
     Graphic::Load(f);
     if (f.Has("sprite")) SetSprite(f.String("sprite"));
-    std::string t = f.String("type", "Simple");
+    // "type" names the component itself in a prefab, so the image kind has a key of its own.
+    std::string t = f.String("imageType", "Simple");
     type_ = t == "Sliced" ? ImageType::Sliced : t == "Filled" ? ImageType::Filled : ImageType::Simple;
     if (t != "Simple" && t != "Sliced" && t != "Filled" && t != "Tiled")
-        f.BadValue("type", "unknown image type");
+        f.BadValue("imageType", "unknown image type");
     std::string m = f.String("fillMethod", "Radial360");
     fillMethod_ = m == "Horizontal" ? FillMethod::Horizontal
                   : m == "Vertical" ? FillMethod::Vertical
