@@ -7,6 +7,20 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# Rendering tests need a display: start a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
+      Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+      export DISPLAY=":${n}"
+      sleep 1
+      break
+    fi
+  done
+fi
+
 echo "== style"
 mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp')
 if [ ${#sources[@]} -gt 0 ]; then

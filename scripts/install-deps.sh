@@ -8,6 +8,10 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-graph-dev
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libpng-dev
+  libfreetype-dev libharfbuzz-dev
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
+  xvfb xauth
 )
 
 missing=()
