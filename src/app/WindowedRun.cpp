@@ -26,6 +26,10 @@
 
 using engine::Log;
 
+namespace {
+constexpr const char* kDefaultSky = "Material/Sky";
+}
+
 void RegisterPresentationModules() {
     engine::RenderModule::Register();
     engine::AudioModule::Register();
@@ -35,6 +39,11 @@ void RegisterPresentationModules() {
 }
 
 void InstallPresentationStages() {
+    // The start scene may name its sky (a Skybox component); otherwise the default space backdrop, in
+    // headless runs too, so that code turning the sky finds the same material in both modes.
+    if (!engine::RenderSettings::skybox())
+        if (auto sky = engine::AssetStore::LoadAs<engine::Material>(kDefaultSky, engine::AssetKind::Material))
+            engine::RenderSettings::SetSkybox(sky);
 #if SW_HAS_UI
     // Layout and draw lists before anything is drawn; headless runs need the layout for hit tests too.
     engine::ui::InstallUiStage();
@@ -47,10 +56,6 @@ void InstallPresentationStages() {
         last = engine::FrameTime::FrameCount();
         engine::Audio::Update(engine::FrameTime::UnscaledDelta());
     });
-}
-
-namespace {
-constexpr const char* kDefaultSky = "Material/Sky";
 }
 
 int RunWindowed(const GameOptions& options) {
@@ -94,10 +99,6 @@ int RunWindowed(const GameOptions& options) {
         return 1;
     }
     InstallPresentationStages();
-    // The start scene names its sky; a scene that does not gets the default space backdrop.
-    if (!engine::RenderSettings::skybox())
-        if (auto sky = engine::AssetStore::LoadAs<engine::Material>(kDefaultSky, engine::AssetKind::Material))
-            engine::RenderSettings::SetSkybox(sky);
 #if SW_HAS_UI
     engine::Renderer::SetCanvasSource(
         [](std::vector<engine::ui::CanvasDraw>& out) { engine::ui::CollectDrawLists(out); });

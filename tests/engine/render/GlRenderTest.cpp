@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
@@ -214,4 +216,45 @@ TEST_F(GlRenderTest, ParticlesAndOverlayCanvasesReachTheFrame) {
     EXPECT_LT(glyph.r, 30);
     EXPECT_LT(clipped.g, 10);
     EXPECT_LT(outside.r + outside.g + outside.b, 10);
+}
+
+TEST_F(GlRenderTest, WorldSpaceCanvasAndTrailAreDrawnInTheScene) {
+    // A 2 × 2 world-unit panel facing the camera, two units in front of it, behind an opaque box on its
+    // left half: the box must hide that half (world canvases are depth-tested against the scene).
+    ui::CanvasDraw panel;
+    panel.worldSpace = true;
+    panel.model = glm::translate(Mat4(1.0f), Vec3(0, 0, -3));
+    Color m{1, 0, 1, 1};
+    panel.vertices = {{{-1, -1}, {0, 0}, m}, {{1, -1}, {1, 0}, m}, {{1, 1}, {1, 1}, m}, {{-1, 1}, {0, 1}, m}};
+    panel.indices = {0, 1, 2, 0, 2, 3};
+    panel.commands.push_back(ui::UiDrawCommand{nullptr, nullptr, 0, 6});
+    auto* box = AddBox(Vec3(-0.3f, 0, -3.5f), Color{0, 1, 0, 1});
+    box->SetMesh(PrimitiveKind::Box, Vec3(0.6f, 0.6f, 0.2f));
+    Renderer::SetCanvasSource([&](std::vector<ui::CanvasDraw>& out) { out.push_back(panel); });
+    auto px = Frame();
+    Renderer::SetCanvasSource({});
+    // The scene's x axis points right on screen, as the camera looks along +z.
+    Rgba right = At(px, kSize / 2 + 14, kSize / 2);
+    Rgba hidden = At(px, kSize / 2 - 14, kSize / 2);
+    EXPECT_GT(right.r, 200);
+    EXPECT_GT(right.b, 200);
+    EXPECT_GT(hidden.g, 150);
+    EXPECT_LT(hidden.r, 60);
+
+    Scene::Current().Clear();
+    SetUp();
+    auto* go = Scene::Current().CreateObject("Comet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 5;
+    trail->startWidth = trail->endWidth = 0.6f;
+    trail->startColor = trail->endColor = Color{0, 1, 1, 1};
+    trail->minVertexDistance = 0.05f;
+    for (int i = 0; i <= 20; ++i) {
+        go->transform().SetPosition(Vec3(-1.5f + 0.15f * i, 0, 0));
+        trail->Advance(0.01f);
+    }
+    Rgba streak = At(Frame(), kSize / 2, kSize / 2);
+    EXPECT_GT(streak.g, 120);
+    EXPECT_GT(streak.b, 120);
+    EXPECT_LT(streak.r, 40);
 }
