@@ -86,6 +86,7 @@ class GlRenderer : public Renderer {
 public:
     ~GlRenderer() override;
     const char* name() const override { return "gl"; }
+    const char* dialect() const override { return gles_ ? "glsl300es" : "glsl330"; }
     bool Init() override;
     void RenderFrame(int width, int height) override;
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override;
@@ -173,8 +174,10 @@ bool GlRenderer::Init() {
         Log::Error("The GL renderer has no OpenGL context");
         return false;
     }
-    Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(version) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::string versionText = reinterpret_cast<const char*>(version);
+    Log::Info("GL " + versionText + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
+    gles_ = versionText.rfind("OpenGL ES", 0) == 0;
     meshProg_ = Link(gl::Program::Mesh, gles_, "mesh");
     skyProg_ = Link(gl::Program::Sky, gles_, "sky");
     dynProg_ = Link(gl::Program::Dynamic, gles_, "particle");
@@ -674,9 +677,7 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
     if (!ready_ || width <= 0 || height <= 0) return false;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-#if !SW_GLES
-    glReadBuffer(GL_BACK);
-#endif
+    if (!gles_) glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (glGetError() != GL_NO_ERROR) return false;
     rgba.resize(raw.size());

@@ -35,6 +35,8 @@ public:
     virtual void RenderFrame(int width, int height) = 0;
     // The last frame's pixels, RGBA8, top row first; false when there are none.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+    // The shader dialect in use ("glsl330", "glsl300es", or "none").
+    virtual const char* dialect() const { return "none"; }
 
     const RenderStats& stats() const { return stats_; }
 

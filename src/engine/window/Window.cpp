@@ -34,14 +34,14 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         return false;
     }
 #if defined(__ANDROID__)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const bool gles = true;
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const bool gles = o.gles;
 #endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -58,7 +58,9 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() + ")";
+        error = std::string(gles ? "cannot create an OpenGL ES 3.0 context ("
+                                 : "cannot create an OpenGL 3.3 context (") +
+                SDL_GetError() + ")";
         SDL_DestroyWindow(w);
         return false;
     }

@@ -14,6 +14,9 @@ struct WindowOptions {
     bool vsync = true;
     // Hidden windows serve rendering tests and screenshots without flashing on the desktop.
     bool hidden = false;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (always on Android; on the desktop it lets
+    // tests prove that the shaders build for phones).
+    bool gles = false;
 };
 
 class Window {

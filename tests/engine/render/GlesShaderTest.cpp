@@ -1,0 +1,44 @@
+// The shaders must build for phones: the same renderer on an OpenGL ES 3.0 context, drawing a lit box.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/Window.h"
+
+using namespace engine;
+
+TEST(GlesShaderTest, EveryProgramBuildsAsGlsl300EsAndDraws) {
+    Window window;
+    WindowOptions o;
+    o.width = o.height = 64;
+    o.hidden = true;
+    o.vsync = false;
+    o.gles = true;
+    std::string error;
+    if (!window.Open(o, error))
+        GTEST_SKIP() << "no OpenGL ES 3.0 window (" << error << "); run under Xvfb with Mesa";
+    auto renderer = CreateGlRenderer();
+    ASSERT_TRUE(renderer->Init());
+    EXPECT_STREQ(renderer->dialect(), "glsl300es");
+
+    auto* cam = Scene::Current().CreateObject("Cam");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0, 0, -5));
+    cam->AddComponent<Camera>()->background = Color{0, 0, 0, 1};
+    Scene::Current().CreateObject("Sun")->AddComponent<Light>();
+    auto* box = Scene::Current().CreateObject("Box")->AddComponent<MeshRenderer>();
+    auto m = std::make_shared<Material>();
+    m->color = Color{0, 0, 1, 1};
+    box->SetSharedMaterial(m);
+    renderer->RenderFrame(64, 64);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer->ReadPixels(64, 64, px));
+    const uint8_t* c = &px[(32 * 64 + 32) * 4];
+    EXPECT_GT(c[2], 150);
+    EXPECT_LT(c[0], 60);
+    Scene::Current().Clear();
+}
