@@ -45,12 +45,14 @@ Fixture& F() {
     return f;
 }
 
-void BuildStation(int boxes, int materials, bool withSky, int translucentEvery) {
+void BuildStation(int boxes, int materials, bool withSky, int translucentEvery, bool playCamera) {
     Scene::Current().Clear();
     auto* cam = Scene::Current().CreateObject("Cam");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition(Vec3(0, 30, -40));
-    cam->transform().SetEulerAngles(Vec3(38, 0, 0));
+    // Far: the whole station in view, nothing culled. Play: the game's slant and distance, about half in
+    // view.
+    cam->transform().SetPosition(playCamera ? Vec3(0, 30, -40) : Vec3(0, 85, -75));
+    cam->transform().SetEulerAngles(Vec3(playCamera ? 38.0f : 48.0f, 0, 0));
     cam->AddComponent<Camera>()->fieldOfView = 45;
     auto* sun = Scene::Current().CreateObject("Sun");
     sun->transform().SetEulerAngles(Vec3(50, -30, 0));
@@ -83,18 +85,18 @@ void BuildStation(int boxes, int materials, bool withSky, int translucentEvery) 
     }
 }
 
-void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes);
+void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes, bool playCamera);
 void Frame(benchmark::State& state, bool withSky, int translucentEvery) {
-    Frame(state, withSky, translucentEvery, 2000);
+    Frame(state, withSky, translucentEvery, 2000, false);
 }
 
-void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes) {
+void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxes, bool playCamera) {
     Fixture& f = F();
     if (!f.ok) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
     }
-    BuildStation(boxes, 8, withSky, translucentEvery);
+    BuildStation(boxes, 8, withSky, translucentEvery, playCamera);
     for (auto _ : state) {
         f.renderer->RenderFrame(kW, kH);
         glFinish();
@@ -102,12 +104,14 @@ void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxe
     }
     state.counters["drawCalls"] = f.renderer->stats().drawCalls;
     state.counters["instances"] = f.renderer->stats().instances;
+    state.counters["culled"] = f.renderer->stats().culled;
     Scene::Current().Clear();
     RenderSettings::SetSkybox(nullptr);
 }
 
 // The floor under every figure: clear, read-back-free present of an empty 540 × 960 frame.
-void BM_EmptyFrame(benchmark::State& s) { Frame(s, false, 0, 0); }
+void BM_EmptyFrame(benchmark::State& s) { Frame(s, false, 0, 0, false); }
+void BM_Boxes2000PlayCamera(benchmark::State& s) { Frame(s, true, 10, 2000, true); }
 void BM_Boxes2000Opaque(benchmark::State& s) { Frame(s, false, 0); }
 void BM_Boxes2000WithSky(benchmark::State& s) { Frame(s, true, 0); }
 // One box in ten as a sorted, blended hologram (a station under construction).
@@ -120,3 +124,4 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitio
 BENCHMARK(BM_Boxes2000Opaque)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000WithSky)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000SkyAndHolograms)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000PlayCamera)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);

@@ -558,6 +558,14 @@ void GlRenderer::RenderFrame(int width, int height) {
         batches_.clear();
         opaque_.clear();
         parentCache_.clear();
+        // Frustum planes (Gribb-Hartmann) for culling by bounding sphere.
+        Vec4 planes[6];
+        {
+            glm::mat4 t = glm::transpose(viewProj);
+            planes[0] = t[3] + t[0], planes[1] = t[3] - t[0], planes[2] = t[3] + t[1];
+            planes[3] = t[3] - t[1], planes[4] = t[3] + t[2], planes[5] = t[3] - t[2];
+            for (Vec4& p : planes) p /= std::max(1e-8f, glm::length(Vec3(p)));
+        }
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->IsActiveAndEnabled()) continue;
             const Mesh* mesh = r->mesh().get();
@@ -565,6 +573,20 @@ void GlRenderer::RenderFrame(int width, int height) {
             if (!mesh || !mat || mat->shader == ShaderKind::Sky) continue;
             ++stats_.meshRenderers;
             Item it{mesh, mat, WorldMatrix(r->transform()), Mul(mat->color, r->tint), 0};
+            {
+                Vec3 localCentre = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+                Vec3 centre = Vec3(it.model * Vec4(localCentre, 1));
+                float scale = std::sqrt(std::max({glm::dot(Vec3(it.model[0]), Vec3(it.model[0])),
+                                                  glm::dot(Vec3(it.model[1]), Vec3(it.model[1])),
+                                                  glm::dot(Vec3(it.model[2]), Vec3(it.model[2]))}));
+                float radius = glm::length(mesh->boundsMax - localCentre) * scale;
+                bool outside = false;
+                for (const Vec4& p : planes) outside = outside || glm::dot(Vec3(p), centre) + p.w < -radius;
+                if (outside) {
+                    ++stats_.culled;
+                    continue;
+                }
+            }
             if (mat->IsTranslucent() || r->tint.a < 0.999f) {
                 Vec3 centre = Vec3(it.model * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
                 it.depth = glm::dot(centre - camPos, camFwd);

@@ -17,6 +17,7 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
     int meshRenderers = 0;
+    int culled = 0;  // mesh renderers outside the view, not drawn
     int particles = 0;
     int canvases = 0;
 };
