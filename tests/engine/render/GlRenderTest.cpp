@@ -140,8 +140,12 @@ TEST_F(GlRenderTest, ThousandsOfBoxesGoInFewInstancedCalls) {
         r->SetMesh(PrimitiveKind::Box, Vec3(0.04f));
         r->SetSharedMaterial(shared);
     }
+    AddBox(Vec3(0, 0, -9), Color{1, 0, 0, 1});    // behind the camera
+    AddBox(Vec3(40, 0, 3), Color{1, 0, 0, 1});    // far off to the side
+    AddBox(Vec3(3.4f, 0, 3), Color{1, 0, 0, 1});  // centre outside, a corner still in view
     Frame();
-    EXPECT_EQ(renderer_->stats().instances, 2000);
+    EXPECT_EQ(renderer_->stats().instances, 2001);
+    EXPECT_EQ(renderer_->stats().culled, 2);
     EXPECT_LE(renderer_->stats().drawCalls, 2);
 }
 
