@@ -16,6 +16,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Projection.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -533,16 +534,9 @@ void GlRenderer::RenderFrame(int width, int height) {
         Transform& ct = cam->transform();
         Vec3 camPos = ct.position();
         Vec3 camFwd = ct.forward();
-        // The scene's camera looks along its +z; GL's looks along -z.
-        Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * ct.worldToLocalMatrix();
         float aspect = static_cast<float>(width) / static_cast<float>(height);
-        Mat4 proj =
-            cam->orthographic
-                ? glm::ortho(-cam->orthographicSize * aspect, cam->orthographicSize * aspect,
-                             -cam->orthographicSize, cam->orthographicSize, cam->nearClip, cam->farClip)
-                : glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)), aspect,
-                                   std::max(1e-3f, cam->nearClip),
-                                   std::max(cam->nearClip + 1e-2f, cam->farClip));
+        Mat4 view = ViewMatrix(*cam);
+        Mat4 proj = ProjectionMatrix(*cam, aspect);
         viewProj = proj * view;
         Mat4 invViewProj = glm::inverse(viewProj);
 
