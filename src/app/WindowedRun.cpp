@@ -100,8 +100,8 @@ int RunWindowed(const GameOptions& options) {
     }
     InstallPresentationStages();
 #if SW_HAS_UI
-    engine::Renderer::SetCanvasSource(
-        [](std::vector<engine::ui::CanvasDraw>& out) { engine::ui::CollectDrawLists(out); });
+    engine::Renderer::SetCanvasPointerSource(
+        [](std::vector<const engine::ui::CanvasDraw*>& out) { engine::ui::CollectDrawListPointers(out); });
 #endif
 
     engine::EventPump pump(window);
@@ -150,7 +150,7 @@ int RunWindowed(const GameOptions& options) {
         if (pump.paused() && running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     app.Shutdown();
-    engine::Renderer::SetCanvasSource({});
+    engine::Renderer::SetCanvasPointerSource({});
     engine::Renderer::SetCurrent(nullptr);
     renderer.reset();
     engine::Audio::Shutdown();

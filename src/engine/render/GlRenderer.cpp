@@ -142,7 +142,8 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuTexture> uiTextures_;
-    std::vector<ui::CanvasDraw> canvases_;
+    std::vector<ui::CanvasDraw> canvases_;           // copies from a copying source
+    std::vector<const ui::CanvasDraw*> canvasPtrs_;  // what this frame draws, by sort order
     std::vector<Instance> instances_;
     std::vector<Item> translucent_;
     std::vector<Item> opaque_;
@@ -466,7 +467,8 @@ void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool 
     glUniform1i(cTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(canvasVao_);
-    for (const ui::CanvasDraw& c : canvases_) {
+    for (const ui::CanvasDraw* cp : canvasPtrs_) {
+        const ui::CanvasDraw& c = *cp;
         if (c.worldSpace != worldSpace || c.vertices.empty() || c.indices.empty()) continue;
         // Overlay positions are in the pixel space the UI laid them out in; stretch it over the target.
         float sw = c.screenWidth > 0 ? static_cast<float>(c.screenWidth) : static_cast<float>(width);
@@ -519,10 +521,17 @@ void GlRenderer::RenderFrame(int width, int height) {
     glDepthMask(GL_TRUE);
 
     canvases_.clear();
-    if (canvasSource()) canvasSource()(canvases_);
+    canvasPtrs_.clear();
+    if (canvasPointerSource()) {
+        canvasPointerSource()(canvasPtrs_);
+    } else if (canvasSource()) {
+        canvasSource()(canvases_);
+        for (const auto& c : canvases_) canvasPtrs_.push_back(&c);
+    }
+    std::erase(canvasPtrs_, nullptr);
     std::stable_sort(
-        canvases_.begin(), canvases_.end(),
-        [](const ui::CanvasDraw& a, const ui::CanvasDraw& b) { return a.sortOrder < b.sortOrder; });
+        canvasPtrs_.begin(), canvasPtrs_.end(),
+        [](const ui::CanvasDraw* a, const ui::CanvasDraw* b) { return a->sortOrder < b->sortOrder; });
 
     Camera* cam = Camera::main();
     Color bg = cam ? cam->background : Color{0, 0, 0, 1};

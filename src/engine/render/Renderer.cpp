@@ -8,6 +8,10 @@ Renderer::CanvasSource& Source() {
     static Renderer::CanvasSource s;
     return s;
 }
+Renderer::CanvasPointerSource& PointerSource() {
+    static Renderer::CanvasPointerSource s;
+    return s;
+}
 Renderer*& CurrentRenderer() {
     static Renderer* r = nullptr;
     return r;
@@ -16,6 +20,8 @@ Renderer*& CurrentRenderer() {
 
 void Renderer::SetCanvasSource(CanvasSource source) { Source() = std::move(source); }
 const Renderer::CanvasSource& Renderer::canvasSource() { return Source(); }
+void Renderer::SetCanvasPointerSource(CanvasPointerSource source) { PointerSource() = std::move(source); }
+const Renderer::CanvasPointerSource& Renderer::canvasPointerSource() { return PointerSource(); }
 Renderer* Renderer::Current() { return CurrentRenderer(); }
 void Renderer::SetCurrent(Renderer* r) { CurrentRenderer() = r; }
 

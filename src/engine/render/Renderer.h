@@ -43,6 +43,11 @@ public:
 
     static void SetCanvasSource(CanvasSource source);
     static const CanvasSource& canvasSource();
+    // The same without copying: pointers to lists that stay valid while the frame is drawn (the UI
+    // toolkit's CollectDrawListPointers). Takes precedence over SetCanvasSource when set.
+    using CanvasPointerSource = std::function<void(std::vector<const ui::CanvasDraw*>& out)>;
+    static void SetCanvasPointerSource(CanvasPointerSource source);
+    static const CanvasPointerSource& canvasPointerSource();
 
     // The renderer of the running game, or null (headless without one).
     static Renderer* Current();
