@@ -16,6 +16,11 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+const std::vector<std::unique_ptr<Component>>& Component::SiblingComponents() const {
+    static const std::vector<std::unique_ptr<Component>> none;
+    return gameObject_ ? gameObject_->components() : none;
+}
+
 std::string Component::TypeName() const {
     std::string name = ComponentRegistry::NameOf(typeid(*this));
     if (!name.empty()) return name;

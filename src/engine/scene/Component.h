@@ -5,6 +5,7 @@
 // enabled; OnDestroy once. Routines started on a component stop when it is disabled or destroyed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,13 @@ public:
     // The component type's registered name ("MeshRenderer"); plain type name when unregistered.
     virtual std::string TypeName() const;
 
+    // A component of kind T on the same object, or null.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        for (const auto& c : SiblingComponents())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
 
     // Timed routines owned by this component.
     RoutineHandle StartCoroutine(Routine routine, std::string name = {});
@@ -59,6 +65,7 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    const std::vector<std::unique_ptr<Component>>& SiblingComponents() const;
     void RefreshEnabledState();  // raises Awake / OnEnable / OnDisable as needed
     void RunDestroy();           // OnDisable, OnDestroy, stop routines
 

@@ -105,9 +105,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-
 }  // namespace engine
