@@ -39,6 +39,11 @@ void RegisterPresentationModules() {
 }
 
 void InstallPresentationStages() {
+    // Calling again replaces the stages instead of doubling them (ids outlive Runtime::ClearStages, so a
+    // stale id is simply not found).
+    static std::vector<int> installed;
+    for (int id : installed) engine::Runtime::RemoveStage(id);
+    installed.clear();
     // The start scene may name its sky (a Skybox component); otherwise the default space backdrop, in
     // headless runs too, so that code turning the sky finds the same material in both modes.
     if (!engine::RenderSettings::skybox())
@@ -46,16 +51,12 @@ void InstallPresentationStages() {
             engine::RenderSettings::SetSkybox(sky);
 #if SW_HAS_UI
     // Layout and draw lists before anything is drawn; headless runs need the layout for hit tests too.
-    engine::ui::InstallUiStage();
+    installed.push_back(engine::ui::InstallUiStage());
 #endif
-    engine::Runtime::AddStage(engine::FrameStage::Animate, [] { engine::RenderModule::Animate(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
-        // Once per frame even if installed twice: voices of the silent backend age by real time.
-        static int64_t last = -1;
-        if (engine::FrameTime::FrameCount() == last) return;
-        last = engine::FrameTime::FrameCount();
-        engine::Audio::Update(engine::FrameTime::UnscaledDelta());
-    });
+    installed.push_back(
+        engine::Runtime::AddStage(engine::FrameStage::Animate, [] { engine::RenderModule::Animate(); }));
+    installed.push_back(engine::Runtime::AddStage(
+        engine::FrameStage::AfterFrame, [] { engine::Audio::Update(engine::FrameTime::UnscaledDelta()); }));
 }
 
 int RunWindowed(const GameOptions& options) {
