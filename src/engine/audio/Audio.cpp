@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -23,6 +27,34 @@ namespace engine {
 namespace {
 
 float g_master = 1.0f;
+
+// Sends stderr to /dev/null for its lifetime (POSIX); does nothing where that is not possible.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__) && !defined(__ANDROID__)
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__) && !defined(__ANDROID__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 class NullBackend : public AudioBackend {
 public:
@@ -67,6 +99,9 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool Open() {
+        // The sound libraries print pages of their own complaints to stderr on a machine without a
+        // sound card; the reason comes back through SDL_GetError and is logged in one line instead.
+        QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
             return false;
