@@ -5,21 +5,25 @@
 #include <filesystem>
 
 #include "app/GameWiring.h"
+#include "app/WindowedRun.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/MainThreadDispatcher.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchHooks.h"
 #include "framework/save/LocalSave.h"
@@ -83,8 +87,9 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);
 
+    RegisterPresentationModules();
     RegisterGameComponents();
-    WireGameHooks();
+    WireGameHooks(options.lang);
     if (wire) wire();
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
@@ -96,6 +101,8 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
         return false;
     }
     engine::LoadScene(*scene);
+    // Layout, animation and sound steps: the same in a window, headless and in tests.
+    InstallPresentationStages();
     booted_ = true;
     return true;
 }
@@ -147,6 +154,9 @@ void GameApp::ResetProcessState() {
     SingletonRegistry::ResetAllForTests();
     engine::AssetStore::ClearCache();
     engine::Navigation::Active().Reset();
+    engine::RenderSettings::SetSkybox(nullptr);
+    engine::Input::Reset();
+    engine::ui::EventSystem::ResetPointers();
     engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});

@@ -1,5 +1,7 @@
 #include "app/GameOptions.h"
 
+#include "framework/lang/LanguageMgr.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -53,7 +55,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
-           "                  [--window WxH] [--screenshot FILE --at-frame N]\n";
+           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -124,6 +126,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 error = "--log-level wants debug, info, warning, error or off, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--lang") {
+            if (!value(v)) return false;
+            if (!LanguageMgr::ParseLanguageCode(v)) {
+                error = "--lang wants a language code such as en, zh-CN, ja or de, not \"" + v + "\"";
+                return false;
+            }
+            o.lang = v;
         } else if (a == "--window") {
             if (!value(v)) return false;
             if (!ParseSize(v, o.windowWidth, o.windowHeight)) {

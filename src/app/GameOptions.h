@@ -17,6 +17,7 @@ struct GameOptions {
     std::string dataDir;    // empty: the platform's per-user data folder
     std::string assetsDir;  // empty: found next to the executable or in the source tree
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::string lang;       // --lang CODE: the language to switch to once the language manager has started
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit

@@ -25,11 +25,11 @@ void RegisterGameComponents() {
     RegisterWindowComponents();
 }
 
-void WireGameHooks() {
+void WireGameHooks(const std::string& langCode) {
     // Each game layer adds its managers here as it lands (views, windows, ads, platform follow).
     LaunchHooks::Clear();
     WireModelHooks();
-    WireFrameworkViewHooks();
+    WireFrameworkViewHooks(langCode);
     WireWindowHooks();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();

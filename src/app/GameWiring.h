@@ -3,5 +3,8 @@
 
 // Registers every component type that prefabs may name.
 void RegisterGameComponents();
-// Fills LaunchHooks with the managers that exist in this build.
-void WireGameHooks();
+#include <string>
+
+// Fills LaunchHooks with the managers that exist in this build; `langCode` (may be empty) is the language
+// the player asked for on the command line.
+void WireGameHooks(const std::string& langCode = {});

@@ -18,11 +18,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Ui.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/Window.h"
-#if SW_HAS_UI
-#include "engine/ui/Ui.h"
-#endif
 
 using engine::Log;
 
@@ -33,9 +31,7 @@ constexpr const char* kDefaultSky = "Material/Sky";
 void RegisterPresentationModules() {
     engine::RenderModule::Register();
     engine::AudioModule::Register();
-#if SW_HAS_UI
     engine::ui::RegisterUiComponents();
-#endif
 }
 
 void InstallPresentationStages() {
@@ -49,10 +45,8 @@ void InstallPresentationStages() {
     if (!engine::RenderSettings::skybox())
         if (auto sky = engine::AssetStore::LoadAs<engine::Material>(kDefaultSky, engine::AssetKind::Material))
             engine::RenderSettings::SetSkybox(sky);
-#if SW_HAS_UI
     // Layout and draw lists before anything is drawn; headless runs need the layout for hit tests too.
     installed.push_back(engine::ui::InstallUiStage());
-#endif
     installed.push_back(
         engine::Runtime::AddStage(engine::FrameStage::Animate, [] { engine::RenderModule::Animate(); }));
     installed.push_back(engine::Runtime::AddStage(
@@ -88,7 +82,6 @@ int RunWindowed(const GameOptions& options) {
     engine::Input::SetScreenSize(w, h);
     engine::Audio::Init(shooting);  // screenshots stay silent
 
-    RegisterPresentationModules();
     GameOptions run = options;
     // A screenshot is of a known frame: fixed steps, whatever the machine's speed.
     if (shooting && !run.fixedDt) run.fixedDt = GameOptions::kDefaultFixedDt;
@@ -99,11 +92,8 @@ int RunWindowed(const GameOptions& options) {
         engine::Audio::Shutdown();
         return 1;
     }
-    InstallPresentationStages();
-#if SW_HAS_UI
     engine::Renderer::SetCanvasPointerSource(
         [](std::vector<const engine::ui::CanvasDraw*>& out) { engine::ui::CollectDrawListPointers(out); });
-#endif
 
     engine::EventPump pump(window);
     bool running = true;
@@ -111,11 +101,9 @@ int RunWindowed(const GameOptions& options) {
     int exitCode = 0;
     engine::Runtime::AddStage(engine::FrameStage::PollEvents, [&] {
         if (!pump.Poll()) running = false;
-#if SW_HAS_UI
         engine::ui::FeedTouches(engine::Input::pointerTouches());
         if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0)
             engine::ui::EventSystem::Scroll(engine::Input::mousePosition(), engine::Vec2(0, wheel));
-#endif
     });
     engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
         int pw = 0, ph = 0;

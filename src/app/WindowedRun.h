@@ -5,9 +5,9 @@
 
 #include "app/GameOptions.h"
 
-// Component types and asset loaders of the render and audio modules. Call before GameApp::Boot.
+// Component types and asset loaders of the render, audio and UI modules. GameApp::Boot calls it.
 void RegisterPresentationModules();
-// The animation step (animators, particles, trails) in the frame; call after GameApp::Boot.
+// The UI layout, animation and sound steps of the frame. GameApp::Boot calls it.
 void InstallPresentationStages();
 
 // Runs the game in a window until it is closed (or the screenshot is written). Returns the exit code:

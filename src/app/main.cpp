@@ -28,13 +28,11 @@ int main(int argc, char** argv) {
     // The same scene and logic as the windowed mode, with nothing drawn or heard.
     engine::NullRenderer nullRenderer;
     engine::Renderer::SetCurrent(&nullRenderer);
-    RegisterPresentationModules();
     GameApp app;
     if (!app.Boot(options)) {
         app.Shutdown();
         return 1;
     }
-    InstallPresentationStages();
     int code = app.RunHeadless();
     app.Shutdown();
     engine::Renderer::SetCurrent(nullptr);

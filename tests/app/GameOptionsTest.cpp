@@ -5,9 +5,10 @@
 TEST(GameOptionsTest, ReadsEveryFlag) {
     GameOptions o;
     std::string error;
-    ASSERT_TRUE(ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9",
-                                  "--data-dir", "/tmp/x", "--assets", "a", "--log-level", "WARNING"},
-                                 o, error))
+    ASSERT_TRUE(
+        ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
+                          "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang", "ja"},
+                         o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 12);
@@ -16,6 +17,7 @@ TEST(GameOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.assetsDir, "a");
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+    EXPECT_EQ(o.lang, "ja");
 }
 
 TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
@@ -32,6 +34,8 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--data-dir", ""},
         {"--frames", "3", "--seconds", "1"},
         {"--frames", "1e3"},
+        {"--lang", "klingon"},
+        {"--lang"},
         {"--window", "540"},
         {"--window", "0x960"},
         {"--window", "540x-1"},
