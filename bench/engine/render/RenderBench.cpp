@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/window/Window.h"
 
 using namespace engine;
@@ -109,6 +116,54 @@ void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxe
     RenderSettings::SetSkybox(nullptr);
 }
 
+// The station with the game's interface on top: 300 images and 50 text lines on an overlay canvas,
+// laid out and drawn every frame.
+void AddInterface(int images, int texts) {
+    Screen::SetSize(kW, kH);
+    GameObject* root = Scene::Current().CreateObject("Canvas");
+    root->AddComponent<ui::RectTransform>();
+    root->AddComponent<ui::Canvas>();
+    root->AddComponent<ui::CanvasScaler>();
+    for (int i = 0; i < images; ++i) {
+        GameObject* go = Scene::Current().CreateObject("Image", &root->transform());
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->SetAnchoredPosition(Vec2((i % 15) * 48.0f - 340, (i / 15) * 60.0f - 600));
+        rt->SetSizeDelta(Vec2(40, 40));
+        go->AddComponent<ui::Image>()->SetColor(Color{0.2f + 0.002f * i, 0.6f, 0.9f, 0.8f});
+    }
+    for (int i = 0; i < texts; ++i) {
+        GameObject* go = Scene::Current().CreateObject("Text", &root->transform());
+        auto* rt = go->AddComponent<ui::RectTransform>();
+        rt->SetAnchoredPosition(Vec2(0, i * 24.0f - 600));
+        rt->SetSizeDelta(Vec2(700, 24));
+        auto* t = go->AddComponent<ui::Text>();
+        t->SetFontSize(20);
+        t->SetText("Alloy 合金 " + std::to_string(i * 37) + " / 1200");
+    }
+}
+
+void BM_Boxes2000WithInterface(benchmark::State& state) {
+    Fixture& f = F();
+    if (!f.ok) {
+        state.SkipWithError(("no GL window: " + f.error).c_str());
+        return;
+    }
+    BuildStation(2000, 8, true, 0, false);
+    AddInterface(300, 50);
+    Renderer::SetCanvasPointerSource(
+        [](std::vector<const ui::CanvasDraw*>& out) { ui::CollectDrawListPointers(out); });
+    for (auto _ : state) {
+        ui::UpdateCanvases();
+        f.renderer->RenderFrame(kW, kH);
+        glFinish();
+        f.window.SwapBuffers();
+    }
+    state.counters["drawCalls"] = f.renderer->stats().drawCalls;
+    Renderer::SetCanvasPointerSource({});
+    Scene::Current().Clear();
+    RenderSettings::SetSkybox(nullptr);
+}
+
 // The floor under every figure: clear, read-back-free present of an empty 540 × 960 frame.
 void BM_EmptyFrame(benchmark::State& s) { Frame(s, false, 0, 0, false); }
 void BM_Boxes2000PlayCamera(benchmark::State& s) { Frame(s, true, 10, 2000, true); }
@@ -125,3 +180,4 @@ BENCHMARK(BM_Boxes2000Opaque)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repe
 BENCHMARK(BM_Boxes2000WithSky)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000SkyAndHolograms)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000PlayCamera)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000WithInterface)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
