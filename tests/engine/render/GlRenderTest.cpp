@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlTestWindow.h"
+
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,29 +32,9 @@ struct Rgba {
 class GlRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        window_ = new Window();
-        WindowOptions o;
-        o.title = "render test";
-        o.width = kSize;
-        o.height = kSize;
-        o.hidden = true;
-        o.vsync = false;
-        if (!window_->Open(o, error)) {
-            skipReason_ = "no OpenGL window (" + error +
-                          "); DISPLAY=" + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") +
-                          " — run under Xvfb to draw real frames";
-            return;
-        }
-        renderer_ = CreateGlRenderer().release();
-        if (!renderer_->Init()) skipReason_ = "the GL renderer could not start on this driver";
+        skipReason_ = OpenGlTestWindow("render test", kSize, kSize, window_, renderer_);
     }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        renderer_ = nullptr;
-        delete window_;
-        window_ = nullptr;
-    }
+    static void TearDownTestSuite() { CloseGlTestWindow(window_, renderer_); }
     void SetUp() override {
         if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
         auto* cam = Scene::Current().CreateObject("Cam");

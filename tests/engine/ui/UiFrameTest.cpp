@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlTestWindow.h"
+
 #include <cstdlib>
 
 #include "engine/platform/Screen.h"
@@ -28,30 +30,8 @@ constexpr int kW = 375, kH = 667;  // half the reference resolution: canvas scal
 
 class UiFrameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        window_ = new Window();
-        WindowOptions o;
-        o.title = "ui frame test";
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.vsync = false;
-        if (!window_->Open(o, error)) {
-            skip_ = "no OpenGL window (" + error +
-                    "); DISPLAY=" + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") +
-                    " — run under Xvfb";
-            return;
-        }
-        renderer_ = CreateGlRenderer().release();
-        if (!renderer_->Init()) skip_ = "the GL renderer could not start on this driver";
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        renderer_ = nullptr;
-        delete window_;
-        window_ = nullptr;
-    }
+    static void SetUpTestSuite() { skip_ = OpenGlTestWindow("ui frame test", kW, kH, window_, renderer_); }
+    static void TearDownTestSuite() { CloseGlTestWindow(window_, renderer_); }
     void SetUp() override {
         if (!skip_.empty()) GTEST_SKIP() << skip_;
         Scene::Current().Clear();
