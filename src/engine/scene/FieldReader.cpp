@@ -99,47 +99,24 @@ std::string FieldReader::String(const std::string& key, const std::string& def) 
 }
 
 template <int N, class V>
-static bool ReadVec(const nlohmann::json* v, V& out) {
-    if (!v->is_array() || v->size() != N) return false;
-    for (int i = 0; i < N; ++i) {
-        if (!(*v)[i].is_number()) return false;
-        out[i] = (*v)[i].get<float>();
-    }
-    return true;
-}
-
-Vec2 FieldReader::Vector2(const std::string& key, Vec2 def) {
-    const auto* v = Find(key);
+static V ReadVec(FieldReader& r, const nlohmann::json* v, const std::string& key, V def) {
     if (!v) return def;
-    Vec2 out;
-    if (!ReadVec<2>(v, out)) {
-        BadValue(key, "is not a list of 2 numbers");
+    V out;
+    bool ok = v->is_array() && v->size() == N;
+    for (int i = 0; ok && i < N; ++i) {
+        ok = (*v)[i].is_number();
+        if (ok) out[i] = (*v)[i].get<float>();
+    }
+    if (!ok) {
+        r.BadValue(key, "is not a list of " + std::to_string(N) + " numbers");
         return def;
     }
     return out;
 }
 
-Vec3 FieldReader::Vector3(const std::string& key, Vec3 def) {
-    const auto* v = Find(key);
-    if (!v) return def;
-    Vec3 out;
-    if (!ReadVec<3>(v, out)) {
-        BadValue(key, "is not a list of 3 numbers");
-        return def;
-    }
-    return out;
-}
-
-Vec4 FieldReader::Vector4(const std::string& key, Vec4 def) {
-    const auto* v = Find(key);
-    if (!v) return def;
-    Vec4 out;
-    if (!ReadVec<4>(v, out)) {
-        BadValue(key, "is not a list of 4 numbers");
-        return def;
-    }
-    return out;
-}
+Vec2 FieldReader::Vector2(const std::string& key, Vec2 def) { return ReadVec<2>(*this, Find(key), key, def); }
+Vec3 FieldReader::Vector3(const std::string& key, Vec3 def) { return ReadVec<3>(*this, Find(key), key, def); }
+Vec4 FieldReader::Vector4(const std::string& key, Vec4 def) { return ReadVec<4>(*this, Find(key), key, def); }
 
 Color FieldReader::ColorValue(const std::string& key, Color def) {
     const auto* v = Find(key);
