@@ -70,12 +70,12 @@ std::vector<FontSpec> EnvList() {
         std::string item(all.substr(0, colon));
         all = colon == std::string_view::npos ? std::string_view() : all.substr(colon + 1);
         if (item.empty()) continue;
-        FontSpec spec{item, 0};
+        FontSpec font{item, 0};
         if (size_t hash = item.rfind('#'); hash != std::string::npos) {
-            spec.file = item.substr(0, hash);
-            spec.faceIndex = std::atoi(item.c_str() + hash + 1);
+            font.file = item.substr(0, hash);
+            font.faceIndex = std::atoi(item.c_str() + hash + 1);
         }
-        out.push_back(spec);
+        out.push_back(font);
     }
     return out;
 }
