@@ -1,7 +1,13 @@
 #pragma once
 // EMath: the curves and rotations that flying items and orbiting figures follow.
 
+#include <memory>
+
 #include "engine/core/Math.h"
+
+namespace engine {
+class Material;
+}
 
 namespace Tallow {
 
@@ -15,6 +21,10 @@ public:
     // takes the centre's height), else in the x-y plane (the result takes the centre's z).
     static engine::Vec3 GetRotPos(const engine::Vec3& pos1, const engine::Vec3& centerPos, float angle,
                                   bool yAxis);
+
+    // Makes `newMaterial` the scene's sky; none leaves the sky unchanged. Defined with the views
+    // (framework_camera), since it needs the renderer.
+    static void ChangeSkybox(std::shared_ptr<engine::Material> newMaterial);
 };
 
 }  // namespace Tallow

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "framework/tools/EMath.h"
+
 #include <cmath>
 
 #include "engine/core/FrameTime.h"
@@ -380,3 +384,14 @@ TEST_F(CameraTest, TheStartUpHooksReachTheRealManagers) {
 }
 
 }  // namespace
+
+TEST(EMathSkyTest, ChangeSkyboxSwapsTheSkyAndIgnoresNone) {
+    auto a = std::make_shared<engine::Material>();
+    auto b = std::make_shared<engine::Material>();
+    engine::RenderSettings::SetSkybox(a);
+    Tallow::EMath::ChangeSkybox(nullptr);
+    EXPECT_EQ(engine::RenderSettings::skybox(), a);
+    Tallow::EMath::ChangeSkybox(b);
+    EXPECT_EQ(engine::RenderSettings::skybox(), b);
+    engine::RenderSettings::SetSkybox(nullptr);
+}
