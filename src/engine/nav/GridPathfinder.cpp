@@ -19,8 +19,9 @@ inline uint32_t Octile(int dx, int dz) {
 // Neighbours never worth a look after arriving in direction d: the parent could reach them at least as
 // cheaply (only true while links follow walkability alone). Straight arrivals drop the three behind;
 // diagonal ones also the two beside the parent.
-constexpr std::array<uint8_t, 8> MakeBehind() {
-    std::array<uint8_t, 8> masks{};
+// Index 8 stands for the start node, which has no parent: nothing is dropped.
+constexpr std::array<uint8_t, 9> MakeBehind() {
+    std::array<uint8_t, 9> masks{};
     for (int d = 0; d < 8; ++d)
         for (int e = 0; e < 8; ++e) {
             int dot = GridGraph::kDx[d] * GridGraph::kDx[e] + GridGraph::kDz[d] * GridGraph::kDz[e];
@@ -28,18 +29,18 @@ constexpr std::array<uint8_t, 8> MakeBehind() {
         }
     return masks;
 }
-constexpr std::array<uint8_t, 8> kBehind = MakeBehind();
+constexpr std::array<uint8_t, 9> kBehind = MakeBehind();
 
 // The way back to the parent: skipped always (the parent is closed).
-constexpr std::array<uint8_t, 8> MakeBack() {
-    std::array<uint8_t, 8> masks{};
+constexpr std::array<uint8_t, 9> MakeBack() {
+    std::array<uint8_t, 9> masks{};
     for (int d = 0; d < 8; ++d)
         for (int e = 0; e < 8; ++e)
             if (GridGraph::kDx[e] == -GridGraph::kDx[d] && GridGraph::kDz[e] == -GridGraph::kDz[d])
                 masks[d] = static_cast<uint8_t>(1u << e);
     return masks;
 }
-constexpr std::array<uint8_t, 8> kBack = MakeBack();
+constexpr std::array<uint8_t, 9> kBack = MakeBack();
 
 constexpr uint32_t kStepCost[8] = {
     GridGraph::kStraightCost, GridGraph::kStraightCost, GridGraph::kStraightCost, GridGraph::kStraightCost,
@@ -58,46 +59,6 @@ void GridPathfinder::Prepare(int nodeCount) {
     }
 }
 
-namespace {
-
-// Binary min-heap over a plain buffer whose size the search keeps in a register.
-inline void HeapPush(uint64_t* h, size_t& size, uint64_t item) {
-    size_t i = size++;
-    while (i > 0) {
-        size_t parent = (i - 1) >> 1;
-        if (h[parent] <= item) break;
-        h[i] = h[parent];
-        i = parent;
-    }
-    h[i] = item;
-}
-
-inline uint64_t HeapPop(uint64_t* h, size_t& size) {
-    const uint64_t top = h[0];
-    const uint64_t last = h[--size];
-    const size_t n = size;
-    if (n == 0) return top;
-    // Bottom-up: walk the hole down along the smaller children to a leaf, then let the last item rise
-    // from there (it belongs near the bottom, so it rarely rises far). One comparison per level.
-    size_t i = 0;
-    for (size_t child = 1; child < n; child = 2 * i + 1) {
-        // Branch-free choice of the smaller child: which one it is cannot be predicted.
-        if (child + 1 < n) child += h[child + 1] < h[child];
-        h[i] = h[child];
-        i = child;
-    }
-    while (i > 0) {
-        size_t parent = (i - 1) >> 1;
-        if (h[parent] <= last) break;
-        h[i] = h[parent];
-        i = parent;
-    }
-    h[i] = last;
-    return top;
-}
-
-}  // namespace
-
 bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::vector<int>& nodes,
                             uint32_t& cost, uint32_t tagMask) {
     nodes.clear();
@@ -112,69 +73,72 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
     if (((tagMask >> gn[goal].tag) & 1u) == 0 && start != goal) return false;
 
     Prepare(count);
-    const uint32_t open = (generation_ * 2) << 3, closed = (generation_ * 2 + 1) << 3;
+    const uint32_t open = (generation_ * 2) << 4, closed = (generation_ * 2 + 1) << 4;
     const int w = graph.width();
     // z = n / w by multiplication: exact for every node index of a grid within kMaxNodes.
     const uint64_t recip = ((uint64_t{1} << 40) + static_cast<uint64_t>(w) - 1) / static_cast<uint64_t>(w);
     const uint8_t* links = graph.links_.data();
     const bool anyTag = tagMask == kAllTags;
-    const std::array<uint8_t, 8>& prune = anyTag && graph.FlatLinks() ? kBehind : kBack;
-    int offset[8];
+    const std::array<uint8_t, 9>& prune = anyTag && graph.FlatLinks() ? kBehind : kBack;
+    int offset[9] = {};
     for (int d = 0; d < 8; ++d) offset[d] = GridGraph::kDz[d] * w + GridGraph::kDx[d];
     const int gx = goal % w, gz = goal / w;
 
     NodeState* st = state_.data();
-    st[start] = {0, open};
+    st[start] = {0, open | kStartDir};
     const uint32_t h0 = Octile(start % w - gx, start / w - gz);
-    // Heap ties on f go to the node nearer the goal: a coarse h sits between f and the node index.
-    int hShift = 0;
-    while ((h0 >> hShift) > 2047u) ++hShift;
-    auto key = [hShift](uint32_t f, uint32_t h, int node) {
-        uint64_t hq = std::min<uint64_t>(h >> hShift, 4095u);
-        return (static_cast<uint64_t>(f) << 32) | (hq << 20) | static_cast<uint32_t>(node);
-    };
-    // Buffers grow (rarely) before an expansion so that the pushes of that expansion need no check.
-    if (heap_.size() < 256) heap_.resize(256);
-    if (ties_.size() < 256) ties_.resize(256);
-    uint64_t* heap = heap_.data();
-    uint64_t* ties = ties_.data();
-    size_t heapSize = 0, tieSize = 0;
-    HeapPush(heap, heapSize, key(h0, h0, start));
+    constexpr uint32_t kMask = kBuckets - 1;
+    // Entries grow (rarely) before an expansion so that the pushes of that expansion need no check.
+    if (entries_.size() < 256) entries_.resize(256);
+    Entry* entries = entries_.data();
+    int32_t* head = bucketHead_.data();
+    uint64_t* bucketBits = bucketBits_;
+    int32_t used = 0;    // entries taken this query
+    int32_t queued = 0;  // entries still in a bucket
+    entries[0] = {static_cast<uint32_t>(start), -1};
+    head[h0 & kMask] = used++;
+    bucketBits[(h0 & kMask) >> 6] |= uint64_t{1} << (h0 & 63);
+    ++queued;
 
+    uint32_t f = h0;  // the f of the bucket being emptied
     bool found = false;
     int expanded = 0;
-    for (;;) {
-        uint64_t item;
-        if (tieSize > 0) {
-            item = ties[--tieSize];
-        } else if (heapSize > 0) {
-            item = HeapPop(heap, heapSize);
-        } else {
-            break;
+    while (queued > 0) {
+        uint32_t b = f & kMask;
+        if (!((bucketBits[b >> 6] >> (b & 63)) & 1u)) {
+            // The next non-empty bucket up the ring (one exists: queued > 0).
+            uint32_t wi = b >> 6;
+            uint64_t word = bucketBits[wi] & (~uint64_t{0} << (b & 63));
+            while (word == 0) {
+                wi = (wi + 1) & (kBuckets / 64 - 1);
+                word = bucketBits[wi];
+            }
+            const uint32_t nb = (wi << 6) | static_cast<uint32_t>(__builtin_ctzll(word));
+            f += (nb - b) & kMask;
+            b = nb;
         }
-        const uint32_t f = static_cast<uint32_t>(item >> 32);
-        const int n = static_cast<int>(item & 0xFFFFFu);
+        Entry& e = entries[head[b]];
+        const int n = static_cast<int>(e.node);
+        --queued;
+        head[b] = e.next;
+        if (e.next < 0) bucketBits[b >> 6] &= ~(uint64_t{1} << (b & 63));
         NodeState& ns = st[n];
         if (ns.mark >= closed) continue;  // a stale copy of a node already done
-        ns.mark = closed | (ns.mark & 7u);
+        ns.mark = closed | (ns.mark & 15u);
         ++expanded;
         if (n == goal) {
             found = true;
             break;
         }
-        if (heapSize + 8 > heap_.size()) {
-            heap_.resize(heap_.size() * 2);
-            heap = heap_.data();
-        }
-        if (tieSize + 8 > ties_.size()) {
-            ties_.resize(ties_.size() * 2);
-            ties = ties_.data();
+        if (static_cast<size_t>(used) + 8 > entries_.size()) {
+            entries_.resize(entries_.size() * 2);
+            entries = entries_.data();
         }
         const int nz = static_cast<int>((static_cast<uint64_t>(n) * recip) >> 40);
         const int nx = n - nz * w;
         const uint32_t g = ns.g;
         uint32_t bits = links[n];
-        if (n != start) bits &= ~static_cast<uint32_t>(prune[ns.mark & 7u]);
+        bits &= ~static_cast<uint32_t>(prune[ns.mark & 15u]);
         while (bits) {
             const int d = __builtin_ctz(bits);
             bits &= bits - 1;
@@ -186,19 +150,23 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
             if (!anyTag && !((tagMask >> gn[m].tag) & 1u)) continue;
             ms.g = ng;
             ms.mark = open | static_cast<uint32_t>(d);
-            const uint32_t hm = Octile(nx + GridGraph::kDx[d] - gx, nz + GridGraph::kDz[d] - gz);
-            const uint32_t fm = ng + hm;
-            const uint64_t next = key(fm, hm, m);
-            if (fm == f)
-                ties[tieSize++] = next;
-            else
-                HeapPush(heap, heapSize, next);
+            const uint32_t b =
+                (ng + Octile(nx + GridGraph::kDx[d] - gx, nz + GridGraph::kDz[d] - gz)) & kMask;
+            entries[used] = {static_cast<uint32_t>(m), head[b]};
+            head[b] = used++;
+            bucketBits[b >> 6] |= uint64_t{1} << (b & 63);
+            ++queued;
         }
     }
+    // Leave the ring empty for the next query.
+    for (uint32_t wi = 0; wi < kBuckets / 64; ++wi)
+        for (uint64_t word = bucketBits[wi]; word; word &= word - 1)
+            head[(wi << 6) | static_cast<uint32_t>(__builtin_ctzll(word))] = -1;
+    std::fill(std::begin(bucketBits_), std::end(bucketBits_), uint64_t{0});
     expanded_ = expanded;
     if (!found) return false;
     cost = st[goal].g;
-    for (int n = goal;; n -= offset[st[n].mark & 7u]) {
+    for (int n = goal;; n -= offset[st[n].mark & 15u]) {
         nodes.push_back(n);
         if (n == start) break;
     }

@@ -1,9 +1,11 @@
 #pragma once
-// GridPathfinder: A* over a GridGraph (8 neighbours, no corner cutting, octile heuristic, binary heap).
+// GridPathfinder: A* over a GridGraph (8 neighbours, no corner cutting, octile heuristic, bucket queue).
 // The per-node buffers belong to the pathfinder and are reused between queries: a generation counter
 // marks what the current query has touched, so nothing is cleared or allocated once they are warm.
 // Paths are optimal on the grid; Smooth() then straightens them where the floor allows.
-// (A* with a binary heap, plus a stack for the nodes whose f equals the current one.)
+// The open list is a ring of buckets, one per integer f: with a consistent heuristic f never falls, and
+// no open node lies more than two diagonal steps above the f being expanded, so a ring wider than that
+// holds them all without a heap.
 
 #include <cstdint>
 #include <vector>
@@ -34,18 +36,25 @@ private:
     struct NodeState {
         uint32_t g;
         // Bits 4 and up: 2 x generation once g is set this query, + 1 once the node is closed.
-        // Bits 0-2: the direction of the step that reached it.
+        // Bits 0-3: the direction of the step that reached it, kStartDir for the start.
         uint32_t mark;
     };
-    // Heap entries are one number: f in the high half, then a coarse h (ties), then the node (20 bits).
+    // One queued node; a bucket is a stack of these (last in, first out: deeper nodes first on ties).
+    struct Entry {
+        uint32_t node;
+        int32_t next;  // next entry of the same bucket, -1 at the bottom
+    };
+    static constexpr uint32_t kBuckets = 4096;
+    static constexpr uint32_t kStartDir = 8;
+    static_assert(kBuckets > 2 * GridGraph::kDiagonalCost, "the ring must span the largest rise of f");
 
     void Prepare(int nodeCount);
 
     std::vector<NodeState> state_;
-    std::vector<uint64_t> heap_;  // storage only: the search keeps the size
-    // Nodes generated with the same f as the node being expanded: they would come out of the heap next
-    // anyway, so they skip it (f never falls along a path with this heuristic).
-    std::vector<uint64_t> ties_;
+    std::vector<Entry> entries_;  // storage only: the search keeps the count
+    // Top entry of each bucket, valid only where its bit in bucketBits_ is set.
+    std::vector<int32_t> bucketHead_ = std::vector<int32_t>(kBuckets, -1);
+    uint64_t bucketBits_[kBuckets / 64] = {};
     std::vector<Vec3> scratch_;
     uint32_t generation_ = 0;
     int expanded_ = 0;
