@@ -91,6 +91,7 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
     // Entries grow (rarely) before an expansion so that the pushes of that expansion need no check.
     if (entries_.size() < 256) entries_.resize(256);
     Entry* entries = entries_.data();
+    int32_t room = static_cast<int32_t>(entries_.size()) - 8;  // used may reach this before an expansion
     int32_t* head = bucketHead_.data();
     uint64_t* bucketBits = bucketBits_;
     int32_t used = 0;    // entries taken this query
@@ -130,8 +131,9 @@ bool GridPathfinder::Search(const GridGraph& graph, int start, int goal, std::ve
             found = true;
             break;
         }
-        if (static_cast<size_t>(used) + 8 > entries_.size()) {
+        if (used > room) {
             entries_.resize(entries_.size() * 2);
+            room = static_cast<int32_t>(entries_.size()) - 8;
             entries = entries_.data();
         }
         const int nz = static_cast<int>((static_cast<uint64_t>(n) * recip) >> 40);
