@@ -83,6 +83,15 @@ void SetColorUniform(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b
 
 Color Mul(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// 0 lit, 1 unlit, 2 hologram. Lit and unlit surfaces take all they need from the instance, so materials of
+// one kind can share a draw call.
+int MeshKind(const Material& m) {
+    if (m.shader == ShaderKind::Hologram) return 2;
+    if (m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Particle || m.shader == ShaderKind::Sky)
+        return 1;
+    return 0;
+}
+
 class GlRenderer : public Renderer {
 public:
     ~GlRenderer() override;
@@ -107,6 +116,8 @@ private:
         Mat4 model;
         Color color;
         float depth;
+        int kind = 0;
+        const Material* key = nullptr;
     };
     struct Batch {
         const Mesh* mesh;
@@ -122,23 +133,34 @@ private:
     void UseMeshProgram();
     void SetMaterial(const Material& m);
     void DrawBatch(const Batch& b);
-    void DrawSky(const Mat4& invViewProj, const Vec3& camPos);
+    void DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height);
+    void SetSkyUniforms(const Material& sky, const Mat4& invViewProj, const Vec3& camPos);
+    bool FillSkyCache(const Material& sky, const Mat4& invViewProj, const Vec3& camPos, int width,
+                      int height);
     void DrawDynamic(const Mat4& viewProj, const Vec3& camRight, const Vec3& camUp, const Vec3& camPos);
     void DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace);
     GLuint UiTextureFor(const ui::UiTexture* tex);
 
     bool ready_ = false;
     bool gles_ = SW_GLES != 0;
-    GLuint meshProg_ = 0, skyProg_ = 0, dynProg_ = 0, canvasProg_ = 0;
+    GLuint meshProg_ = 0, holoProg_ = 0, skyProg_ = 0, skyCopyProg_ = 0, dynProg_ = 0;
+    GLuint canvasProgs_[3] = {};  // plain colour, colour texture, glyph coverage
     GLuint emptyVao_ = 0, instanceVbo_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     GLuint canvasVao_ = 0, canvasVbo_ = 0, canvasIbo_ = 0;
-    GLint uViewProj_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1,
-          uTime_ = -1, uRimColor_ = -1, uRimPower_ = -1, uScanDensity_ = -1, uScanSpeed_ = -1;
+    GLint uViewProj_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1;
+    GLint hViewProj_ = -1, hCamPos_ = -1, hTime_ = -1, hRimColor_ = -1, hRimPower_ = -1, hScanDensity_ = -1,
+          hScanSpeed_ = -1;
+    GLuint currentMeshProg_ = 0;
+    // The sky of a still camera, kept in a texture: its shader is the dearest per pixel by far.
+    GLuint skyFbo_ = 0, skyTex_ = 0;
+    GLint kTex_ = -1;
+    int skyTexW_ = 0, skyTexH_ = 0;
+    std::vector<float> skyKey_, lastSkyKey_, cachedSkyKey_;
     GLint sInvViewProj_ = -1, sCamPos_ = -1, sRotation_ = -1, sExposure_ = -1, sTint_ = -1, sTop_ = -1,
           sHorizon_ = -1, sBottom_ = -1, sNebula_ = -1, sStarDensity_ = -1;
     GLint dViewProj_ = -1, dShape_ = -1;
-    GLint cMvp_ = -1, cTex_ = -1, cTextured_ = -1, cAlphaOnly_ = -1;
+    GLint cMvp_[3] = {-1, -1, -1};
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuTexture> uiTextures_;
@@ -167,7 +189,11 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, bufs);
     GLuint vaos[] = {emptyVao_, dynVao_, canvasVao_};
     glDeleteVertexArrays(3, vaos);
-    for (GLuint p : {meshProg_, skyProg_, dynProg_, canvasProg_}) glDeleteProgram(p);
+    if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
+    if (skyTex_) glDeleteTextures(1, &skyTex_);
+    for (GLuint p : {meshProg_, holoProg_, skyProg_, skyCopyProg_, dynProg_, canvasProgs_[0], canvasProgs_[1],
+                     canvasProgs_[2]})
+        glDeleteProgram(p);
 }
 
 bool GlRenderer::Init() {
@@ -181,10 +207,16 @@ bool GlRenderer::Init() {
     // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
     gles_ = versionText.rfind("OpenGL ES", 0) == 0;
     meshProg_ = Link(gl::Program::Mesh, gles_, "mesh");
+    holoProg_ = Link(gl::Program::Hologram, gles_, "hologram");
     skyProg_ = Link(gl::Program::Sky, gles_, "sky");
+    skyCopyProg_ = Link(gl::Program::SkyCopy, gles_, "sky copy");
     dynProg_ = Link(gl::Program::Dynamic, gles_, "particle");
-    canvasProg_ = Link(gl::Program::Canvas, gles_, "canvas");
-    if (!meshProg_ || !skyProg_ || !dynProg_ || !canvasProg_) return false;
+    canvasProgs_[0] = Link(gl::Program::Canvas, gles_, "canvas");
+    canvasProgs_[1] = Link(gl::Program::CanvasTextured, gles_, "textured canvas");
+    canvasProgs_[2] = Link(gl::Program::CanvasGlyph, gles_, "glyph canvas");
+    if (!meshProg_ || !holoProg_ || !skyProg_ || !skyCopyProg_ || !dynProg_ || !canvasProgs_[0] ||
+        !canvasProgs_[1] || !canvasProgs_[2])
+        return false;
 
     uViewProj_ = glGetUniformLocation(meshProg_, "u_viewProj");
     uKind_ = glGetUniformLocation(meshProg_, "u_kind");
@@ -192,11 +224,13 @@ bool GlRenderer::Init() {
     uLightColor_ = glGetUniformLocation(meshProg_, "u_lightColor");
     uAmbient_ = glGetUniformLocation(meshProg_, "u_ambient");
     uCamPos_ = glGetUniformLocation(meshProg_, "u_cameraPos");
-    uTime_ = glGetUniformLocation(meshProg_, "u_time");
-    uRimColor_ = glGetUniformLocation(meshProg_, "u_rimColor");
-    uRimPower_ = glGetUniformLocation(meshProg_, "u_rimPower");
-    uScanDensity_ = glGetUniformLocation(meshProg_, "u_scanDensity");
-    uScanSpeed_ = glGetUniformLocation(meshProg_, "u_scanSpeed");
+    hViewProj_ = glGetUniformLocation(holoProg_, "u_viewProj");
+    hCamPos_ = glGetUniformLocation(holoProg_, "u_cameraPos");
+    hTime_ = glGetUniformLocation(holoProg_, "u_time");
+    hRimColor_ = glGetUniformLocation(holoProg_, "u_rimColor");
+    hRimPower_ = glGetUniformLocation(holoProg_, "u_rimPower");
+    hScanDensity_ = glGetUniformLocation(holoProg_, "u_scanDensity");
+    hScanSpeed_ = glGetUniformLocation(holoProg_, "u_scanSpeed");
     sInvViewProj_ = glGetUniformLocation(skyProg_, "u_invViewProj");
     sCamPos_ = glGetUniformLocation(skyProg_, "u_cameraPos");
     sRotation_ = glGetUniformLocation(skyProg_, "u_rotation");
@@ -207,12 +241,18 @@ bool GlRenderer::Init() {
     sBottom_ = glGetUniformLocation(skyProg_, "u_bottom");
     sNebula_ = glGetUniformLocation(skyProg_, "u_nebula");
     sStarDensity_ = glGetUniformLocation(skyProg_, "u_starDensity");
+    kTex_ = glGetUniformLocation(skyCopyProg_, "u_tex");
     dViewProj_ = glGetUniformLocation(dynProg_, "u_viewProj");
     dShape_ = glGetUniformLocation(dynProg_, "u_shape");
-    cMvp_ = glGetUniformLocation(canvasProg_, "u_mvp");
-    cTex_ = glGetUniformLocation(canvasProg_, "u_tex");
-    cTextured_ = glGetUniformLocation(canvasProg_, "u_textured");
-    cAlphaOnly_ = glGetUniformLocation(canvasProg_, "u_alphaOnly");
+    for (int v = 0; v < 3; ++v) {
+        cMvp_[v] = glGetUniformLocation(canvasProgs_[v], "u_mvp");
+        GLint tex = glGetUniformLocation(canvasProgs_[v], "u_tex");
+        if (tex >= 0) {
+            glUseProgram(canvasProgs_[v]);
+            glUniform1i(tex, 0);
+        }
+    }
+    glUseProgram(0);
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -341,16 +381,19 @@ GLuint GlRenderer::UiTextureFor(const ui::UiTexture* tex) {
 }
 
 void GlRenderer::SetMaterial(const Material& m) {
-    int kind = 0;
-    if (m.shader == ShaderKind::Unlit || m.shader == ShaderKind::Particle || m.shader == ShaderKind::Sky)
-        kind = 1;
-    if (m.shader == ShaderKind::Hologram) kind = 2;
-    glUniform1i(uKind_, kind);
+    int kind = MeshKind(m);
+    GLuint prog = kind == 2 ? holoProg_ : meshProg_;
+    if (prog != currentMeshProg_) {
+        glUseProgram(prog);
+        currentMeshProg_ = prog;
+    }
     if (kind == 2) {
-        SetColorUniform(uRimColor_, m.GetColor("_RimColor", Color{0.5f, 0.9f, 1.0f, 0.8f}));
-        glUniform1f(uRimPower_, std::max(0.1f, m.GetFloat("_RimPower", 2.0f)));
-        glUniform1f(uScanDensity_, m.GetFloat("_ScanDensity", 12.0f));
-        glUniform1f(uScanSpeed_, m.GetFloat("_ScanSpeed", 3.0f));
+        SetColorUniform(hRimColor_, m.GetColor("_RimColor", Color{0.5f, 0.9f, 1.0f, 0.8f}));
+        glUniform1f(hRimPower_, std::max(0.1f, m.GetFloat("_RimPower", 2.0f)));
+        glUniform1f(hScanDensity_, m.GetFloat("_ScanDensity", 12.0f));
+        glUniform1f(hScanSpeed_, m.GetFloat("_ScanSpeed", 3.0f));
+    } else {
+        glUniform1i(uKind_, kind);
     }
 }
 
@@ -369,7 +412,50 @@ void GlRenderer::DrawBatch(const Batch& b) {
     stats_.instances += static_cast<int>(b.count);
 }
 
-void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos) {
+void GlRenderer::SetSkyUniforms(const Material& sky, const Mat4& invViewProj, const Vec3& camPos) {
+    glUseProgram(skyProg_);
+    glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
+    glUniform3fv(sCamPos_, 1, glm::value_ptr(camPos));
+    glUniform1f(sRotation_, sky.GetFloat("_Rotation", 0.0f));
+    glUniform1f(sExposure_, std::max(0.0f, sky.GetFloat("_Exposure", 1.0f)));
+    SetColorUniform(sTint_, sky.color);
+    SetColorUniform(sTop_, sky.GetColor("_TopColor", Color{0.01f, 0.015f, 0.05f, 1}));
+    SetColorUniform(sHorizon_, sky.GetColor("_HorizonColor", Color{0.06f, 0.08f, 0.2f, 1}));
+    SetColorUniform(sBottom_, sky.GetColor("_BottomColor", Color{0.02f, 0.01f, 0.04f, 1}));
+    SetColorUniform(sNebula_, sky.GetColor("_NebulaColor", Color{0.25f, 0.12f, 0.35f, 1}));
+    glUniform1f(sStarDensity_, std::clamp(sky.GetFloat("_StarDensity", 1.0f), 0.0f, 10.0f));
+}
+
+bool GlRenderer::FillSkyCache(const Material& sky, const Mat4& invViewProj, const Vec3& camPos, int width,
+                              int height) {
+    if (!skyTex_) glGenTextures(1, &skyTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTex_);
+    if (skyTexW_ != width || skyTexH_ != height) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        skyTexW_ = width, skyTexH_ = height;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!skyFbo_) glGenFramebuffers(1, &skyFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, skyFbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTex_, 0);
+    bool ok = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glDisable(GL_DEPTH_TEST);
+        SetSkyUniforms(sky, invViewProj, camPos);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    return ok;
+}
+
+void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height) {
     const auto& sky = RenderSettings::skybox();
     if (!sky || sky->shader != ShaderKind::Sky) return;
     // Drawn after the opaque pass at the far plane, so that only uncovered pixels pay for it.
@@ -378,18 +464,34 @@ void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(skyProg_);
-    glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, glm::value_ptr(invViewProj));
-    glUniform3fv(sCamPos_, 1, glm::value_ptr(camPos));
-    glUniform1f(sRotation_, sky->GetFloat("_Rotation", 0.0f));
-    glUniform1f(sExposure_, std::max(0.0f, sky->GetFloat("_Exposure", 1.0f)));
-    SetColorUniform(sTint_, sky->color);
-    SetColorUniform(sTop_, sky->GetColor("_TopColor", Color{0.01f, 0.015f, 0.05f, 1}));
-    SetColorUniform(sHorizon_, sky->GetColor("_HorizonColor", Color{0.06f, 0.08f, 0.2f, 1}));
-    SetColorUniform(sBottom_, sky->GetColor("_BottomColor", Color{0.02f, 0.01f, 0.04f, 1}));
-    SetColorUniform(sNebula_, sky->GetColor("_NebulaColor", Color{0.25f, 0.12f, 0.35f, 1}));
-    glUniform1f(sStarDensity_, std::clamp(sky->GetFloat("_StarDensity", 1.0f), 0.0f, 10.0f));
+
+    // Everything the sky's pixels depend on. A sky that stays the same for two frames in a row is drawn
+    // once more into a texture, and copied from there for as long as it stays so.
+    skyKey_.assign(glm::value_ptr(invViewProj), glm::value_ptr(invViewProj) + 16);
+    skyKey_.insert(skyKey_.end(), {camPos.x, camPos.y, camPos.z, sky->GetFloat("_Rotation", 0.0f),
+                                   sky->GetFloat("_Exposure", 1.0f), sky->GetFloat("_StarDensity", 1.0f),
+                                   static_cast<float>(width), static_cast<float>(height)});
+    for (const Color& c : {sky->color, sky->GetColor("_TopColor", Color{0.01f, 0.015f, 0.05f, 1}),
+                           sky->GetColor("_HorizonColor", Color{0.06f, 0.08f, 0.2f, 1}),
+                           sky->GetColor("_BottomColor", Color{0.02f, 0.01f, 0.04f, 1}),
+                           sky->GetColor("_NebulaColor", Color{0.25f, 0.12f, 0.35f, 1})})
+        skyKey_.insert(skyKey_.end(), {c.r, c.g, c.b, c.a});
+    bool cached = skyKey_ == cachedSkyKey_;
+    if (!cached && skyKey_ == lastSkyKey_) {
+        cached = FillSkyCache(*sky, invViewProj, camPos, width, height);
+        if (cached) cachedSkyKey_ = skyKey_;
+    }
+    lastSkyKey_.swap(skyKey_);
+
     glBindVertexArray(emptyVao_);
+    if (cached) {
+        glUseProgram(skyCopyProg_);
+        glUniform1i(kTex_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, skyTex_);
+    } else {
+        SetSkyUniforms(*sky, invViewProj, camPos);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glEnable(GL_CULL_FACE);
@@ -463,8 +565,8 @@ void GlRenderer::DrawDynamic(const Mat4& viewProj, const Vec3& right, const Vec3
 }
 
 void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool worldSpace) {
-    glUseProgram(canvasProg_);
-    glUniform1i(cTex_, 0);
+    int variant = -1;
+    bool mvpSet[3] = {};
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(canvasVao_);
     for (const ui::CanvasDraw* cp : canvasPtrs_) {
@@ -474,7 +576,7 @@ void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool 
         float sw = c.screenWidth > 0 ? static_cast<float>(c.screenWidth) : static_cast<float>(width);
         float sh = c.screenHeight > 0 ? static_cast<float>(c.screenHeight) : static_cast<float>(height);
         Mat4 mvp = worldSpace ? viewProj * c.model : glm::ortho(0.0f, sw, 0.0f, sh, -1.0f, 1.0f);
-        glUniformMatrix4fv(cMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        mvpSet[0] = mvpSet[1] = mvpSet[2] = false;
         glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
         glBufferData(GL_ARRAY_BUFFER, c.vertices.size() * sizeof(ui::UiVertex), c.vertices.data(),
                      GL_STREAM_DRAW);
@@ -493,8 +595,15 @@ void GlRenderer::DrawCanvases(const Mat4& viewProj, int width, int height, bool 
             } else if (cmd.sprite) {
                 tex = TextureFor(dynamic_cast<const Texture*>(cmd.sprite));
             }
-            glUniform1i(cTextured_, tex ? 1 : 0);
-            glUniform1i(cAlphaOnly_, alphaOnly ? 1 : 0);
+            int want = tex ? (alphaOnly ? 2 : 1) : 0;
+            if (want != variant) {
+                variant = want;
+                glUseProgram(canvasProgs_[variant]);
+            }
+            if (!mvpSet[variant]) {
+                glUniformMatrix4fv(cMvp_[variant], 1, GL_FALSE, glm::value_ptr(mvp));
+                mvpSet[variant] = true;
+            }
             if (tex) glBindTexture(GL_TEXTURE_2D, tex);
             bool scissor = cmd.clip && !worldSpace;
             if (scissor) {
@@ -575,7 +684,7 @@ void GlRenderer::RenderFrame(int width, int height) {
             const Material* mat = r->sharedMaterial().get();
             if (!mesh || !mat || mat->shader == ShaderKind::Sky) continue;
             ++stats_.meshRenderers;
-            Item it{mesh, mat, WorldMatrix(r->transform()), Mul(mat->color, r->tint), 0};
+            Item it{mesh, mat, WorldMatrix(r->transform()), Mul(mat->color, r->tint), 0, 0, nullptr};
             {
                 Vec3 localCentre = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
                 Vec3 centre = Vec3(it.model * Vec4(localCentre, 1));
@@ -606,19 +715,28 @@ void GlRenderer::RenderFrame(int width, int height) {
             in.color[3] = it.color.a;
             instances_.push_back(in);
         };
-        // Opaque draws grouped by material, then mesh: one instanced call per group, near to far inside.
+        // Opaque draws grouped by shader kind, then mesh: one instanced call per group, near to far inside.
+        // Lit and unlit materials differ only in the colour each instance carries, so they are merged
+        // (holograms keep their material, whose uniforms they need).
+        for (Item& it : opaque_) {
+            int kind = MeshKind(*it.material);
+            it.kind = kind;
+            it.key = kind == 2 ? it.material : nullptr;
+        }
         order_.resize(opaque_.size());
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
         std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
             const Item &x = opaque_[a], &y = opaque_[b];
-            if (x.material != y.material) return x.material < y.material;
+            if (x.kind != y.kind) return x.kind < y.kind;
+            if (x.key != y.key) return x.key < y.key;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             return x.depth < y.depth;  // near first: hidden fragments fail the depth test early
         });
         for (size_t i : order_) {
             const Item& it = opaque_[i];
             if (!batches_.empty() && batches_.back().mesh == it.mesh &&
-                batches_.back().material == it.material)
+                MeshKind(*batches_.back().material) == it.kind &&
+                (it.kind != 2 || batches_.back().material == it.material))
                 ++batches_.back().count;
             else
                 batches_.push_back(Batch{it.mesh, it.material, instances_.size(), 1});
@@ -653,21 +771,26 @@ void GlRenderer::RenderFrame(int width, int height) {
         // The view flips z, so faces wound counter-clockwise in the world arrive clockwise on screen.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
+        glUseProgram(holoProg_);
+        glUniformMatrix4fv(hViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(hCamPos_, 1, glm::value_ptr(camPos));
+        glUniform1f(hTime_, static_cast<float>(std::fmod(FrameTime::UnscaledTime(), 3600.0)));
         glUseProgram(meshProg_);
+        currentMeshProg_ = meshProg_;
         glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         Vec3 lightDirN = glm::normalize(lightDir);
         glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDirN));
         glUniform3f(uLightColor_, lc.r * li, lc.g * li, lc.b * li);
         glUniform3f(uAmbient_, amb.r, amb.g, amb.b);
         glUniform3fv(uCamPos_, 1, glm::value_ptr(camPos));
-        glUniform1f(uTime_, static_cast<float>(std::fmod(FrameTime::UnscaledTime(), 3600.0)));
         const Material* current = nullptr;
         bool skyDone = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             if (i == opaqueBatches) {
-                DrawSky(invViewProj, camPos);
+                DrawSky(invViewProj, camPos, width, height);
                 skyDone = true;
                 glUseProgram(meshProg_);
+                currentMeshProg_ = meshProg_;
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -679,7 +802,7 @@ void GlRenderer::RenderFrame(int width, int height) {
             }
             DrawBatch(batches_[i]);
         }
-        if (!skyDone) DrawSky(invViewProj, camPos);
+        if (!skyDone) DrawSky(invViewProj, camPos, width, height);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

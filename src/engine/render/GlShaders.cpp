@@ -7,11 +7,58 @@ std::string Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Lit, unlit and hologram surfaces; one instance = model matrix + colour.
+// Lit and unlit surfaces; one instance = model matrix + colour. The meshes are low-poly with one normal
+// per face and the light is one directional light plus ambient, so lighting each vertex gives the same
+// picture as lighting each pixel, and leaves the rasteriser a fragment shader that only writes a colour.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform int u_kind;          // 0 lit, 1 unlit
+uniform vec3 u_lightDir;     // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPos;
+out vec4 v_color;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    gl_Position = u_viewProj * w;
+    if (u_kind == 1) {
+        v_color = i_color;
+        return;
+    }
+    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
+    mat3 m3 = mat3(m);
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = normalize(m3 * (a_normal / max(s2, vec3(1e-8))));
+    vec3 v = normalize(u_cameraPos - w.xyz);
+    float diffuse = max(dot(n, u_lightDir), 0.0);
+    // Sky-lit ambient: faces turned up catch a little more of it.
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    vec3 h = normalize(u_lightDir + v);
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    v_color = vec4(i_color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec, i_color.a);
+}
+)";
+
+const char* kMeshFs = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color;
+}
+)";
+
+// Holograms: a rim that depends on the view angle and scan lines in world height, both per pixel.
+const char* kHologramVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
 layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
@@ -21,30 +68,22 @@ uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
-out vec2 v_uv;
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
     mat3 m3 = mat3(m);
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     v_normal = m3 * (a_normal / max(s2, vec3(1e-8)));
     v_color = i_color;
-    v_uv = a_uv;
     gl_Position = u_viewProj * w;
 }
 )";
 
-const char* kMeshFs = R"(
+const char* kHologramFs = R"(
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
-in vec2 v_uv;
-uniform int u_kind;          // 0 lit, 1 unlit, 2 hologram
-uniform vec3 u_lightDir;     // towards the light
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform float u_time;
 uniform vec4 u_rimColor;
@@ -55,26 +94,12 @@ out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
     vec3 v = normalize(u_cameraPos - v_world);
-    if (u_kind == 1) {
-        o_color = v_color;
-        return;
-    }
-    if (u_kind == 2) {
-        float facing = abs(dot(n, v));
-        float rim = pow(1.0 - facing, u_rimPower);
-        float scan = 0.5 + 0.5 * sin(v_world.y * u_scanDensity - u_time * u_scanSpeed);
-        vec3 c = v_color.rgb * (0.45 + 0.35 * scan) + u_rimColor.rgb * rim;
-        float a = clamp(v_color.a * (0.35 + 0.25 * scan) + rim * u_rimColor.a, 0.0, 1.0);
-        o_color = vec4(c, a);
-        return;
-    }
-    float diffuse = max(dot(n, u_lightDir), 0.0);
-    // Sky-lit ambient: faces turned up catch a little more of it.
-    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
-    vec3 h = normalize(u_lightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
-    vec3 c = v_color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec;
-    o_color = vec4(c, v_color.a);
+    float facing = abs(dot(n, v));
+    float rim = pow(1.0 - facing, u_rimPower);
+    float scan = 0.5 + 0.5 * sin(v_world.y * u_scanDensity - u_time * u_scanSpeed);
+    vec3 c = v_color.rgb * (0.45 + 0.35 * scan) + u_rimColor.rgb * rim;
+    float a = clamp(v_color.a * (0.35 + 0.25 * scan) + rim * u_rimColor.a, 0.0, 1.0);
+    o_color = vec4(c, a);
 }
 )";
 
@@ -164,6 +189,22 @@ void main() {
 }
 )";
 
+// The sky of an earlier frame, copied pixel for pixel; drawn at the far plane like the sky itself.
+const char* kSkyCopyVs = R"(
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyCopyFs = R"(
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_tex, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 // Particles, trails and other per-frame geometry in world space: position, uv, colour.
 const char* kDynamicVs = R"(
 layout(location = 0) in vec3 a_pos;
@@ -213,20 +254,33 @@ void main() {
 }
 )";
 
+// One fragment shader per kind of run, so that none of them branches: plain colour, a colour texture, and
+// coverage textures (glyphs), white with the texel as alpha.
 const char* kCanvasFs = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color;
+}
+)";
+
+const char* kCanvasTexturedFs = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
-uniform int u_textured;
-uniform int u_alphaOnly;  // coverage textures (glyphs): white with the texel as alpha
 out vec4 o_color;
 void main() {
-    vec4 t = vec4(1.0);
-    if (u_textured == 1) {
-        t = texture(u_tex, v_uv);
-        if (u_alphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    }
-    o_color = t * v_color;
+    o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+const char* kCanvasGlyphFs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
 }
 )";
 
@@ -235,9 +289,13 @@ void main() {
 std::string VertexSource(Program p, bool gles) {
     switch (p) {
         case Program::Mesh: return Header(gles) + kMeshVs;
+        case Program::Hologram: return Header(gles) + kHologramVs;
         case Program::Sky: return Header(gles) + kSkyVs;
+        case Program::SkyCopy: return Header(gles) + kSkyCopyVs;
         case Program::Dynamic: return Header(gles) + kDynamicVs;
-        case Program::Canvas: return Header(gles) + kCanvasVs;
+        case Program::Canvas:
+        case Program::CanvasTextured:
+        case Program::CanvasGlyph: return Header(gles) + kCanvasVs;
         default: return {};
     }
 }
@@ -245,9 +303,13 @@ std::string VertexSource(Program p, bool gles) {
 std::string FragmentSource(Program p, bool gles) {
     switch (p) {
         case Program::Mesh: return Header(gles) + kMeshFs;
+        case Program::Hologram: return Header(gles) + kHologramFs;
         case Program::Sky: return Header(gles) + kSkyFs;
+        case Program::SkyCopy: return Header(gles) + kSkyCopyFs;
         case Program::Dynamic: return Header(gles) + kDynamicFs;
         case Program::Canvas: return Header(gles) + kCanvasFs;
+        case Program::CanvasTextured: return Header(gles) + kCanvasTexturedFs;
+        case Program::CanvasGlyph: return Header(gles) + kCanvasGlyphFs;
         default: return {};
     }
 }

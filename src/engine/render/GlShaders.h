@@ -6,7 +6,17 @@
 
 namespace engine::gl {
 
-enum class Program : int { Mesh = 0, Sky, Dynamic, Canvas, Count };
+enum class Program : int {
+    Mesh = 0,
+    Hologram,
+    Sky,
+    SkyCopy,
+    Dynamic,
+    Canvas,
+    CanvasTextured,
+    CanvasGlyph,
+    Count
+};
 
 // The full vertex and fragment source for a program on this platform.
 std::string VertexSource(Program p, bool gles);
