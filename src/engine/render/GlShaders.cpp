@@ -42,7 +42,14 @@ void main() {
     // Sky-lit ambient: faces turned up catch a little more of it.
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
     vec3 h = normalize(u_lightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    // x^32 by squaring: the same value as pow(), without its log and exp.
+    float s1 = max(dot(n, h), 0.0);
+    s1 *= s1;
+    s1 *= s1;
+    s1 *= s1;
+    s1 *= s1;
+    s1 *= s1;
+    float spec = s1 * 0.15;
     v_color = vec4(i_color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec, i_color.a);
 }
 )";
