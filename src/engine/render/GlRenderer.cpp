@@ -331,11 +331,11 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return meshes_[mesh.id] = g;
 }
 
-GLuint GlRenderer::TextureFor(const Texture* tex) {
-    if (!tex || tex->width <= 0 || tex->height <= 0 ||
-        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-        return 0;
-    GpuTexture& g = textures_[tex->id()];
+namespace {
+// Creates the GL texture on first use and re-uploads the pixels whenever their version changed.
+template <class GpuTex>
+GLuint UploadTexture(GpuTex& g, uint64_t version, int width, int height, GLint internalFormat, GLenum format,
+                     const void* pixels) {
     if (!g.tex) {
         glGenTextures(1, &g.tex);
         glBindTexture(GL_TEXTURE_2D, g.tex);
@@ -346,13 +346,21 @@ GLuint GlRenderer::TextureFor(const Texture* tex) {
     } else {
         glBindTexture(GL_TEXTURE_2D, g.tex);
     }
-    if (g.version != tex->version) {
+    if (g.version != version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels.data());
-        g.version = tex->version;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        g.version = version;
     }
     return g.tex;
+}
+}  // namespace
+
+GLuint GlRenderer::TextureFor(const Texture* tex) {
+    if (!tex || tex->width <= 0 || tex->height <= 0 ||
+        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+        return 0;
+    return UploadTexture(textures_[tex->id()], tex->version, tex->width, tex->height, GL_RGBA8, GL_RGBA,
+                         tex->pixels.data());
 }
 
 GLuint GlRenderer::UiTextureFor(const ui::UiTexture* tex) {
@@ -360,24 +368,8 @@ GLuint GlRenderer::UiTextureFor(const ui::UiTexture* tex) {
     bool alpha = tex->format == ui::PixelFormat::A8;
     size_t need = static_cast<size_t>(tex->width) * tex->height * (alpha ? 1 : 4);
     if (tex->pixels.size() < need) return 0;
-    GpuTexture& g = uiTextures_[tex->id];
-    if (!g.tex) {
-        glGenTextures(1, &g.tex);
-        glBindTexture(GL_TEXTURE_2D, g.tex);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, g.tex);
-    }
-    if (g.version != tex->version) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width, tex->height, 0,
-                     alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels.data());
-        g.version = tex->version;
-    }
-    return g.tex;
+    return UploadTexture(uiTextures_[tex->id], tex->version, tex->width, tex->height,
+                         alpha ? GL_R8 : GL_RGBA8, alpha ? GL_RED : GL_RGBA, tex->pixels.data());
 }
 
 void GlRenderer::SetMaterial(const Material& m) {

@@ -142,6 +142,11 @@ Tween ScaleTo(engine::Transform& t, float to, float time) {
 }
 }  // namespace
 
+Tween BaseWindow::AlphaTo(float to, float time) {
+    return Tween::To<float>([this] { return canvasGroup ? canvasGroup->alpha : 1.0f; },
+                            [this](const float& a) { SetGroupAlpha(a); }, to, time);
+}
+
 void BaseWindow::PlayOpenAnim() {
     StopTransition();
     WindowInfo* info = windowInfo();
@@ -161,17 +166,13 @@ void BaseWindow::PlayOpenAnim() {
             break;
         case OpenAnimType::Alpha:
             SetGroupAlpha(0.0f);
-            tracked = Tween::To<float>([this] { return canvasGroup ? canvasGroup->alpha : 1.0f; },
-                                       [this](const float& a) { SetGroupAlpha(a); }, 1.0f, time);
+            tracked = AlphaTo(1.0f, time);
             break;
         case OpenAnimType::ScaleAndAlpha:
             SetGroupAlpha(0.0f);
             t.SetLocalScale(Vec3(0));
             tracked = ScaleTo(t, 1.0f, time);
-            companion_ = Tween::To<float>([this] { return canvasGroup ? canvasGroup->alpha : 1.0f; },
-                                          [this](const float& a) { SetGroupAlpha(a); }, 1.0f, time)
-                             .SetUnscaled()
-                             .SetLink(LifeToken());
+            companion_ = AlphaTo(1.0f, time).SetUnscaled().SetLink(LifeToken());
             break;
         case OpenAnimType::Custom:
         default:
@@ -198,16 +199,10 @@ void BaseWindow::PlayCloseAnim() {
                                 [this](const Vec3& v) { SetWindowPosition(v); }, info->defaultPos, time);
             break;
         case OpenAnimType::Scale: tracked = ScaleTo(t, 0.0f, time); break;
-        case OpenAnimType::Alpha:
-            tracked = Tween::To<float>([this] { return canvasGroup ? canvasGroup->alpha : 1.0f; },
-                                       [this](const float& a) { SetGroupAlpha(a); }, 0.0f, time);
-            break;
+        case OpenAnimType::Alpha: tracked = AlphaTo(0.0f, time); break;
         case OpenAnimType::ScaleAndAlpha:
             tracked = ScaleTo(t, 0.0f, time);
-            companion_ = Tween::To<float>([this] { return canvasGroup ? canvasGroup->alpha : 1.0f; },
-                                          [this](const float& a) { SetGroupAlpha(a); }, 0.0f, time)
-                             .SetUnscaled()
-                             .SetLink(LifeToken());
+            companion_ = AlphaTo(0.0f, time).SetUnscaled().SetLink(LifeToken());
             break;
         case OpenAnimType::Custom:
         default:

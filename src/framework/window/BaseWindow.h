@@ -61,6 +61,8 @@ protected:
     void SetWindowPosition(const engine::Vec3& p);
     engine::Vec3 WindowPosition() const;
     void SetGroupAlpha(float a);
+    // A tween of the canvas-group alpha towards `to`.
+    engine::Tween AlphaTo(float to, float time);
 
 private:
     void AddClose();
