@@ -26,7 +26,7 @@ void RegisterGameComponents() {
 }
 
 void WireGameHooks(const std::string& langCode) {
-    // Each game layer adds its managers here as it lands (views, windows, ads, platform follow).
+    // Each game layer adds its managers here as it lands (world views, ads and platform services follow).
     LaunchHooks::Clear();
     WireModelHooks();
     WireFrameworkViewHooks(langCode);
