@@ -1,10 +1,12 @@
 // Frame time of the GL backend: 2,000 lit boxes in 8 materials at 540 × 960 (the station's scale), in a
 // hidden window, timed to the end of the GPU work (glFinish) so that a software driver is measured
-// honestly. Run under a display (Xvfb is fine): ./build/bench/engine/render/bench_engine_render
+// honestly. The scenes stand still, so after the first frames their boxes are drawn from baked cells. Run
+// under a display (Xvfb is fine): ./build/bench/engine/render/bench_engine_render
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/GlApi.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -112,6 +115,7 @@ void Frame(benchmark::State& state, bool withSky, int translucentEvery, int boxe
     state.counters["drawCalls"] = f.renderer->stats().drawCalls;
     state.counters["instances"] = f.renderer->stats().instances;
     state.counters["culled"] = f.renderer->stats().culled;
+    state.counters["still"] = f.renderer->stats().stillRenderers;
     Scene::Current().Clear();
     RenderSettings::SetSkybox(nullptr);
 }
@@ -164,6 +168,29 @@ void BM_Boxes2000WithInterface(benchmark::State& state) {
     RenderSettings::SetSkybox(nullptr);
 }
 
+// The worst case for baking: every box moves every frame, so all of them stay instanced.
+void BM_Boxes2000AllMoving(benchmark::State& state) {
+    Fixture& f = F();
+    if (!f.ok) {
+        state.SkipWithError(("no GL window: " + f.error).c_str());
+        return;
+    }
+    BuildStation(2000, 8, true, 0, false);
+    std::vector<Transform*> parts;
+    for (MeshRenderer* r : MeshRenderer::All()) parts.push_back(&r->transform());
+    float lift = 0.01f;
+    for (auto _ : state) {
+        lift = -lift;
+        for (Transform* t : parts) t->SetLocalPosition(t->localPosition() + Vec3(0, lift, 0));
+        f.renderer->RenderFrame(kW, kH);
+        glFinish();
+        f.window.SwapBuffers();
+    }
+    state.counters["still"] = f.renderer->stats().stillRenderers;
+    Scene::Current().Clear();
+    RenderSettings::SetSkybox(nullptr);
+}
+
 // The floor under every figure: clear, read-back-free present of an empty 540 × 960 frame.
 void BM_EmptyFrame(benchmark::State& s) { Frame(s, false, 0, 0, false); }
 void BM_Boxes2000PlayCamera(benchmark::State& s) { Frame(s, true, 10, 2000, true); }
@@ -180,4 +207,5 @@ BENCHMARK(BM_Boxes2000Opaque)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repe
 BENCHMARK(BM_Boxes2000WithSky)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000SkyAndHolograms)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000PlayCamera)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Boxes2000AllMoving)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Boxes2000WithInterface)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);

@@ -7,8 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,31 @@ struct DynVertex {
     Vec2 uv;
     Color color;
 };
+
+// A vertex of a still cell: already in world space, with the instance colour folded in.
+struct StillVertex {
+    Vec3 position;
+    Vec3 normal;
+    Color color;
+};
+
+// Frames a renderer must stay unchanged before it is baked into its cell, so that moving and animated
+// objects stay instanced and do not rebuild cells every frame.
+constexpr uint32_t kStillFrames = 4;
+// Edge of the cube of world space whose still renderers share one baked buffer and one culling test.
+constexpr float kStillCellSize = 16.0f;
+// A software driver bins the whole frame before its threads start to rasterise. Handing it the work in
+// slices lets the threads fill pixels while the next slice is being set up; on a GPU a flush only
+// submits early.
+constexpr int kFlushTriangles = 4000;
+
+uint64_t StillCellKey(Vec3 p, int kind) {
+    auto axis = [](float v) {
+        float c = std::clamp(std::floor(v / kStillCellSize), -1048576.0f, 1048575.0f);
+        return static_cast<uint64_t>(static_cast<int64_t>(c) + 1048576) & 0x1FFFFF;
+    };
+    return (axis(p.x) << 43) | (axis(p.y) << 22) | (axis(p.z) << 1) | static_cast<uint64_t>(kind & 1);
+}
 
 GLuint Compile(GLenum type, const std::string& src, const char* what) {
     GLuint s = glCreateShader(type);
@@ -125,14 +152,54 @@ private:
         size_t first;  // into instances_
         size_t count;
     };
+    // What a lit or unlit opaque renderer looked like last frame.
+    struct StillState {
+        Mat4 model;
+        Color color;
+        uint64_t meshId = 0;
+        uint64_t seen = 0;
+        uint32_t stableFrames = 0;
+        int kind = 0;
+        bool valid = false;
+    };
+    struct StillItem {
+        uint64_t cell;
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        Mat4 model;
+        Color color;
+    };
+    // The still renderers of one cell and one kind, baked into a single world-space buffer: the software
+    // rasteriser pays per instance, so a still station costs a handful of plain draws.
+    // Triangles of a cell that all face one axis direction (0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z), or any
+    // other way (6). A whole range that faces away from the camera is not submitted at all.
+    struct FacingRange {
+        uint32_t first = 0, count = 0;
+        float limit = 0;  // the plane coordinate the camera must be beyond to see any of them
+    };
+    static constexpr int kFacings = 7;
+    struct StillCell {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        FacingRange ranges[kFacings];
+        Vec3 min{0}, max{0};
+        int kind = 0;
+        uint64_t seen = 0;
+        float depth = 0;
+        std::vector<const MeshRenderer*> members;
+    };
 
     GpuMesh& Upload(const Mesh& mesh);
-    // World matrix with the parents' matrices computed once per frame (siblings share them).
-    Mat4 WorldMatrix(const Transform& t);
     GLuint TextureFor(const Texture* tex);
     void UseMeshProgram();
     void SetMaterial(const Material& m);
     void DrawBatch(const Batch& b);
+    void CountTriangles(size_t triangles);
+    // True when the renderer has stayed the same long enough to be drawn from its still cell.
+    bool TrackStill(const MeshRenderer* r, const Item& it, int kind);
+    void UpdateStillCells();
+    void BakeStillCell(StillCell& cell, size_t first, size_t last);
+    void DrawStillCells(const Vec4 (&planes)[6], const Vec3& camPos, const Vec3& camFwd, bool orthographic);
     void DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height);
     void SetSkyUniforms(const Material& sky, const Mat4& invViewProj, const Vec3& camPos);
     bool FillSkyCache(const Material& sky, const Mat4& invViewProj, const Vec3& camPos, int width,
@@ -143,12 +210,16 @@ private:
 
     bool ready_ = false;
     bool gles_ = SW_GLES != 0;
-    GLuint meshProg_ = 0, holoProg_ = 0, skyProg_ = 0, skyCopyProg_ = 0, dynProg_ = 0;
+    // The lit program's uniforms, alike in the instanced and the still variant.
+    struct LitUniforms {
+        GLint viewProj = -1, kind = -1, lightDir = -1, lightColor = -1, ambient = -1, camPos = -1;
+    };
+    GLuint meshProg_ = 0, stillProg_ = 0, holoProg_ = 0, skyProg_ = 0, skyCopyProg_ = 0, dynProg_ = 0;
     GLuint canvasProgs_[3] = {};  // plain colour, colour texture, glyph coverage
     GLuint emptyVao_ = 0, instanceVbo_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     GLuint canvasVao_ = 0, canvasVbo_ = 0, canvasIbo_ = 0;
-    GLint uViewProj_ = -1, uKind_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamPos_ = -1;
+    LitUniforms meshU_, stillU_;
     GLint hViewProj_ = -1, hCamPos_ = -1, hTime_ = -1, hRimColor_ = -1, hRimPower_ = -1, hScanDensity_ = -1,
           hScanSpeed_ = -1;
     GLuint currentMeshProg_ = 0;
@@ -170,10 +241,19 @@ private:
     std::vector<Item> translucent_;
     std::vector<Item> opaque_;
     std::vector<size_t> order_;
-    std::unordered_map<const Transform*, Mat4> parentCache_;
     std::vector<Batch> batches_;
     std::vector<DynVertex> dyn_;
     size_t instanceCapacity_ = 0;
+    uint64_t frameNo_ = 0;
+    size_t unflushedTriangles_ = 0;
+    size_t stillSeen_ = 0;
+    std::unordered_map<const MeshRenderer*, StillState> stillStates_;
+    std::vector<StillItem> stillItems_;
+    std::unordered_map<uint64_t, StillCell> stillCells_;
+    std::vector<StillCell*> stillDraw_;
+    std::vector<StillVertex> stillVertices_;
+    std::vector<uint32_t> stillIndices_;
+    std::vector<uint32_t> facingIndices_[kFacings];
 };
 
 GlRenderer::~GlRenderer() {
@@ -189,10 +269,15 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, bufs);
     GLuint vaos[] = {emptyVao_, dynVao_, canvasVao_};
     glDeleteVertexArrays(3, vaos);
+    for (auto& [key, c] : stillCells_) {
+        glDeleteVertexArrays(1, &c.vao);
+        glDeleteBuffers(1, &c.vbo);
+        glDeleteBuffers(1, &c.ibo);
+    }
     if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
     if (skyTex_) glDeleteTextures(1, &skyTex_);
-    for (GLuint p : {meshProg_, holoProg_, skyProg_, skyCopyProg_, dynProg_, canvasProgs_[0], canvasProgs_[1],
-                     canvasProgs_[2]})
+    for (GLuint p : {meshProg_, stillProg_, holoProg_, skyProg_, skyCopyProg_, dynProg_, canvasProgs_[0],
+                     canvasProgs_[1], canvasProgs_[2]})
         glDeleteProgram(p);
 }
 
@@ -207,6 +292,7 @@ bool GlRenderer::Init() {
     // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
     gles_ = versionText.rfind("OpenGL ES", 0) == 0;
     meshProg_ = Link(gl::Program::Mesh, gles_, "mesh");
+    stillProg_ = Link(gl::Program::Still, gles_, "still mesh");
     holoProg_ = Link(gl::Program::Hologram, gles_, "hologram");
     skyProg_ = Link(gl::Program::Sky, gles_, "sky");
     skyCopyProg_ = Link(gl::Program::SkyCopy, gles_, "sky copy");
@@ -214,16 +300,18 @@ bool GlRenderer::Init() {
     canvasProgs_[0] = Link(gl::Program::Canvas, gles_, "canvas");
     canvasProgs_[1] = Link(gl::Program::CanvasTextured, gles_, "textured canvas");
     canvasProgs_[2] = Link(gl::Program::CanvasGlyph, gles_, "glyph canvas");
-    if (!meshProg_ || !holoProg_ || !skyProg_ || !skyCopyProg_ || !dynProg_ || !canvasProgs_[0] ||
-        !canvasProgs_[1] || !canvasProgs_[2])
+    if (!meshProg_ || !stillProg_ || !holoProg_ || !skyProg_ || !skyCopyProg_ || !dynProg_ ||
+        !canvasProgs_[0] || !canvasProgs_[1] || !canvasProgs_[2])
         return false;
 
-    uViewProj_ = glGetUniformLocation(meshProg_, "u_viewProj");
-    uKind_ = glGetUniformLocation(meshProg_, "u_kind");
-    uLightDir_ = glGetUniformLocation(meshProg_, "u_lightDir");
-    uLightColor_ = glGetUniformLocation(meshProg_, "u_lightColor");
-    uAmbient_ = glGetUniformLocation(meshProg_, "u_ambient");
-    uCamPos_ = glGetUniformLocation(meshProg_, "u_cameraPos");
+    for (auto [prog, u] : {std::pair{meshProg_, &meshU_}, std::pair{stillProg_, &stillU_}}) {
+        u->viewProj = glGetUniformLocation(prog, "u_viewProj");
+        u->kind = glGetUniformLocation(prog, "u_kind");
+        u->lightDir = glGetUniformLocation(prog, "u_lightDir");
+        u->lightColor = glGetUniformLocation(prog, "u_lightColor");
+        u->ambient = glGetUniformLocation(prog, "u_ambient");
+        u->camPos = glGetUniformLocation(prog, "u_cameraPos");
+    }
     hViewProj_ = glGetUniformLocation(holoProg_, "u_viewProj");
     hCamPos_ = glGetUniformLocation(holoProg_, "u_cameraPos");
     hTime_ = glGetUniformLocation(holoProg_, "u_time");
@@ -287,16 +375,6 @@ bool GlRenderer::Init() {
     }
     ready_ = true;
     return true;
-}
-
-Mat4 GlRenderer::WorldMatrix(const Transform& t) {
-    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                 glm::scale(Mat4(1.0f), t.localScale());
-    const Transform* p = t.parent();
-    if (!p) return local;
-    auto it = parentCache_.find(p);
-    if (it == parentCache_.end()) it = parentCache_.emplace(p, WorldMatrix(*p)).first;
-    return it->second * local;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -385,7 +463,7 @@ void GlRenderer::SetMaterial(const Material& m) {
         glUniform1f(hScanDensity_, m.GetFloat("_ScanDensity", 12.0f));
         glUniform1f(hScanSpeed_, m.GetFloat("_ScanSpeed", 3.0f));
     } else {
-        glUniform1i(uKind_, kind);
+        glUniform1i(meshU_.kind, kind);
     }
 }
 
@@ -402,6 +480,219 @@ void GlRenderer::DrawBatch(const Batch& b) {
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.count);
+    CountTriangles(static_cast<size_t>(g.count / 3) * b.count);
+}
+
+void GlRenderer::CountTriangles(size_t triangles) {
+    unflushedTriangles_ += triangles;
+    if (unflushedTriangles_ < kFlushTriangles) return;
+    glFlush();
+    unflushedTriangles_ = 0;
+}
+
+bool GlRenderer::TrackStill(const MeshRenderer* r, const Item& it, int kind) {
+    StillState& s = stillStates_[r];
+    bool same = s.valid && s.meshId == it.mesh->id && s.kind == kind &&
+                std::memcmp(&s.model, &it.model, sizeof(Mat4)) == 0 &&
+                std::memcmp(&s.color, &it.color, sizeof(Color)) == 0;
+    s.seen = frameNo_;
+    ++stillSeen_;
+    if (!same) {
+        s.model = it.model;
+        s.color = it.color;
+        s.meshId = it.mesh->id;
+        s.kind = kind;
+        s.stableFrames = 0;
+        s.valid = true;
+        return false;
+    }
+    if (s.stableFrames < kStillFrames) ++s.stableFrames;
+    Vec3 at(it.model[3]);
+    if (s.stableFrames < kStillFrames || !std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z))
+        return false;
+    stillItems_.push_back(StillItem{StillCellKey(at, kind), r, it.mesh, it.model, it.color});
+    return true;
+}
+
+void GlRenderer::UpdateStillCells() {
+    std::stable_sort(stillItems_.begin(), stillItems_.end(),
+                     [](const StillItem& a, const StillItem& b) { return a.cell < b.cell; });
+    for (size_t first = 0; first < stillItems_.size();) {
+        size_t last = first;
+        while (last < stillItems_.size() && stillItems_[last].cell == stillItems_[first].cell) ++last;
+        StillCell& cell = stillCells_[stillItems_[first].cell];
+        cell.seen = frameNo_;
+        bool same = cell.members.size() == last - first;
+        for (size_t i = first; same && i < last; ++i)
+            same = cell.members[i - first] == stillItems_[i].renderer;
+        if (!same) BakeStillCell(cell, first, last);
+        first = last;
+    }
+    for (auto it = stillCells_.begin(); it != stillCells_.end();) {
+        if (it->second.seen == frameNo_) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = stillCells_.erase(it);
+    }
+    // Forget renderers that were destroyed or disabled, now and then rather than every frame.
+    if (stillStates_.size() > 2 * stillSeen_ + 256)
+        std::erase_if(stillStates_, [this](const auto& e) { return e.second.seen != frameNo_; });
+}
+
+void GlRenderer::BakeStillCell(StillCell& cell, size_t first, size_t last) {
+    stillVertices_.clear();
+    stillIndices_.clear();
+    cell.members.clear();
+    cell.kind = static_cast<int>(stillItems_[first].cell & 1);
+    cell.min = Vec3(std::numeric_limits<float>::max());
+    cell.max = Vec3(-std::numeric_limits<float>::max());
+    for (size_t i = first; i < last; ++i) {
+        const StillItem& it = stillItems_[i];
+        cell.members.push_back(it.renderer);
+        const Mat4& m = it.model;
+        glm::mat3 m3(m);
+        // The same normal as the instanced shader: M·(n / s²) is the inverse-transpose for rotation × scale.
+        Vec3 s2(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2]));
+        s2 = glm::max(s2, Vec3(1e-8f));
+        auto base = static_cast<uint32_t>(stillVertices_.size());
+        for (const Vertex& v : it.mesh->vertices) {
+            Vec3 p(m * Vec4(v.position, 1));
+            Vec3 n = m3 * (v.normal / s2);
+            float len = glm::length(n);
+            stillVertices_.push_back(StillVertex{p, len > 0 ? n / len : n, it.color});
+            cell.min = glm::min(cell.min, p);
+            cell.max = glm::max(cell.max, p);
+        }
+        for (uint32_t index : it.mesh->indices) stillIndices_.push_back(base + index);
+    }
+    // Sort the triangles by the way they face. The geometric normal of the wound triangle is what the
+    // GL culls by, so a range judged back-facing here is one the GL would have dropped.
+    for (auto& f : facingIndices_) f.clear();
+    float lo[kFacings], hi[kFacings];
+    std::fill(std::begin(lo), std::end(lo), std::numeric_limits<float>::max());
+    std::fill(std::begin(hi), std::end(hi), -std::numeric_limits<float>::max());
+    for (size_t t = 0; t + 2 < stillIndices_.size(); t += 3) {
+        uint32_t i0 = stillIndices_[t], i1 = stillIndices_[t + 1], i2 = stillIndices_[t + 2];
+        int facing = kFacings - 1;
+        if (i0 < stillVertices_.size() && i1 < stillVertices_.size() && i2 < stillVertices_.size()) {
+            const Vec3 &a = stillVertices_[i0].position, &b = stillVertices_[i1].position,
+                       &c = stillVertices_[i2].position;
+            Vec3 g = glm::cross(b - a, c - a);
+            float len = glm::length(g);
+            for (int axis = 0; len > 1e-12f && axis < 3; ++axis) {
+                float n = g[axis] / len;
+                if (std::fabs(n) < 0.99999f) continue;
+                facing = axis * 2 + (n > 0 ? 0 : 1);
+                lo[facing] = std::min({lo[facing], a[axis], b[axis], c[axis]});
+                hi[facing] = std::max({hi[facing], a[axis], b[axis], c[axis]});
+            }
+        }
+        facingIndices_[facing].insert(facingIndices_[facing].end(), {i0, i1, i2});
+    }
+    stillIndices_.clear();
+    for (int f = 0; f < kFacings; ++f) {
+        cell.ranges[f].first = static_cast<uint32_t>(stillIndices_.size());
+        cell.ranges[f].count = static_cast<uint32_t>(facingIndices_[f].size());
+        // Faces turned towards +axis are seen from above their highest point only, and the other way round.
+        cell.ranges[f].limit = f % 2 == 0 ? hi[f] : lo[f];
+        stillIndices_.insert(stillIndices_.end(), facingIndices_[f].begin(), facingIndices_[f].end());
+    }
+    if (!cell.vao) {
+        glGenVertexArrays(1, &cell.vao);
+        glGenBuffers(1, &cell.vbo);
+        glGenBuffers(1, &cell.ibo);
+        glBindVertexArray(cell.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StillVertex),
+                              reinterpret_cast<void*>(offsetof(StillVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(StillVertex),
+                              reinterpret_cast<void*>(offsetof(StillVertex, normal)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(StillVertex),
+                              reinterpret_cast<void*>(offsetof(StillVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cell.ibo);
+    } else {
+        glBindVertexArray(cell.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cell.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, stillVertices_.size() * sizeof(StillVertex), stillVertices_.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, stillIndices_.size() * sizeof(uint32_t), stillIndices_.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    cell.count = static_cast<GLsizei>(stillIndices_.size());
+}
+
+void GlRenderer::DrawStillCells(const Vec4 (&planes)[6], const Vec3& camPos, const Vec3& camFwd,
+                                bool orthographic) {
+    stillDraw_.clear();
+    for (auto& [key, cell] : stillCells_) {
+        if (cell.count == 0) continue;
+        bool outside = false;
+        for (const Vec4& p : planes) {
+            // The box corner furthest along the plane's normal.
+            Vec3 far(p.x >= 0 ? cell.max.x : cell.min.x, p.y >= 0 ? cell.max.y : cell.min.y,
+                     p.z >= 0 ? cell.max.z : cell.min.z);
+            outside = outside || glm::dot(Vec3(p), far) + p.w < 0;
+        }
+        if (outside) {
+            stats_.culled += static_cast<int>(cell.members.size());
+            continue;
+        }
+        cell.depth = glm::dot((cell.min + cell.max) * 0.5f - camPos, camFwd);
+        stillDraw_.push_back(&cell);
+    }
+    if (stillDraw_.empty()) return;
+    std::sort(stillDraw_.begin(), stillDraw_.end(),
+              [](const StillCell* a, const StillCell* b) { return a->depth < b->depth; });
+    glUseProgram(stillProg_);
+    currentMeshProg_ = stillProg_;
+    int kind = -1;
+    for (const StillCell* cell : stillDraw_) {
+        if (cell->kind != kind) {
+            kind = cell->kind;
+            glUniform1i(stillU_.kind, kind);
+        }
+        glBindVertexArray(cell->vao);
+        ++stats_.stillCells;
+        stats_.stillRenderers += static_cast<int>(cell->members.size());
+        stats_.instances += static_cast<int>(cell->members.size());
+        // Runs of ranges that may face the camera, each run one draw.
+        uint32_t runFirst = 0, runCount = 0;
+        auto flushRun = [&] {
+            if (runCount == 0) return;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(runFirst) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            CountTriangles(runCount / 3);
+            runCount = 0;
+        };
+        for (int f = 0; f < kFacings; ++f) {
+            const FacingRange& r = cell->ranges[f];
+            if (r.count == 0) continue;
+            bool away = false;
+            if (f < kFacings - 1) {
+                int axis = f / 2;
+                float sign = f % 2 == 0 ? 1.0f : -1.0f;
+                // A perspective camera sees a face only from in front of its plane; an orthographic one
+                // only when looking against its normal. The margins keep edge-on faces.
+                away = orthographic ? sign * camFwd[axis] > 1e-4f : sign * (camPos[axis] - r.limit) < -1e-3f;
+            }
+            if (away) {
+                flushRun();
+                continue;
+            }
+            if (runCount == 0) runFirst = r.first;
+            runCount += r.count;
+        }
+        flushRun();
+    }
 }
 
 void GlRenderer::SetSkyUniforms(const Material& sky, const Mat4& invViewProj, const Vec3& camPos) {
@@ -661,7 +952,10 @@ void GlRenderer::RenderFrame(int width, int height) {
         translucent_.clear();
         batches_.clear();
         opaque_.clear();
-        parentCache_.clear();
+        stillItems_.clear();
+        ++frameNo_;
+        unflushedTriangles_ = 0;
+        stillSeen_ = 0;
         // Frustum planes (Gribb-Hartmann) for culling by bounding sphere.
         Vec4 planes[6];
         {
@@ -676,7 +970,10 @@ void GlRenderer::RenderFrame(int width, int height) {
             const Material* mat = r->sharedMaterial().get();
             if (!mesh || !mat || mat->shader == ShaderKind::Sky) continue;
             ++stats_.meshRenderers;
-            Item it{mesh, mat, WorldMatrix(r->transform()), Mul(mat->color, r->tint), 0, 0, nullptr};
+            Item it{mesh, mat, r->transform().localToWorldMatrix(), Mul(mat->color, r->tint), 0, 0, nullptr};
+            bool translucent = mat->IsTranslucent() || r->tint.a < 0.999f;
+            int kind = MeshKind(*mat);
+            if (!translucent && kind != 2 && TrackStill(r, it, kind)) continue;
             {
                 Vec3 localCentre = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
                 Vec3 centre = Vec3(it.model * Vec4(localCentre, 1));
@@ -691,7 +988,7 @@ void GlRenderer::RenderFrame(int width, int height) {
                     continue;
                 }
             }
-            if (mat->IsTranslucent() || r->tint.a < 0.999f) {
+            if (translucent) {
                 Vec3 centre = Vec3(it.model * Vec4((mesh->boundsMin + mesh->boundsMax) * 0.5f, 1));
                 it.depth = glm::dot(centre - camPos, camFwd);
                 translucent_.push_back(it);
@@ -735,6 +1032,7 @@ void GlRenderer::RenderFrame(int width, int height) {
             add(it);
         }
         size_t opaqueBatches = batches_.size();
+        UpdateStillCells();
         std::stable_sort(translucent_.begin(), translucent_.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
         for (const Item& it : translucent_) {
@@ -767,14 +1065,17 @@ void GlRenderer::RenderFrame(int width, int height) {
         glUniformMatrix4fv(hViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(hCamPos_, 1, glm::value_ptr(camPos));
         glUniform1f(hTime_, static_cast<float>(std::fmod(FrameTime::UnscaledTime(), 3600.0)));
-        glUseProgram(meshProg_);
-        currentMeshProg_ = meshProg_;
-        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         Vec3 lightDirN = glm::normalize(lightDir);
-        glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDirN));
-        glUniform3f(uLightColor_, lc.r * li, lc.g * li, lc.b * li);
-        glUniform3f(uAmbient_, amb.r, amb.g, amb.b);
-        glUniform3fv(uCamPos_, 1, glm::value_ptr(camPos));
+        for (auto [prog, u] : {std::pair{stillProg_, &stillU_}, std::pair{meshProg_, &meshU_}}) {
+            glUseProgram(prog);
+            glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(u->lightDir, 1, glm::value_ptr(lightDirN));
+            glUniform3f(u->lightColor, lc.r * li, lc.g * li, lc.b * li);
+            glUniform3f(u->ambient, amb.r, amb.g, amb.b);
+            glUniform3fv(u->camPos, 1, glm::value_ptr(camPos));
+        }
+        currentMeshProg_ = meshProg_;
+        DrawStillCells(planes, camPos, camFwd, cam->orthographic);
         const Material* current = nullptr;
         bool skyDone = false;
         for (size_t i = 0; i < batches_.size(); ++i) {

@@ -10,14 +10,7 @@ std::string Header(bool gles) {
 // Lit and unlit surfaces; one instance = model matrix + colour. The meshes are low-poly with one normal
 // per face and the light is one directional light plus ambient, so lighting each vertex gives the same
 // picture as lighting each pixel, and leaves the rasteriser a fragment shader that only writes a colour.
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 i_m0;
-layout(location = 4) in vec4 i_m1;
-layout(location = 5) in vec4 i_m2;
-layout(location = 6) in vec4 i_m3;
-layout(location = 7) in vec4 i_color;
+const char* kLighting = R"(
 uniform mat4 u_viewProj;
 uniform int u_kind;          // 0 lit, 1 unlit
 uniform vec3 u_lightDir;     // towards the light
@@ -25,19 +18,9 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 out vec4 v_color;
-void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
-    vec4 w = m * vec4(a_pos, 1.0);
-    gl_Position = u_viewProj * w;
-    if (u_kind == 1) {
-        v_color = i_color;
-        return;
-    }
-    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
-    mat3 m3 = mat3(m);
-    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
-    vec3 n = normalize(m3 * (a_normal / max(s2, vec3(1e-8))));
-    vec3 v = normalize(u_cameraPos - w.xyz);
+// n: unit world normal, w: world position.
+vec4 Shade(vec4 color, vec3 n, vec3 w) {
+    vec3 v = normalize(u_cameraPos - w);
     float diffuse = max(dot(n, u_lightDir), 0.0);
     // Sky-lit ambient: faces turned up catch a little more of it.
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
@@ -50,7 +33,41 @@ void main() {
     s1 *= s1;
     s1 *= s1;
     float spec = s1 * 0.15;
-    v_color = vec4(i_color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec, i_color.a);
+    return vec4(color.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec, color.a);
+}
+)";
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 w = m * vec4(a_pos, 1.0);
+    gl_Position = u_viewProj * w;
+    if (u_kind == 1) {
+        v_color = i_color;
+        return;
+    }
+    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
+    mat3 m3 = mat3(m);
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    v_color = Shade(i_color, normalize(m3 * (a_normal / max(s2, vec3(1e-8)))), w.xyz);
+}
+)";
+
+// Still geometry baked in world space: unit normals and the colour come with each vertex.
+const char* kStillVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 7) in vec4 a_color;
+void main() {
+    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+    v_color = u_kind == 1 ? a_color : Shade(a_color, a_normal, a_pos);
 }
 )";
 
@@ -295,7 +312,8 @@ void main() {
 
 std::string VertexSource(Program p, bool gles) {
     switch (p) {
-        case Program::Mesh: return Header(gles) + kMeshVs;
+        case Program::Mesh: return Header(gles) + kLighting + kMeshVs;
+        case Program::Still: return Header(gles) + kLighting + kStillVs;
         case Program::Hologram: return Header(gles) + kHologramVs;
         case Program::Sky: return Header(gles) + kSkyVs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyVs;
@@ -309,7 +327,8 @@ std::string VertexSource(Program p, bool gles) {
 
 std::string FragmentSource(Program p, bool gles) {
     switch (p) {
-        case Program::Mesh: return Header(gles) + kMeshFs;
+        case Program::Mesh:
+        case Program::Still: return Header(gles) + kMeshFs;
         case Program::Hologram: return Header(gles) + kHologramFs;
         case Program::Sky: return Header(gles) + kSkyFs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyFs;

@@ -8,6 +8,7 @@ namespace engine::gl {
 
 enum class Program : int {
     Mesh = 0,
+    Still,
     Hologram,
     Sky,
     SkyCopy,

@@ -17,7 +17,9 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
     int meshRenderers = 0;
-    int culled = 0;  // mesh renderers outside the view, not drawn
+    int culled = 0;          // mesh renderers outside the view, not drawn
+    int stillRenderers = 0;  // drawn from baked world-space cells rather than instanced
+    int stillCells = 0;      // cells drawn
     int particles = 0;
     int canvases = 0;
 };

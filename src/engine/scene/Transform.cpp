@@ -8,27 +8,37 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
+const Mat4& Transform::World() const {
+    static uint64_t nextStamp = 0;
+    const Mat4* parentWorld = parent_ ? &parent_->World() : nullptr;
+    uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
+    if (worldValid_ && parentStamp == parentStamp_) return world_;
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    world_ = parentWorld ? *parentWorld * local : local;
+    worldStamp_ = ++nextStamp;
+    parentStamp_ = parentStamp;
+    worldValid_ = true;
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+    return Vec3(parent_->World() * Vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    worldValid_ = false;
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    worldValid_ = false;
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -64,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.RemoveRoot(&gameObject());
     }
     parent_ = parent;
+    worldValid_ = false;
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -74,6 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
+        worldValid_ = false;
     }
     gameObject().RefreshHierarchyActive();
 }

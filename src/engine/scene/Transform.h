@@ -2,6 +2,7 @@
 // Transform: position, rotation and scale of a scene object relative to its parent, the ordered list of
 // children, and "/"-path lookup over direct children.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,25 @@ public:
 
     // Local placement.
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        worldValid_ = false;
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        worldValid_ = false;
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& deg) { localRotation_ = QuatFromEuler(deg); }
+    void SetLocalEulerAngles(const Vec3& deg) {
+        localRotation_ = QuatFromEuler(deg);
+        worldValid_ = false;
+    }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        worldValid_ = false;
+    }
 
     // World placement.
     Vec3 position() const;
@@ -35,7 +48,7 @@ public:
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
-    Mat4 localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const { return World(); }
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -62,11 +75,19 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // The world matrix, kept until this transform changes or its parent's matrix is rebuilt. Parents are
+    // checked rather than children told, so moving a root with a large subtree costs nothing up front.
+    const Mat4& World() const;
+
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
+    mutable uint64_t worldStamp_ = 0;   // changes whenever world_ is rebuilt
+    mutable uint64_t parentStamp_ = 0;  // the parent's stamp world_ was built on
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace engine

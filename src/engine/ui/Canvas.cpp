@@ -115,7 +115,11 @@ void Canvas::Load(FieldReader& f) {
 }
 
 void Canvas::Rebuild() {
-    draw_ = CanvasDraw{};
+    // Cleared rather than replaced: the buffers keep their capacity from frame to frame.
+    draw_.canvas = nullptr;
+    draw_.vertices.clear();
+    draw_.indices.clear();
+    draw_.commands.clear();
     graphics_.clear();
     if (!IsActiveAndEnabled() || !DrawsOwnList()) return;
     RectTransform* rt = GetComponent<RectTransform>();

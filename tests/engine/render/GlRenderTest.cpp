@@ -244,3 +244,75 @@ TEST_F(GlRenderTest, WorldSpaceCanvasAndTrailAreDrawnInTheScene) {
     EXPECT_GT(streak.b, 120);
     EXPECT_LT(streak.r, 40);
 }
+
+// Renderers that stay put are baked into world-space cells after a few frames. Seen from any side, and
+// through either projection, a baked frame must match the instanced one it replaces.
+TEST_F(GlRenderTest, StillObjectsAreBakedAndLookAsTheyDidInstanced) {
+    struct View {
+        const char* name;
+        Vec3 position, euler;
+        bool orthographic;
+    };
+    const View views[] = {
+        {"front", {0, 0, -5}, {0, 0, 0}, false},      {"above", {0, 9, 2.5f}, {90, 0, 0}, false},
+        {"below", {0, -9, 2.5f}, {-90, 0, 0}, false}, {"side", {-9, 0, 2.5f}, {0, 90, 0}, false},
+        {"slant", {4, 5, -4}, {35, -30, 0}, false},   {"orthographic", {0, 0, -5}, {20, 10, 0}, true},
+    };
+    float shade = 1.0f;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        // A new shade each round, so that nothing is taken for still from the round before.
+        shade -= 0.02f;
+        TearDown();
+        SetUp();
+        camera->transform().SetPosition(v.position);
+        camera->transform().SetEulerAngles(v.euler);
+        camera->orthographic = v.orthographic;
+        camera->orthographicSize = 3;
+        light->transform().SetEulerAngles(Vec3(40, 30, 0));
+        AddBox(Vec3(-1, 0, 2), Color{shade, 0.2f, 0.2f, 1});
+        AddBox(Vec3(1, 0.3f, 2), Color{0.2f, 1, 0.2f, 1})->transform().SetEulerAngles(Vec3(0, 30, 10));
+        auto* tall = AddBox(Vec3(0, -0.8f, 3.5f), Color{0.2f, 0.4f, 1, 1}, ShaderKind::Unlit);
+        tall->SetMesh(PrimitiveKind::Box, Vec3(0.5f, 2, 0.5f));
+        AddBox(Vec3(0, 1, 3), Color{1, 1, 0.3f, 1})->SetMesh(PrimitiveKind::Cylinder, Vec3(1, 0.6f, 1));
+
+        auto instanced = Frame();
+        EXPECT_EQ(renderer_->stats().stillRenderers, 0);
+        std::vector<uint8_t> baked;
+        for (int i = 0; i < 8 && renderer_->stats().stillRenderers < 4; ++i) baked = Frame();
+        ASSERT_EQ(renderer_->stats().stillRenderers, 4);
+        int lit = 0, differing = 0;
+        for (size_t p = 0; p < baked.size(); p += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(baked[p + c] - instanced[p + c]));
+            differing += d > 8;
+            lit += baked[p] + baked[p + 1] + baked[p + 2] > 30;
+        }
+        EXPECT_GT(lit, 150);
+        EXPECT_LE(differing, kSize * kSize / 200);  // edge pixels only
+    }
+}
+
+TEST_F(GlRenderTest, AStillObjectThatChangesShowsTheChangeInTheNextFrame) {
+    MeshRenderer* box = AddBox(Vec3(0), Color{1, 0, 0, 1});
+    for (int i = 0; i < 8; ++i) Frame();
+    ASSERT_EQ(renderer_->stats().stillRenderers, 1);
+
+    box->transform().SetPosition(Vec3(1.6f, 0, 0));
+    auto moved = Frame();
+    EXPECT_EQ(renderer_->stats().stillRenderers, 0);
+    EXPECT_LT(At(moved, kSize / 2, kSize / 2).r, 10);
+    EXPECT_GT(At(moved, kSize / 2 + 35, kSize / 2).r, 150);
+
+    for (int i = 0; i < 8; ++i) Frame();
+    box->sharedMaterial()->color = Color{0, 0, 1, 1};
+    Rgba recoloured = At(Frame(), kSize / 2 + 35, kSize / 2);
+    EXPECT_LT(recoloured.r, 40);
+    EXPECT_GT(recoloured.b, 150);
+
+    for (int i = 0; i < 8; ++i) Frame();
+    ASSERT_EQ(renderer_->stats().stillRenderers, 1);
+    box->gameObject().SetActive(false);
+    EXPECT_LT(At(Frame(), kSize / 2 + 35, kSize / 2).b, 10);
+    EXPECT_EQ(renderer_->stats().stillCells, 0);
+}

@@ -149,6 +149,34 @@ TEST_F(SceneTest, ReparentingKeepsWorldPlacementAndRefusesCycles) {
     EXPECT_EQ(scene.roots().size(), 1u);
 }
 
+// World matrices are kept between queries; every kind of change above or at a node must still show.
+TEST_F(SceneTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    GameObject* a = scene.CreateObject("A");
+    GameObject* b = scene.CreateObject("B", &a->transform());
+    GameObject* c = scene.CreateObject("C", &b->transform());
+    c->transform().SetLocalPosition({1, 0, 0});
+    auto x = [&] { return c->transform().position(); };
+    EXPECT_NEAR(x().x, 1.0f, 1e-5);
+
+    a->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_NEAR(x().x, 6.0f, 1e-5);
+    b->transform().SetLocalScale({3, 3, 3});
+    EXPECT_NEAR(x().x, 8.0f, 1e-5);
+    a->transform().SetLocalEulerAngles({0, 0, 90});  // +x turns to +y
+    EXPECT_NEAR(x().x, 5.0f, 1e-4);
+    EXPECT_NEAR(x().y, 3.0f, 1e-4);
+    b->transform().SetPosition({0, 0, 10});
+    EXPECT_NEAR(c->transform().localToWorldMatrix()[3].z, 10.0f, 1e-4);
+
+    GameObject* d = scene.CreateObject("D");
+    d->transform().SetLocalPosition({0, 100, 0});
+    c->transform().SetParent(&d->transform(), false);
+    EXPECT_NEAR(x().y, 100.0f, 1e-4);
+    c->transform().SetParent(nullptr, false);
+    EXPECT_NEAR(x().y, 0.0f, 1e-4);
+    EXPECT_NEAR(x().x, 1.0f, 1e-4);
+}
+
 TEST_F(SceneTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
     GameObject* go = scene.CreateObject("A");
     GameObject* child = scene.CreateObject("Child", &go->transform());
