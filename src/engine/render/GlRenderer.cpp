@@ -200,7 +200,9 @@ private:
     void UpdateStillCells();
     void BakeStillCell(StillCell& cell, size_t first, size_t last);
     void DrawStillCells(const Vec4 (&planes)[6], const Vec3& camPos, const Vec3& camFwd, bool orthographic);
-    void DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height);
+    // True when this frame's sky comes from the still-sky texture (filling it when due).
+    bool PrepareSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height);
+    void DrawSky(const Mat4& invViewProj, const Vec3& camPos, bool cached);
     void SetSkyUniforms(const Material& sky, const Mat4& invViewProj, const Vec3& camPos);
     bool FillSkyCache(const Material& sky, const Mat4& invViewProj, const Vec3& camPos, int width,
                       int height);
@@ -738,16 +740,9 @@ bool GlRenderer::FillSkyCache(const Material& sky, const Mat4& invViewProj, cons
     return ok;
 }
 
-void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height) {
+bool GlRenderer::PrepareSky(const Mat4& invViewProj, const Vec3& camPos, int width, int height) {
     const auto& sky = RenderSettings::skybox();
-    if (!sky || sky->shader != ShaderKind::Sky) return;
-    // Drawn after the opaque pass at the far plane, so that only uncovered pixels pay for it.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-
+    if (!sky || sky->shader != ShaderKind::Sky) return false;
     // Everything the sky's pixels depend on. A sky that stays the same for two frames in a row is drawn
     // once more into a texture, and copied from there for as long as it stays so.
     skyKey_.assign(glm::value_ptr(invViewProj), glm::value_ptr(invViewProj) + 16);
@@ -765,7 +760,19 @@ void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos, int width,
         if (cached) cachedSkyKey_ = skyKey_;
     }
     lastSkyKey_.swap(skyKey_);
+    return cached;
+}
 
+void GlRenderer::DrawSky(const Mat4& invViewProj, const Vec3& camPos, bool cached) {
+    const auto& sky = RenderSettings::skybox();
+    if (!sky || sky->shader != ShaderKind::Sky) return;
+    // The full sky is drawn after the opaque pass at the far plane, so that only uncovered pixels pay for
+    // it; the copy of a still sky is cheap enough to go first, under everything.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(cached ? GL_ALWAYS : GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     if (cached) {
         glUseProgram(skyCopyProg_);
@@ -1075,12 +1082,18 @@ void GlRenderer::RenderFrame(int width, int height) {
             glUniform3fv(u->camPos, 1, glm::value_ptr(camPos));
         }
         currentMeshProg_ = meshProg_;
+        bool skyDone = PrepareSky(invViewProj, camPos, width, height);
+        if (skyDone) {
+            DrawSky(invViewProj, camPos, true);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+            glUseProgram(meshProg_);
+        }
         DrawStillCells(planes, camPos, camFwd, cam->orthographic);
         const Material* current = nullptr;
-        bool skyDone = false;
         for (size_t i = 0; i < batches_.size(); ++i) {
             if (i == opaqueBatches) {
-                DrawSky(invViewProj, camPos, width, height);
+                if (!skyDone) DrawSky(invViewProj, camPos, false);
                 skyDone = true;
                 glUseProgram(meshProg_);
                 currentMeshProg_ = meshProg_;
@@ -1095,7 +1108,7 @@ void GlRenderer::RenderFrame(int width, int height) {
             }
             DrawBatch(batches_[i]);
         }
-        if (!skyDone) DrawSky(invViewProj, camPos, width, height);
+        if (!skyDone) DrawSky(invViewProj, camPos, false);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1105,6 +1118,8 @@ void GlRenderer::RenderFrame(int width, int height) {
         DrawCanvases(viewProj, width, height, true);
     }
 
+    // Let the driver start on the scene while the interface is set up.
+    glFlush();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
