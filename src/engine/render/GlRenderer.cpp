@@ -729,12 +729,16 @@ bool GlRenderer::FillSkyCache(const Material& sky, const Mat4& invViewProj, cons
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTex_, 0);
     bool ok = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok) {
+        // The full-screen triangle must not meet the scene's depth test or face culling.
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
         SetSkyUniforms(sky, invViewProj, camPos);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     return ok;

@@ -153,6 +153,19 @@ TEST_F(GlRenderTest, SkyTurnsWithRotationAndBrightensWithExposure) {
     long diff = 0;
     for (size_t i = 0; i < base.size(); ++i) diff += std::abs(int(base[i]) - int(turned[i]));
     EXPECT_GT(diff, 1000);  // the stars and the nebula moved
+
+    // A sky that stays the same is drawn from its cached copy from the third frame on: the same picture,
+    // with a box in front of it still in front.
+    AddBox(Vec3(0), Color{1, 0, 0, 1});
+    sky->SetFloat("_Rotation", 91.0f);
+    auto first = Frame();  // drawn directly: the sky changed
+    for (int i = 0; i < 3; ++i) {
+        auto still = Frame();
+        long change = 0;
+        for (size_t p = 0; p < first.size(); ++p) change += std::abs(int(first[p]) - int(still[p]));
+        EXPECT_LT(change, static_cast<long>(first.size())) << "frame " << i;
+        EXPECT_GT(At(still, kSize / 2, kSize / 2).r, 200);
+    }
 }
 
 TEST_F(GlRenderTest, ParticlesAndOverlayCanvasesReachTheFrame) {
