@@ -61,15 +61,23 @@ TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
 }
 
 TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
-    // SDL's dummy video driver has no OpenGL: the same path as a machine without a display.
-    RunResult r = Exec("--frames 3 --assets " + std::string(SW_ASSETS_DIR), "SDL_VIDEODRIVER=dummy");
-    EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("cannot run windowed"), std::string::npos) << r.out;
-    // One line from the game (a leak-checker build may add its own summary after it).
-    size_t first = r.out.find("starwright:");
-    ASSERT_NE(first, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("starwright:", first + 1), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
+    std::string dir = TempDir();
+    // The dummy driver has no OpenGL; with no display named at all SDL falls back on a driver that shows
+    // nothing. Both must end as a machine without a display does.
+    for (const char* env : {"SDL_VIDEODRIVER=dummy", "env -u DISPLAY -u WAYLAND_DISPLAY"}) {
+        SCOPED_TRACE(env);
+        RunResult r = Exec("--frames 3 --data-dir " + dir + " --assets " + std::string(SW_ASSETS_DIR), env);
+        if (r.code == 0 && std::filesystem::exists("/dev/dri"))
+            GTEST_SKIP() << "this machine has a console display";
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("cannot run windowed"), std::string::npos) << r.out;
+        // One line from the game (a leak-checker build may add its own summary after it).
+        size_t first = r.out.find("starwright:");
+        ASSERT_NE(first, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("starwright:", first + 1), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ExecutableTest, ScreenshotWritesThatFrameAsPng) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 
 // Leak-checker builds: the system's display and bus libraries keep a few allocations for the life of the
@@ -19,6 +21,16 @@ bool Window::VideoAvailable(std::string& error) {
     // Timers and events come with video; audio is opened separately and may fail on its own.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    // Without a display SDL may settle on a driver that draws to no screen at all. A player would see
+    // nothing, so that counts as no display unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display available (only the \"" + name + "\" video driver, which shows nothing)";
         return false;
     }
     return true;
