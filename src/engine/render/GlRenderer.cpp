@@ -55,9 +55,15 @@ constexpr uint32_t kStillFrames = 4;
 // Edge of the cube of world space whose still renderers share one baked buffer and one culling test.
 constexpr float kStillCellSize = 16.0f;
 // A software driver bins the whole frame before its threads start to rasterise. Handing it the work in
-// slices lets the threads fill pixels while the next slice is being set up; on a GPU a flush only
-// submits early.
+// slices lets the threads fill pixels while the next slice is being set up. Only done there: on a tiled
+// mobile GPU a flush would split the render pass and store and reload every tile.
 constexpr int kFlushTriangles = 4000;
+
+bool IsSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
 
 uint64_t StillCellKey(Vec3 p, int kind) {
     auto axis = [](float v) {
@@ -248,6 +254,7 @@ private:
     size_t instanceCapacity_ = 0;
     uint64_t frameNo_ = 0;
     size_t unflushedTriangles_ = 0;
+    bool sliceFlushes_ = false;
     size_t stillSeen_ = 0;
     std::unordered_map<const MeshRenderer*, StillState> stillStates_;
     std::vector<StillItem> stillItems_;
@@ -290,7 +297,10 @@ bool GlRenderer::Init() {
         return false;
     }
     std::string versionText = reinterpret_cast<const char*>(version);
-    Log::Info("GL " + versionText + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    std::string rendererText = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
+    Log::Info("GL " + versionText + " on " + rendererText);
+    sliceFlushes_ = IsSoftwareRasteriser(rendererText);
     // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
     gles_ = versionText.rfind("OpenGL ES", 0) == 0;
     meshProg_ = Link(gl::Program::Mesh, gles_, "mesh");
@@ -486,6 +496,7 @@ void GlRenderer::DrawBatch(const Batch& b) {
 }
 
 void GlRenderer::CountTriangles(size_t triangles) {
+    if (!sliceFlushes_) return;
     unflushedTriangles_ += triangles;
     if (unflushedTriangles_ < kFlushTriangles) return;
     glFlush();
@@ -1123,7 +1134,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     }
 
     // Let the driver start on the scene while the interface is set up.
-    glFlush();
+    if (sliceFlushes_) glFlush();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
