@@ -133,13 +133,15 @@ void Canvas::Rebuild() {
             SetScaleFactor(s);
             rt->drivenByCanvas = true;
             Transform& t = transform();
-            t.SetRotation(Quat(1, 0, 0, 0));
+            // Only real changes touch the transform: the world matrices below it stay cached.
+            if (t.rotation() != Quat(1, 0, 0, 0)) t.SetRotation(Quat(1, 0, 0, 0));
             Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3(1);
             Vec3 local(s / (parentScale.x != 0 ? parentScale.x : 1),
                        s / (parentScale.y != 0 ? parentScale.y : 1),
                        1.0f / (parentScale.z != 0 ? parentScale.z : 1));
             if (t.localScale() != local) t.SetLocalScale(local);
-            t.SetPosition(Vec3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0));
+            Vec3 centre(Screen::width() * 0.5f, Screen::height() * 0.5f, 0);
+            if (t.position() != centre) t.SetPosition(centre);
             if (rt->anchorMin() != rt->anchorMax()) rt->SetAnchors(Vec2(0.5f), Vec2(0.5f));
             rt->SetPivot(Vec2(0.5f));
             rt->SetSizeDelta(Vec2(Screen::width() / s, Screen::height() / s));
