@@ -34,11 +34,16 @@ TEST(GlesShaderTest, EveryProgramBuildsAsGlsl300EsAndDraws) {
     auto m = std::make_shared<Material>();
     m->color = Color{0, 0, 1, 1};
     box->SetSharedMaterial(m);
-    renderer->RenderFrame(64, 64);
-    std::vector<uint8_t> px;
-    ASSERT_TRUE(renderer->ReadPixels(64, 64, px));
-    const uint8_t* c = &px[(32 * 64 + 32) * 4];
-    EXPECT_GT(c[2], 150);
-    EXPECT_LT(c[0], 60);
+    // The first frame draws the box instanced; by the sixth it comes from its baked cell.
+    for (int frame = 1; frame <= 6; ++frame) {
+        renderer->RenderFrame(64, 64);
+        if (frame != 1 && frame != 6) continue;
+        EXPECT_EQ(renderer->stats().stillRenderers, frame == 1 ? 0 : 1);
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(renderer->ReadPixels(64, 64, px));
+        const uint8_t* c = &px[(32 * 64 + 32) * 4];
+        EXPECT_GT(c[2], 150) << "frame " << frame;
+        EXPECT_LT(c[0], 60) << "frame " << frame;
+    }
     Scene::Current().Clear();
 }
