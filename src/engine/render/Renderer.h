@@ -1,8 +1,9 @@
 #pragma once
 // Renderer: draws the scene through the main camera — sky, opaque meshes (those that stayed put for a few
 // frames baked into world-space cells, the others instanced by mesh and material), translucent meshes
-// back to front, particles and trails, world-space canvases, then overlay canvases by sort order. The GL backend needs a current OpenGL 3.3 core (or GLES 3.0) context; the
-// null backend keeps headless runs and tests free of any display.
+// back to front, particles and trails, world-space canvases, then overlay canvases by sort order. The GL
+// backend needs a current OpenGL 3.3 core (or GLES 3.0) context; the null backend keeps headless runs and
+// tests free of any display.
 
 #include <cstdint>
 #include <functional>
