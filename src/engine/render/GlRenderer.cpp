@@ -238,7 +238,7 @@ private:
     std::vector<float> skyKey_, lastSkyKey_, cachedSkyKey_;
     GLint sInvViewProj_ = -1, sCamPos_ = -1, sRotation_ = -1, sExposure_ = -1, sTint_ = -1, sTop_ = -1,
           sHorizon_ = -1, sBottom_ = -1, sNebula_ = -1, sStarDensity_ = -1;
-    GLint dViewProj_ = -1, dShape_ = -1;
+    GLint dMvp_ = -1, dShape_ = -1;
     GLint cMvp_[3] = {-1, -1, -1};
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
@@ -342,7 +342,7 @@ bool GlRenderer::Init() {
     sNebula_ = glGetUniformLocation(skyProg_, "u_nebula");
     sStarDensity_ = glGetUniformLocation(skyProg_, "u_starDensity");
     kTex_ = glGetUniformLocation(skyCopyProg_, "u_tex");
-    dViewProj_ = glGetUniformLocation(dynProg_, "u_viewProj");
+    dMvp_ = glGetUniformLocation(dynProg_, "u_mvp");
     dShape_ = glGetUniformLocation(dynProg_, "u_shape");
     for (int v = 0; v < 3; ++v) {
         cMvp_[v] = glGetUniformLocation(canvasProgs_[v], "u_mvp");
@@ -815,7 +815,7 @@ void GlRenderer::DrawDynamic(const Mat4& viewProj, const Vec3& right, const Vec3
         dyn_.clear();
     };
     glUseProgram(dynProg_);
-    glUniformMatrix4fv(dViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(dMvp_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(dynVao_);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* ps : ParticleSystem::All()) {

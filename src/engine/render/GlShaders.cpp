@@ -71,7 +71,8 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(
+// The interpolated colour as it is: lit meshes and plain canvas runs.
+const char* kColourFs = R"(
 in vec4 v_color;
 out vec4 o_color;
 void main() {
@@ -229,18 +230,19 @@ void main() {
 }
 )";
 
-// Particles, trails and other per-frame geometry in world space: position, uv, colour.
-const char* kDynamicVs = R"(
+// Particles, trails and canvases: position, uv and colour per vertex, one matrix for all of them (the view
+// projection for world geometry, the canvas's own for the interface).
+const char* kColouredVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform mat4 u_viewProj;
+uniform mat4 u_mvp;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    gl_Position = u_viewProj * vec4(a_pos, 1.0);
+    gl_Position = u_mvp * vec4(a_pos, 1.0);
 }
 )";
 
@@ -263,31 +265,8 @@ void main() {
 }
 )";
 
-// Canvases: textured, coloured triangles.
-const char* kCanvasVs = R"(
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_mvp;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_mvp * vec4(a_pos, 1.0);
-}
-)";
-
-// One fragment shader per kind of run, so that none of them branches: plain colour, a colour texture, and
-// coverage textures (glyphs), white with the texel as alpha.
-const char* kCanvasFs = R"(
-in vec4 v_color;
-out vec4 o_color;
-void main() {
-    o_color = v_color;
-}
-)";
-
+// One fragment shader per kind of canvas run, so that none of them branches: plain colour (kColourFs), a
+// colour texture, and coverage textures (glyphs), white with the texel as alpha.
 const char* kCanvasTexturedFs = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -317,10 +296,10 @@ std::string VertexSource(Program p, bool gles) {
         case Program::Hologram: return Header(gles) + kHologramVs;
         case Program::Sky: return Header(gles) + kSkyVs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyVs;
-        case Program::Dynamic: return Header(gles) + kDynamicVs;
+        case Program::Dynamic:
         case Program::Canvas:
         case Program::CanvasTextured:
-        case Program::CanvasGlyph: return Header(gles) + kCanvasVs;
+        case Program::CanvasGlyph: return Header(gles) + kColouredVs;
         default: return {};
     }
 }
@@ -328,12 +307,12 @@ std::string VertexSource(Program p, bool gles) {
 std::string FragmentSource(Program p, bool gles) {
     switch (p) {
         case Program::Mesh:
-        case Program::Still: return Header(gles) + kMeshFs;
+        case Program::Still:
+        case Program::Canvas: return Header(gles) + kColourFs;
         case Program::Hologram: return Header(gles) + kHologramFs;
         case Program::Sky: return Header(gles) + kSkyFs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyFs;
         case Program::Dynamic: return Header(gles) + kDynamicFs;
-        case Program::Canvas: return Header(gles) + kCanvasFs;
         case Program::CanvasTextured: return Header(gles) + kCanvasTexturedFs;
         case Program::CanvasGlyph: return Header(gles) + kCanvasGlyphFs;
         default: return {};
