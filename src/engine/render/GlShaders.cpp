@@ -7,7 +7,7 @@ std::string Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-// Lit and unlit surfaces; one instance = model matrix + colour. The meshes are low-poly with one normal
+// Lit and unlit surfaces, instanced or baked. The meshes are low-poly with one normal
 // per face and the light is one directional light plus ambient, so lighting each vertex gives the same
 // picture as lighting each pixel, and leaves the rasteriser a fragment shader that only writes a colour.
 const char* kLighting = R"(
@@ -37,7 +37,8 @@ vec4 Shade(vec4 color, vec3 n, vec3 w) {
 }
 )";
 
-const char* kMeshVs = R"(
+// Instanced meshes: one instance = model matrix + colour.
+const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 3) in vec4 i_m0;
@@ -45,18 +46,25 @@ layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
+mat4 InstanceMatrix() { return mat4(i_m0, i_m1, i_m2, i_m3); }
+// For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
+vec3 InstanceNormal(mat4 m) {
+    mat3 m3 = mat3(m);
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    return m3 * (a_normal / max(s2, vec3(1e-8)));
+}
+)";
+
+const char* kMeshVs = R"(
 void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat4 m = InstanceMatrix();
     vec4 w = m * vec4(a_pos, 1.0);
     gl_Position = u_viewProj * w;
     if (u_kind == 1) {
         v_color = i_color;
         return;
     }
-    // For rotation × scale, M·(n / s²) is the inverse-transpose normal, without a per-vertex inverse.
-    mat3 m3 = mat3(m);
-    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
-    v_color = Shade(i_color, normalize(m3 * (a_normal / max(s2, vec3(1e-8)))), w.xyz);
+    v_color = Shade(i_color, normalize(InstanceNormal(m)), w.xyz);
 }
 )";
 
@@ -82,24 +90,15 @@ void main() {
 
 // Holograms: a rim that depends on the view angle and scan lines in world height, both per pixel.
 const char* kHologramVs = R"(
-layout(location = 0) in vec3 a_pos;
-layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 i_m0;
-layout(location = 4) in vec4 i_m1;
-layout(location = 5) in vec4 i_m2;
-layout(location = 6) in vec4 i_m3;
-layout(location = 7) in vec4 i_color;
 uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 void main() {
-    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat4 m = InstanceMatrix();
     vec4 w = m * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    mat3 m3 = mat3(m);
-    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
-    v_normal = m3 * (a_normal / max(s2, vec3(1e-8)));
+    v_normal = InstanceNormal(m);
     v_color = i_color;
     gl_Position = u_viewProj * w;
 }
@@ -291,9 +290,9 @@ void main() {
 
 std::string VertexSource(Program p, bool gles) {
     switch (p) {
-        case Program::Mesh: return Header(gles) + kLighting + kMeshVs;
+        case Program::Mesh: return Header(gles) + kInstanceInputs + kLighting + kMeshVs;
         case Program::Still: return Header(gles) + kLighting + kStillVs;
-        case Program::Hologram: return Header(gles) + kHologramVs;
+        case Program::Hologram: return Header(gles) + kInstanceInputs + kHologramVs;
         case Program::Sky: return Header(gles) + kSkyVs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyVs;
         case Program::Dynamic:
