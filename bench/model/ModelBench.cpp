@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "framework/base/ISingleton.h"
 #include "framework/refdata/RefDataMgr.h"
@@ -92,8 +91,7 @@ void BM_FactoryUpdate_LargestWorld(benchmark::State& state) {
         if (i++ % 2 == 0) part->BuildItemData->SetState(BuildingState::WaitBuildOver);
     for (BuildingItemData* part : world->buildingInfo->BuildingItemDataList)
         part->BuildItemData->buildTime = 1e9f;
-    engine::FrameTime::Advance(1.0f / 60.0f);
-    for (auto _ : state) FactoryMgr::Instance().Update();
+    for (auto _ : state) FactoryMgr::Instance().Update(1.0f / 60.0f);
     state.counters["parts"] = static_cast<double>(world->buildingInfo->BuildingItemDataList.size());
     SingletonRegistry::ResetAllForTests();
 }

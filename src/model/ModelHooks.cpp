@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchHooks.h"
@@ -62,7 +63,7 @@ void WireModelHooks() {
         RefDataMgr::Instance().InitBasic();
     };
     hooks.factoryInit = [] { FactoryMgr::Instance().Init(); };
-    hooks.factoryUpdate = [] { FactoryMgr::Instance().Update(); };
+    hooks.factoryUpdate = [] { FactoryMgr::Instance().Update(engine::FrameTime::Delta()); };
     hooks.offlineInit = [] { OfflineMgr::Instance().Init(); };
     hooks.offlineOnPause = [](bool paused) { OfflineMgr::Instance().OnPause(paused); };
 }

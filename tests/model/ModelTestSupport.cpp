@@ -150,7 +150,4 @@ void ModelTest::Restart() {
 
 FactoryInfo* ModelTest::world() const { return FactoryMgr::Instance().curFactoryInfo; }
 
-void ModelTest::Frame(float dt) {
-    engine::FrameTime::Advance(dt);
-    FactoryMgr::Instance().Update();
-}
+void ModelTest::Frame(float dt) { FactoryMgr::Instance().Update(dt); }

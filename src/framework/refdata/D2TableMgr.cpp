@@ -31,9 +31,10 @@ void SplitTabs(std::string_view line, std::vector<std::string_view>& out) {
 
 }  // namespace
 
-bool ParsedTable::Add(std::string key, RowMap row) {
+bool ParsedTable::Add(std::string key, RowMap row, int line) {
     if (!keys_.emplace(key, rows_.size()).second) return false;
     rows_.emplace_back(std::move(key), std::move(row));
+    lines_.push_back(line);
     return true;
 }
 
@@ -46,23 +47,33 @@ ParsedTable D2TableMgr::LoadTable(const engine::TextAsset* tableText, int fieldL
     if (!tableText) return {};
     std::string name = tableText->path();
     if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    return LoadTableByText(name, tableText->text(), fieldLine, contentLine);
+    return LoadTableByText(name, tableText->path(), tableText->text(), fieldLine, contentLine);
 }
 
 ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std::string& tableText,
                                         int fieldLine, int contentLine) {
+    return LoadTableByText(tableName, tableName, tableText, fieldLine, contentLine);
+}
+
+ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std::string& source,
+                                        const std::string& tableText, int fieldLine, int contentLine) {
     ParsedTable table;
+    table.source = source;
     std::vector<std::string> fields;
     bool haveFields = false;
+    bool sawContent = false;
     std::vector<std::string_view> cells;
     const std::string_view text = tableText;
     int number = 0;
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
+    while (start < text.size()) {
+        // A line ends at LF, CR LF or a lone CR (old Mac editors): a CR-only file is still read line by
+        // line instead of as one long description line.
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
         if (line.empty()) continue;  // zero-length pieces do not count as lines
         ++number;
         if (Trim(line).empty()) continue;
@@ -74,6 +85,7 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
             continue;
         }
         if (number < contentLine) continue;
+        sawContent = true;
         if (!haveFields) {
             Log::Error("ParseTable fieldCnt null(fieldLine: " + std::to_string(fieldLine) +
                        "), name: " + tableName);
@@ -91,10 +103,20 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
             row.insert_or_assign(fields[i], std::move(cell));  // a repeated column name: the later wins
         }
         std::string key(cells[0]);
-        if (!table.Add(key, std::move(row))) {
+        if (!table.Add(key, std::move(row), number)) {
             Log::Error("An item with the same key has already been added. table: " + tableName +
                        ", key: " + key + ", line: " + std::to_string(number));
         }
+    }
+    // A table that yields nothing is a broken file, not a design choice: say so instead of starting a
+    // game without those rows.
+    if (number == 0) {
+        Log::Error(source + " line 1: the table is empty");
+    } else if (!haveFields) {
+        Log::Error(source + " line " + std::to_string(fieldLine) + ": no column names (the table has " +
+                   std::to_string(number) + " line" + (number == 1 ? "" : "s") + ")");
+    } else if (!sawContent) {
+        Log::Error(source + " line " + std::to_string(number) + ": the table has column names but no rows");
     }
     return table;
 }
@@ -108,17 +130,18 @@ std::string D2TableMgr::TableNameOf(std::string_view className) {
 
 bool D2TableMgr::ConvertKey(const std::string* text, int& out) {
     out = 0;
-    if (!text) return true;  // like any other text that is not a number
+    if (!text) return false;
     std::string_view t = Trim(*text);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     int value = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) out = value;
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    out = value;
     return true;
 }
 
 bool D2TableMgr::ConvertKey(const std::string* text, std::string& out) {
-    if (!text) return false;
+    if (!text || text->empty()) return false;
     out = *text;
     return true;
 }

@@ -4,6 +4,7 @@
 // unusable (a missing enumeration column, list cells that do not agree) marks the row failed so the
 // loader drops it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +31,12 @@ public:
 
     // The row map being read; set by LoadByLine, cleared by ClearData.
     static const RowMap* lineValue;
-    static void ClearData() { lineValue = nullptr; }
+    // The file the row comes from, for messages; set by the loader, cleared by ClearData.
+    static const std::string* lineSource;
+    static void ClearData() {
+        lineValue = nullptr;
+        lineSource = nullptr;
+    }
 
     // The row's number as counted by the loader.
     int line = 0;
@@ -39,6 +45,14 @@ public:
     float GetFloat(const std::string& key);
     bool GetBool(const std::string& key);
     std::string GetString(const std::string& key);
+    // Numbers with a sensible range: a value outside [lo, hi] (or too large to read at all) is logged with
+    // the table, line and column and clamped, so a slip in a table cannot overflow what is computed
+    // from it. A cell that is not a number reads as 0 as in GetInt / GetFloat, and is then clamped.
+    int GetInt(const std::string& key, int lo, int hi);
+    float GetFloat(const std::string& key, float lo, float hi);
+    // A number that is refused instead of clamped: out of [lo, hi] fails the row. For columns that say
+    // which row or map this is, where a clamped value would silently be a different one.
+    int GetIntOrFail(const std::string& key, int lo, int hi);
     // A member name in any letter case or a member's decimal value; empty gives the zero member. A
     // missing column fails the row.
     template <NamedEnum E>
@@ -47,6 +61,8 @@ public:
     // List cells: comma-separated items, empty items kept (an empty cell is one empty item).
     static std::vector<std::string> SplitList(const std::string& cell);
     std::vector<int> GetIntList(const std::string& key);
+    // Every item checked and clamped as GetInt(key, lo, hi).
+    std::vector<int> GetIntList(const std::string& key, int lo, int hi);
     // Items are matched by exact member name.
     template <NamedEnum E>
     std::vector<E> GetEnumList(const std::string& key);
@@ -63,6 +79,11 @@ private:
     // The cell, or null when the column is absent (logged as a column error).
     const std::string* Cell(const std::string& key);
     void ColumnError(const std::string& key, const std::string& cell) const;
+    // "refdata/buildingitemdata line 7", or the table name when the file is not known.
+    std::string Where() const;
+    // Clamps `value` into [lo, hi], logging one that is outside.
+    int64_t CheckRange(const std::string& key, const std::string& cell, int64_t value, int64_t lo,
+                       int64_t hi) const;
 
     std::string className_;
     std::string failure_;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
@@ -14,7 +14,7 @@ BuildingInfo::BuildingInfo(FactoryInfo* factoryInfo)
     : ScheduleList(factoryInfo, K::RecordListKey(factoryInfo->WorldID), K::BuildIdKey(factoryInfo->WorldID),
                    K::LeftTimeKey(factoryInfo->WorldID)),
       factoryInfo(factoryInfo) {
-    m_Grade = LocalSave::GetInt(GetSaveKey(str_Grade), 0);
+    m_Grade = LocalSave::GetInt(K::GradeKey(factoryInfo->WorldID), 0);
     if (m_Grade < 0) {
         engine::Log::Error("Saved building grade " + std::to_string(m_Grade) + " is negative; using 0");
         m_Grade = 0;
@@ -32,7 +32,7 @@ std::string BuildingInfo::GetSaveKey(const std::string& key) const {
 
 void BuildingInfo::SetGrade(int32_t value) {
     m_Grade = value;
-    LocalSave::SetInt(GetSaveKey(str_Grade), value);
+    LocalSave::SetInt(K::GradeKey(factoryInfo->WorldID), value);
 }
 
 void BuildingInfo::InitData() {
@@ -73,9 +73,9 @@ void BuildingInfo::InitData() {
                     [](const BuildingItemData* part) { return part->IsMax(); });
 }
 
-void BuildingInfo::Update() {
-    for (BuildingItemData* part : BuildingItemDataList) part->BuildItemData->Update();
-    UpdateQueueInfos();
+void BuildingInfo::Update(float dt) {
+    for (BuildingItemData* part : BuildingItemDataList) part->BuildItemData->Update(dt);
+    UpdateQueueInfos(dt);
 }
 
 void BuildingInfo::CheckBuildEnd(::BuildItemData* buildItemData) {

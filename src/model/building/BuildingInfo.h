@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/refdata/OrderedMap.h"
-#include "framework/save/SaveKeys.h"
 #include "model/ModelEnums.h"
+#include "model/ModelSaveKeys.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingItemData.h"
 #include "model/schedule/ScheduleList.h"
@@ -32,7 +32,7 @@ public:
     // "{key}_{world}".
     std::string GetSaveKey(const std::string& key) const;
     // Every part's finishing wait in table order, then the extra queue slots.
-    void Update();
+    void Update(float dt);
     // Part of the CheckBuildEnd handling: a completed part leaves the queue and may raise the grade.
     void CheckBuildEnd(::BuildItemData* buildItemData);
 

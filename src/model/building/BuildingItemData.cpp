@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "framework/msg/Send.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
-#include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
 
@@ -25,9 +24,9 @@ BuildingItemData::BuildingItemData(BuildingData* buildingData, const RefBuilding
 }
 
 void BuildingItemData::InitBuildData() {
-    BuildItemData = std::make_unique<::BuildItemData>(GetSaveKey(SaveKeys::BuildItemData::Building_BuildItem),
-                                                      ::BuildType::Building, RefData->BuildTime,
-                                                      static_cast<int32_t>(BuildingState::Lock));
+    BuildItemData = std::make_unique<::BuildItemData>(
+        SaveKeys::BuildItemData::PartStateKey(RefData->Index, factoryInfo->WorldID), ::BuildType::Building,
+        RefData->BuildTime, static_cast<int32_t>(BuildingState::Lock));
     BuildItemData->owner = this;
     for (const ConsumableData& row : RefData->ListConsumable) {
         ConsumableData data = row;
@@ -71,8 +70,7 @@ bool BuildingItemData::IsMax() const { return BuildItemData->State() == Building
 bool BuildingItemData::IsPreBuildUnLock() const {
     const RefBuildingData* building = buildingData->config;
     if (!building || building->Prebuilding == FacilityType::None) return true;
-    FactoryInfo* world = FactoryMgr::CurrentWorldOr(factoryInfo);
-    FacilityData* facility = world->facilityInfo->GetFacilityDataByFacilityType(building->Prebuilding);
+    FacilityData* facility = factoryInfo->facilityInfo->GetFacilityDataByFacilityType(building->Prebuilding);
     // A world without that facility has nothing to wait for.
     if (!facility) return true;
     return facility->buildItemData->State() == BuildingState::BuildOver;
@@ -92,7 +90,7 @@ bool BuildingItemData::IsCanBuild() {
 
 bool BuildingItemData::StartBuild() {
     if (!IsCanBuild()) return false;
-    FactoryMgr::CurrentWorldOr(factoryInfo)->buildingInfo->AddSchedule(this);
+    buildingInfo->AddSchedule(this);
     Send::SendMsg(SendType::ShowBuildUI, {MsgArg(BuildItemData.get())});
     Send::SendMsg(SendType::RefreshBuildStateView, {MsgArg(BuildItemData.get())});
     return true;
@@ -114,7 +112,7 @@ void BuildingItemData::SetBuilding(::BuildItemData* buildItemData) {
 void BuildingItemData::BuildEnd() { Send::SendMsg(SendType::RefreshBuildUI); }
 
 void BuildingItemData::BuildComplete() {
-    FactoryMgr::CurrentWorldOr(factoryInfo)->buildingInfo->RemoveSchedule(this);
+    buildingInfo->RemoveSchedule(this);
     Send::SendMsg(SendType::RefreshTutorial);
     Send::SendMsg(SendType::RefreshNextSchedule);
     Send::SendMsg(SendType::RefreshBuildUI);

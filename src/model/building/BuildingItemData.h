@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/build/BuildItemData.h"
-#include "model/build/IBuildData.h"
+#include "model/builditem/BuildItemData.h"
+#include "model/builditem/IBuildData.h"
 
 class BuildingData;
 class BuildingInfo;

@@ -5,17 +5,16 @@
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
-#include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefFacilityData.h"
 
 FacilityData::FacilityData(const RefFacilityData* RefData, FacilityInfo* facilityInfo)
     : RefData(RefData), facilityInfo(facilityInfo), factoryInfo(facilityInfo->factoryInfo) {
     BuildType = ::BuildType::Facility;
-    const std::string levelKey = GetSaveKey(LEVEL_KEY);
+    const std::string levelKey = SaveKeys::FacilityData::LevelKey(RefData->Index, factoryInfo->WorldID);
     m_Level = LocalSave::GetInt(levelKey, RefData->DefUnlock ? 1 : 0);
     const int32_t top = std::max(RefData->MaxLevel, 0);
     if (m_Level < 0 || m_Level > top) {
@@ -25,9 +24,9 @@ FacilityData::FacilityData(const RefFacilityData* RefData, FacilityInfo* facilit
         m_Level = fixed;
     }
     const BuildingState defaultState = RefData->DefUnlock ? BuildingState::BuildOver : BuildingState::Lock;
-    buildItemData = std::make_unique<::BuildItemData>(GetSaveKey(SaveKeys::BuildItemData::FACILITY_STATE),
-                                                      ::BuildType::Facility, RefData->BuildTime,
-                                                      static_cast<int32_t>(defaultState));
+    buildItemData = std::make_unique<::BuildItemData>(
+        SaveKeys::BuildItemData::FacilityStateKey(RefData->Index, factoryInfo->WorldID),
+        ::BuildType::Facility, RefData->BuildTime, static_cast<int32_t>(defaultState));
     buildItemData->owner = this;
     InitBuildData();
 }
@@ -35,7 +34,8 @@ FacilityData::FacilityData(const RefFacilityData* RefData, FacilityInfo* facilit
 FacilityData::~FacilityData() = default;
 
 void FacilityData::InitBuildData() {
-    const std::string saveKeyBase = GetSaveKey(SaveKeys::BuildCurrencyData::Facility);
+    const std::string saveKeyBase =
+        SaveKeys::BuildCurrencyData::FacilityCurrencyBase(RefData->Index, factoryInfo->WorldID);
     for (const ConsumableData& data : RefData->ListConsumable)
         buildItemData->AddBuildCurrencyData(data, saveKeyBase);
 }
@@ -56,7 +56,7 @@ int32_t FacilityData::RowIndex() const { return RefData->Index; }
 
 void FacilityData::SetLevel(int32_t value) {
     m_Level = value;
-    LocalSave::SetInt(GetSaveKey(LEVEL_KEY), value);
+    LocalSave::SetInt(SaveKeys::FacilityData::LevelKey(RefData->Index, factoryInfo->WorldID), value);
 }
 
 float FacilityData::GetProgress() { return buildItemData->GetProgress(); }
@@ -80,8 +80,17 @@ bool FacilityData::IsLevelCanBuild() const {
 
 bool FacilityData::StartBuild() {
     if (!IsCanBuild()) return false;
+    // A level already under way keeps its state: setting a finished delivery back to Building would
+    // leave nothing to deliver and nothing to wait for, and the queue would wait on it for ever.
+    const BuildingState state = buildItemData->State();
+    if (facilityInfo->IsInSchedule(this) || state == BuildingState::WaitBuildOver) {
+        engine::Log::Error("StartBuild: " + EnumName(RefData->FacilityType) + " is already " +
+                           (state == BuildingState::WaitBuildOver ? "waiting out its build time" : "queued") +
+                           "; order ignored");
+        return false;
+    }
     buildItemData->SetState(BuildingState::Building);
-    FactoryMgr::CurrentWorldOr(factoryInfo)->facilityInfo->AddSchedule(this);
+    facilityInfo->AddSchedule(this);
     Send::SendMsg(SendType::ShowBuildUI, {MsgArg(buildItemData.get())});
     Send::SendMsg(SendType::RefreshBuildStateView, {MsgArg(buildItemData.get())});
     return true;
@@ -95,7 +104,7 @@ void FacilityData::BuildComplete() {
     SetLevelData();
     ReSetBuild();
     Send::SendMsg(SendType::FacilityLevelChange, {MsgArg(RefData->FacilityType)});
-    FactoryMgr::CurrentWorldOr(factoryInfo)->facilityInfo->RemoveSchedule(this);
+    facilityInfo->RemoveSchedule(this);
     Send::SendMsg(SendType::RefreshNextSchedule);
     Send::SendMsg(SendType::RefreshBuildUI);
 }
@@ -118,5 +127,12 @@ void FacilityData::BuildAll() {
     buildItemData->SetState(BuildingState::BuildOver);
     SetLevel(m_Level + 1);
     SetLevelData();
+    // The next level starts from nothing delivered, as after a normal completion.
+    ReSetBuild();
     Send::SendMsg(SendType::FacilityLevelChange, {MsgArg(RefData->FacilityType)});
+    // A completed level left in the queue would be taken up again as the current build.
+    if (facilityInfo->IsInSchedule(this)) {
+        facilityInfo->RemoveSchedule(this);
+        Send::SendMsg(SendType::RefreshNextSchedule);
+    }
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/save/SaveKeys.h"
-#include "model/build/BuildItemData.h"
-#include "model/build/IBuildData.h"
+#include "model/ModelSaveKeys.h"
+#include "model/builditem/BuildItemData.h"
+#include "model/builditem/IBuildData.h"
 
 class FacilityInfo;
 class FactoryInfo;
@@ -40,7 +40,8 @@ public:
     bool IsPreBuildUnLock() const;
     // Facilities advance together: see FacilityInfo::GetMiniFacilityLevel.
     bool IsLevelCanBuild() const;
-    // The player's order to upgrade: Building, queued, ShowBuildUI, RefreshBuildStateView.
+    // The player's order to upgrade: Building, queued, ShowBuildUI, RefreshBuildStateView. Refused (false,
+    // logged) while the level is queued or waiting out its build time.
     bool StartBuild();
     // The workers' delivery callback: RefreshBuildUI.
     void BuildEnd();
@@ -50,7 +51,7 @@ public:
     // Every material's deliveries and reservations back to 0.
     void ReSetBuild();
     bool IsAllTaskComplete() const;
-    // Developer completion of one level.
+    // Developer completion of one level: the next level starts empty and the facility leaves the queue.
     void BuildAll();
 
     int32_t Level() const { return m_Level; }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefFacilityData.h"
 
@@ -66,9 +66,9 @@ void FacilityInfo::InitData() {
                     });
 }
 
-void FacilityInfo::Update() {
-    for (FacilityData* facility : FacilityDataList) facility->buildItemData->Update();
-    UpdateQueueInfos();
+void FacilityInfo::Update(float dt) {
+    for (FacilityData* facility : FacilityDataList) facility->buildItemData->Update(dt);
+    UpdateQueueInfos(dt);
 }
 
 void FacilityInfo::CheckBuildEnd(::BuildItemData* buildItemData) {

@@ -30,7 +30,7 @@ public:
     // "{key}_{world}".
     std::string GetSaveKey(const std::string& key) const;
     // Every facility's finishing wait in table order, then the extra queue slots.
-    void Update();
+    void Update(float dt);
     // Part of the CheckBuildEnd handling: completes the level whose build item this is, once.
     void CheckBuildEnd(::BuildItemData* buildItemData);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/builditem/CountMath.h"
 #include "model/facility/FacilityData.h"
 
 class FacilityStorageData : public FacilityData {
@@ -21,7 +22,7 @@ public:
     // Reservations by workers (positive) and their release (negative); never below 0.
     void AddTaskStorage(int32_t num);
     // Stock not promised to anyone.
-    int32_t GetStorageNum() const { return m_Storage - taskNum; }
+    int32_t GetStorageNum() const { return CountMath::Saturate(static_cast<int64_t>(m_Storage) - taskNum); }
 
     int32_t Storage() const { return m_Storage; }
     void SetStorage(int32_t value);

@@ -1,5 +1,6 @@
 #include "model/facility/MachineStorageData.h"
 
+#include "model/builditem/CountMath.h"
 #include "model/refdata/RefFacilityData.h"
 
 namespace {
@@ -34,7 +35,7 @@ void MachineStorageData::SetLevelData() {
     FacilityStorageData::SetLevelData();
     const CycleTime cycle = MachineCycle(RefData->FacilityType);
     if (cycle.base <= 0.0f) return;
-    maxNum = 5 * Level() + 5;
+    maxNum = CountMath::Add(CountMath::Mul(5, Level()), 5);
     // Without a highest level the time stays at its level-0 value.
     if (RefData->MaxLevel <= 0) {
         CreateTime = cycle.base;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/builditem/CountMath.h"
 #include "model/facility/FacilityStorageData.h"
 
 class MachineStorageData : public FacilityStorageData {
@@ -14,7 +15,7 @@ public:
     // highest level.
     void SetLevelData() override;
 
-    void AddTempStorage(int32_t num) { TempStorage += num; }
+    void AddTempStorage(int32_t num) { TempStorage = CountMath::Add(TempStorage, num); }
     // Input and output amounts of one cycle.
     int32_t GetRawMatNum() const;
     int32_t GetProductionNum() const;

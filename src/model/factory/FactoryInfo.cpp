@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
 #include "model/ModelHooks.h"
+#include "model/ModelSaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
-#include "model/factory/FactoryMgr.h"
 
-int32_t TakeBuildID(FactoryInfo* world) { return world->BuildID++; }
+int32_t TakeBuildID(FactoryInfo* world) {
+    // Only a doctored save gets here; the ids then repeat, which keeps the queue usable.
+    if (world->BuildID == INT32_MAX) {
+        engine::Log::Error("Build ids of world " + std::to_string(world->WorldID) + " have run out");
+        return INT32_MAX;
+    }
+    return world->BuildID++;
+}
 
 void ReserveBuildID(FactoryInfo* world, int32_t usedId) {
     if (usedId < INT32_MAX) world->BuildID = std::max(world->BuildID, usedId + 1);
@@ -19,7 +26,7 @@ void ReserveBuildID(FactoryInfo* world, int32_t usedId) {
 FactoryInfo::FactoryInfo(int32_t WorldID, int32_t FactoryID) : WorldID(WorldID), FactoryID(FactoryID) {
     buildingInfo = std::make_unique<BuildingInfo>(this);
     facilityInfo = std::make_unique<FacilityInfo>(this);
-    m_isUnlock = LocalSave::GetBool(GetSaveKey(ISUNLOCK_KEY), false);
+    m_isUnlock = LocalSave::GetBool(SaveKeys::FactoryInfo::UnlockKey(WorldID), false);
     if (WorldID == 1) UnLockWorld();
 }
 
@@ -31,20 +38,19 @@ std::string FactoryInfo::GetSaveKey(const std::string& key) const {
 
 void FactoryInfo::SetIsUnlock(bool value) {
     m_isUnlock = value;
-    LocalSave::SetBool(GetSaveKey(ISUNLOCK_KEY), value);
+    LocalSave::SetBool(SaveKeys::FactoryInfo::UnlockKey(WorldID), value);
 }
 
-void FactoryInfo::Update() {
-    buildingInfo->Update();
-    facilityInfo->Update();
+void FactoryInfo::Update(float dt) {
+    buildingInfo->Update(dt);
+    facilityInfo->Update(dt);
 }
 
 IBuildData* FactoryInfo::GetBuildData() {
-    FactoryInfo* world = FactoryMgr::CurrentWorldOr(this);
     IBuildData* pick = nullptr;
-    for (FacilityData* facility : world->facilityInfo->ListSchedule)
+    for (FacilityData* facility : facilityInfo->ListSchedule)
         if (!pick || facility->BuildID < pick->BuildID) pick = facility;
-    for (BuildingItemData* part : world->buildingInfo->ListSchedule)
+    for (BuildingItemData* part : buildingInfo->ListSchedule)
         if (!pick || part->BuildID < pick->BuildID) pick = part;
     if (pick != curBuildData) {
         curBuildData = pick;
@@ -53,6 +59,8 @@ IBuildData* FactoryInfo::GetBuildData() {
             if (item->State() != BuildingState::WaitBuildOver) {
                 item->SetState(BuildingState::Building);
                 Send::SendMsg(SendType::RefreshBuildUI, {MsgArg(pick)});
+                // With nothing left to deliver (a cost of 0) no delivery would ever start the wait.
+                item->CheckCount();
             }
         }
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 
 class BuildingInfo;
 class FacilityInfo;
@@ -23,9 +23,9 @@ public:
     FactoryInfo(const FactoryInfo&) = delete;
     FactoryInfo& operator=(const FactoryInfo&) = delete;
 
-    // Buildings, then facilities: finishing waits and queue slots.
-    void Update();
-    // The oldest queued item of the current world (facilities win ties); a newly chosen one that is not
+    // Buildings, then facilities: finishing waits and queue slots, `dt` seconds on.
+    void Update(float dt);
+    // The oldest queued item of this world (facilities win ties); a newly chosen one that is not
     // waiting out its build time becomes Building and RefreshBuildUI is sent. Cheap when nothing changed.
     IBuildData* GetBuildData();
     // First unlock of the world: stored, and reported as the analytics event "UnlockWorld".

@@ -11,12 +11,6 @@
 FactoryMgr::FactoryMgr() = default;
 FactoryMgr::~FactoryMgr() = default;
 
-FactoryInfo* FactoryMgr::CurrentWorldOr(FactoryInfo* fallback) {
-    if (!HasInstance()) return fallback;
-    FactoryInfo* current = Instance().curFactoryInfo;
-    return current ? current : fallback;
-}
-
 void FactoryMgr::Init() {
     m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
     m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, 1);
@@ -34,8 +28,8 @@ void FactoryMgr::InitMsg() {
     Send::RegisterMsg(SendType::CheckBuildEnd, BroadcastCallBack(this, &FactoryMgr::OnCheckBuildEnd));
 }
 
-void FactoryMgr::Update() {
-    if (curFactoryInfo) curFactoryInfo->Update();
+void FactoryMgr::Update(float dt) {
+    if (curFactoryInfo) curFactoryInfo->Update(dt);
 }
 
 FactoryInfo* FactoryMgr::GetFactoryInfoFromID(int32_t worldID) {
@@ -77,11 +71,13 @@ void FactoryMgr::OnTrySaveData(const MsgArgs&) {
 }
 
 void FactoryMgr::OnCheckBuildEnd(const MsgArgs& _objs) {
-    if (!curFactoryInfo) return;
     BuildItemData* item = _objs.Ptr<BuildItemData>(0);
     if (!item) return;
-    curFactoryInfo->buildingInfo->CheckBuildEnd(item);
-    curFactoryInfo->facilityInfo->CheckBuildEnd(item);
+    // The world that owns the item finishes it; the others do not know it.
+    for (auto& [worldId, world] : factoryDic) {
+        world->buildingInfo->CheckBuildEnd(item);
+        world->facilityInfo->CheckBuildEnd(item);
+    }
 }
 
 void FactoryMgr::SetCurFactoryID(int32_t value) {

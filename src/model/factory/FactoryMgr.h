@@ -9,7 +9,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/msg/MsgArgs.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 
 class FactoryInfo;
 
@@ -21,7 +21,8 @@ public:
     // Start-up: reads the current ids (default 1), makes the current world, registers the handlers.
     void Init();
     void InitMsg();
-    void Update();
+    // One frame of the current world, `dt` seconds long.
+    void Update(float dt);
 
     FactoryInfo* GetFactoryInfoFromID(int32_t worldID);
     FactoryInfo* CreateFactoryInfo(int32_t worldID);
@@ -41,9 +42,6 @@ public:
     void SetCurFactoryID(int32_t value);
     int32_t CurWorldID() const { return m_curWorldID; }
     void SetCurWorldID(int32_t value);
-
-    // The current world, or `fallback` when no world is current yet.
-    static FactoryInfo* CurrentWorldOr(FactoryInfo* fallback);
 
     std::map<int32_t, std::unique_ptr<FactoryInfo>> factoryDic;
     FactoryInfo* curFactoryInfo = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/base/Singleton.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 
 class OfflineMgr : public Singleton<OfflineMgr> {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ModelEnums.h"
+#include "model/builditem/CountMath.h"
 
 class ConsumableData {
 public:
@@ -15,7 +16,7 @@ public:
     ConsumableData(::EnumCurrencyType type, int32_t base, int32_t add)
         : EnumCurrencyType(type), ConsumableBase(base), ConsumableAdd(add) {}
 
-    void MulValue(int32_t mul) { ConsumableBase *= mul; }
+    void MulValue(int32_t mul) { ConsumableBase = CountMath::Mul(ConsumableBase, mul); }
 
     ::EnumCurrencyType EnumCurrencyType = ::EnumCurrencyType::None;
     int32_t ConsumableBase = 0;

@@ -4,7 +4,7 @@ RefCache<int32_t, RefMap> RefMap::cacheMap;
 
 bool RefMap::LoadByLine(const RowMap& _value, int _line) {
     if (!RefBase::LoadByLine(_value, _line)) return false;
-    Index = GetInt("Index");
+    Index = GetIntOrFail("Index", 0, INT32_MAX);
     MapName = GetString("MapName");
     return !Failed();
 }

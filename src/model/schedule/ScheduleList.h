@@ -77,13 +77,13 @@ protected:
           leftKey_(std::move(leftKey)) {}
 
     // Counts every slot down, then drops the slots that ran out.
-    void UpdateQueueInfos() {
+    void UpdateQueueInfos(float dt) {
         if (ListScheduleQueueInfo.empty()) return;
         // A slot's callback may add a slot; walk the ones present at the start.
         std::vector<ScheduleQueueInfo*> slots;
         slots.reserve(ListScheduleQueueInfo.size());
         for (const auto& slot : ListScheduleQueueInfo) slots.push_back(slot.get());
-        for (ScheduleQueueInfo* slot : slots) slot->Update();
+        for (ScheduleQueueInfo* slot : slots) slot->Update(dt);
         ListScheduleQueueInfo.erase(std::remove_if(ListScheduleQueueInfo.begin(), ListScheduleQueueInfo.end(),
                                                    [](const auto& slot) { return !slot->IsActive(); }),
                                     ListScheduleQueueInfo.end());

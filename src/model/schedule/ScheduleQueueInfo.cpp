@@ -1,11 +1,10 @@
 #include "model/schedule/ScheduleQueueInfo.h"
 
-#include "engine/core/FrameTime.h"
 #include "framework/msg/Send.h"
 
-void ScheduleQueueInfo::Update() {
+void ScheduleQueueInfo::Update(float dt) {
     if (!(TimeLeft > 0.0f)) return;
-    secondTime += engine::FrameTime::Delta();
+    secondTime += dt;
     if (secondTime >= 1.0f) {
         secondTime -= 1.0f;
         TimeLeft -= 1.0f;

@@ -12,9 +12,9 @@ public:
     explicit ScheduleQueueInfo(float timeLeft) : TimeLeft(timeLeft) {}
 
     void Unlock() { TimeLeft += SLOT_SECONDS; }
-    // One frame: loses a second whenever a whole second has gathered (the first in its first frame),
-    // sends RefreshScheduleUIView when it runs out, then calls TimeCallBack while it runs.
-    void Update();
+    // One frame of `dt` seconds: loses a second whenever a whole second has gathered (the first in its first
+    // frame), sends RefreshScheduleUIView when it runs out, then calls TimeCallBack while it runs.
+    void Update(float dt);
     bool IsActive() const { return TimeLeft > 0.0f; }
 
     // Remaining lifetime; the slot counts while this is above 0.

@@ -1,6 +1,7 @@
 // Buildings and their parts: the order parts may be queued in, prerequisites, grades and completion.
 
 #include "framework/save/LocalSave.h"
+#include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -76,7 +77,7 @@ TEST_F(BuildingInfoTest, GradeRisesWhenTheStructureOfTheCurrentGradeStands) {
     EXPECT_EQ(info()->Grade(), 0);
     Complete(part(BuildingUnlockedItem::WorkRoom_Frame));
     EXPECT_EQ(info()->Grade(), 1) << "equipment does not hold the grade back";
-    EXPECT_EQ(LocalSave::GetInt("str_Building_Grade_1", -1), 1);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::BuildingInfo::GradeKey(1), -1), 1);
     EXPECT_TRUE(info()->IsCanBuild(research));
     info()->RefreshUsefulData();
     EXPECT_EQ(info()->BuildingDataListUseful.size(), 3u);

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -38,7 +38,8 @@ TEST_F(FacilityTest, FreshWorldStartsFromTheDefaultUnlocks) {
     EXPECT_EQ(press->buildItemData->State(), BuildingState::Lock);
     EXPECT_EQ(press->buildItemData->GetCurrencyData(EnumCurrencyType::Alloy)->CostCount, 10);
     EXPECT_EQ(press->GetIconName(), "MPressing");
-    EXPECT_EQ(press->GetSaveKey("FACILITY_LEVEL"), "FACILITY_LEVEL_FacilityData_3_1");
+    EXPECT_EQ(press->GetSaveKey(SaveKeys::FacilityData::FACILITY_LEVEL),
+              SaveKeys::FacilityData::LevelKey(3, 1));
     EXPECT_EQ(press->buildItemData->GetCurrencyData(EnumCurrencyType::Chip)->GetSaveKey(),
               SaveKeys::BuildCurrencyData::FacilityCurrencyKey(3, 1, "Chip"));
     EXPECT_EQ(press->buildItemData->stateSaveKey, SaveKeys::BuildItemData::FacilityStateKey(3, 1));
@@ -124,7 +125,7 @@ TEST_F(FacilityTest, StockAndReservations) {
     EXPECT_EQ(alloy->GetStorageNum(), 52);
     alloy->AddTaskStorage(-15);
     EXPECT_EQ(alloy->taskNum, 0);
-    EXPECT_EQ(LocalSave::GetInt("STORAGE_KEY_FacilityData_1_1", -1), 62);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::FacilityStorageData::StorageKey(1, 1), -1), 62);
 }
 
 TEST_F(FacilityTest, LevelCompletesOnceAndStartsTheNextLevelFromNothing) {
@@ -157,8 +158,8 @@ TEST_F(FacilityTest, LevelCompletesOnceAndStartsTheNextLevelFromNothing) {
     Send::SendMsg(SendType::CheckBuildEnd, {MsgArg(portal->buildItemData.get())});
     EXPECT_EQ(portal->Level(), 1);
     EXPECT_EQ(rec.log.size(), 0u);
-    EXPECT_EQ(LocalSave::GetInt("FACILITY_LEVEL_FacilityData_4_1", -1), 1);
-    EXPECT_EQ(LocalSave::GetInt("FACILITY_STATE_FacilityData_4_1", -1), 3);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::FacilityData::LevelKey(4, 1), -1), 1);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::BuildItemData::FacilityStateKey(4, 1), -1), 3);
 }
 
 TEST_F(FacilityTest, DeveloperCompletionPicksTheFacilityThatNeedsALevel) {
@@ -170,8 +171,8 @@ TEST_F(FacilityTest, DeveloperCompletionPicksTheFacilityThatNeedsALevel) {
 }
 
 TEST_F(FacilityTest, CorruptStoredLevelIsKeptInRange) {
-    LocalSave::SetInt("FACILITY_LEVEL_FacilityData_1_1", 99);
-    LocalSave::SetInt("FACILITY_STATE_FacilityData_1_1", 17);
+    LocalSave::SetInt(SaveKeys::FacilityData::LevelKey(1, 1), 99);
+    LocalSave::SetInt(SaveKeys::BuildItemData::FacilityStateKey(1, 1), 17);
     Restart();
     EXPECT_EQ(get(FacilityType::AlloyPoint)->Level(), 5);
     EXPECT_EQ(get(FacilityType::AlloyPoint)->buildItemData->State(), BuildingState::BuildOver);

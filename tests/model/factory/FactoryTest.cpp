@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
 #include "model/ModelHooks.h"
+#include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -56,7 +57,7 @@ TEST_F(FactoryTest, FreshStartIsWorldOneUnlockedOnce) {
     EXPECT_EQ(world()->WorldID, 1);
     EXPECT_TRUE(world()->IsUnlock());
     EXPECT_EQ(*events, (std::vector<std::string>{"UnlockWorld WorldID=1"}));
-    EXPECT_EQ(LocalSave::GetInt("ISUNLOCK_KEY_FactoryInfo_1", 0), 1);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::FactoryInfo::UnlockKey(1), 0), 1);
     EXPECT_EQ(world()->buildingInfo->GetScheduleNum() + world()->facilityInfo->GetScheduleNum(), 0);
     events->clear();
     Restart();
@@ -123,8 +124,8 @@ TEST_F(FactoryTest, MovingOnStoresTheIdsAndUnlocksTheNextWorld) {
     FactoryInfo* next = FactoryMgr::Instance().MoveToNextWorld();
     EXPECT_EQ(world(), next);
     EXPECT_EQ(next->WorldID, 2);
-    EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 0), 2);
-    EXPECT_EQ(LocalSave::GetInt("CURRENT_FACTORY_ID_KEY", 0), 2);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::FactoryMgr::CUR_WORLD_ID_KEY, 0), 2);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::FactoryMgr::CURRENT_FACTORY_ID_KEY, 0), 2);
     EXPECT_EQ(events->back(), "UnlockWorld WorldID=2");
     EXPECT_EQ(FactoryMgr::Instance().factoryDic.at(1).get(), first) << "the old world stays";
     Restart();

@@ -30,7 +30,7 @@ protected:
     }
     int64_t Stored() const {
         int64_t v = -1;
-        OfflineMgr::ParseOfflineDate(LocalSave::GetString("OfflineDate", ""), v);
+        OfflineMgr::ParseOfflineDate(LocalSave::GetString(SaveKeys::OfflineMgr::OfflineDate, ""), v);
         return v;
     }
     int64_t Now() const { return static_cast<int64_t>(game.Clock() + 0.5); }
@@ -104,14 +104,14 @@ TEST_F(OfflineMgrTest, NotificationsBeforeStartOfPlayChangeNothing) {
     EXPECT_FALSE(mgr.hasInit);
     mgr.OnPause(true);
     mgr.OnPause(false);
-    EXPECT_EQ(LocalSave::GetString("OfflineDate", "absent"), "absent");
+    EXPECT_EQ(LocalSave::GetString(SaveKeys::OfflineMgr::OfflineDate, "absent"), "absent");
 }
 
 TEST_F(OfflineMgrTest, UnreadableStoredMomentCountsAsNone) {
     game.Quit();
     // Write the bad value into the save file the next boot opens.
     LocalSave::Open(game.dataDir() + "/save.db");
-    LocalSave::SetString("OfflineDate", "yesterday");
+    LocalSave::SetString(SaveKeys::OfflineMgr::OfflineDate, "yesterday");
     LocalSave::Close();
     game.AdvanceClock(5000);
     game.ClearLogs();

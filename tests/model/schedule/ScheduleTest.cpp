@@ -1,6 +1,7 @@
 // The build queues: slot limits, the extra slots' countdown, and saving and restoring a queue.
 
 #include "framework/save/LocalSave.h"
+#include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -77,9 +78,9 @@ TEST_F(ScheduleTest, QueueAndSlotsSurviveARestart) {
     parts()->AddScheduleQueue()->TimeLeft = 120.0f;
     facilities->AddSchedule(facilities->GetFacilityDataByFacilityType(FacilityType::Portal));  // id 10
     Send::SendMsg(SendType::TrySaveData);
-    EXPECT_EQ(LocalSave::GetString("BUILDING_RECORD_LIST_1", ""), "{\"target\":[2,1]}");
-    EXPECT_EQ(LocalSave::GetString("BUILDING_BUILDID_1", ""), "{\"target\":[5,9]}");
-    EXPECT_EQ(LocalSave::GetString("BUILDING_LEFTTIME_1", ""), "{\"target\":[120.0]}");
+    EXPECT_EQ(LocalSave::GetString(SaveKeys::BuildingInfo::RecordListKey(1), ""), "{\"target\":[2,1]}");
+    EXPECT_EQ(LocalSave::GetString(SaveKeys::BuildingInfo::BuildIdKey(1), ""), "{\"target\":[5,9]}");
+    EXPECT_EQ(LocalSave::GetString(SaveKeys::BuildingInfo::LeftTimeKey(1), ""), "{\"target\":[120.0]}");
 
     Restart();
     ASSERT_EQ(parts()->GetScheduleNum(), 2);
@@ -101,8 +102,8 @@ TEST_F(ScheduleTest, ItemsThatFinishedAfterTheSaveDoNotComeBack) {
     Send::SendMsg(SendType::TrySaveData);
     // Finished, but the game stops before the queue is saved again.
     part(1)->BuildItemData->SetState(BuildingState::BuildOver);
-    LocalSave::SetString("BUILDING_RECORD_LIST_1", "{\"target\":[1,1,99]}");
-    LocalSave::SetString("BUILDING_BUILDID_1", "{\"target\":[0]}");
+    LocalSave::SetString(SaveKeys::BuildingInfo::RecordListKey(1), "{\"target\":[1,1,99]}");
+    LocalSave::SetString(SaveKeys::BuildingInfo::BuildIdKey(1), "{\"target\":[0]}");
     Restart();
     EXPECT_EQ(parts()->GetScheduleNum(), 0);
     EXPECT_TRUE(game.HasLog("finished after the queue was saved"));
@@ -111,8 +112,8 @@ TEST_F(ScheduleTest, ItemsThatFinishedAfterTheSaveDoNotComeBack) {
 
 TEST_F(ScheduleTest, UnreadableListsLeaveTheRestOfTheWorld) {
     part(1)->BuildItemData->GetCurrencyData(EnumCurrencyType::Alloy)->SetBuildCount(7);
-    LocalSave::SetString("BUILDING_RECORD_LIST_1", "not json");
-    LocalSave::SetString("FACILITY_LEFTTIME_1", "{\"target\":\"x\"}");
+    LocalSave::SetString(SaveKeys::BuildingInfo::RecordListKey(1), "not json");
+    LocalSave::SetString(SaveKeys::FacilityInfo::LeftTimeKey(1), "{\"target\":\"x\"}");
     Restart();
     EXPECT_EQ(parts()->GetScheduleNum(), 0);
     EXPECT_EQ(world()->facilityInfo->GetQueueInfoNum(), 0);

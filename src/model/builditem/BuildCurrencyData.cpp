@@ -1,11 +1,11 @@
-#include "model/build/BuildCurrencyData.h"
+#include "model/builditem/BuildCurrencyData.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
+#include "model/ModelSaveKeys.h"
 
 BuildCurrencyData::BuildCurrencyData(const ::ConsumableData& data, ::BuildType buildType, std::string SaveKey,
                                      BuildItemData* buildItemData)
@@ -30,7 +30,8 @@ BuildCurrencyData::BuildCurrencyData(const ::ConsumableData& data, ::BuildType b
 std::string BuildCurrencyData::GetSaveKey() const { return storeKey_; }
 
 void BuildCurrencyData::SetCost(int32_t level) {
-    CostCount = BaseCount + level * AddCount;
+    // Never below 0: a cost that falls with the level must not read as material owed back.
+    CostCount = std::max(CountMath::Saturate(BaseCount + static_cast<int64_t>(level) * AddCount), 0);
     SetLeftCount();
 }
 
@@ -43,15 +44,13 @@ void BuildCurrencyData::SetBuildCount(int32_t value) {
 }
 
 void BuildCurrencyData::AddTaskCount(int32_t count) {
-    TaskCount = std::max(TaskCount + count, 0);
+    TaskCount = std::max(CountMath::Add(TaskCount, count), 0);
     SetLeftCount();
 }
 
 void BuildCurrencyData::AddBuildCount(int32_t count) {
-    TaskCount = std::max(TaskCount - count, 0);
-    int32_t next = m_buildCount + count;
-    if (next > CostCount) next = CostCount;
-    if (next < 0) next = 0;
+    TaskCount = std::max(CountMath::Add(TaskCount, -static_cast<int64_t>(count)), 0);
+    const int32_t next = std::clamp(CountMath::Add(m_buildCount, count), 0, std::max(CostCount, 0));
     SetBuildCount(next);
     SetLeftCount();
 }
@@ -62,7 +61,10 @@ void BuildCurrencyData::MaxCount() {
     SetLeftCount();
 }
 
-void BuildCurrencyData::SetLeftCount() { TaskLeftCount = std::max(CostCount - m_buildCount - TaskCount, 0); }
+void BuildCurrencyData::SetLeftCount() {
+    const int64_t left = static_cast<int64_t>(CostCount) - m_buildCount - TaskCount;
+    TaskLeftCount = std::max(CountMath::Saturate(left), 0);
+}
 
 std::string BuildCurrencyData::GetProgressDes() const {
     return std::to_string(m_buildCount) + "/" + std::to_string(CostCount);

@@ -1,9 +1,9 @@
-#include "model/build/BuildItemData.h"
+#include "model/builditem/BuildItemData.h"
 
-#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+#include "model/ModelSaveKeys.h"
 
 BuildItemData::BuildItemData(std::string stateSaveKey, ::BuildType BuildType, float buildTime,
                              int32_t defaultStateValue)
@@ -32,7 +32,7 @@ void BuildItemData::AddBuildCurrencyData(const ConsumableData& data) {
         (*existing)->AddConsumableData(data);
         return;
     }
-    std::string saveKey = stateSaveKey + "_" + EnumName(data.EnumCurrencyType);
+    std::string saveKey = SaveKeys::PartCurrencyBase(stateSaveKey, EnumName(data.EnumCurrencyType));
     BuildDataDic.Set(data.EnumCurrencyType,
                      std::make_unique<BuildCurrencyData>(data, BuildType, std::move(saveKey), this));
     BuildCurrencyTypeList.push_back(data.EnumCurrencyType);
@@ -120,9 +120,9 @@ std::optional<std::string> BuildItemData::GetProgressDes(EnumCurrencyType type) 
     return std::nullopt;
 }
 
-void BuildItemData::Update() {
+void BuildItemData::Update(float dt) {
     if (m_state != BuildingState::WaitBuildOver) return;
-    curBuildTime += engine::FrameTime::Delta();
+    curBuildTime += dt;
     if (curBuildTime - tempBuildTime >= 0.1f) {
         tempBuildTime = curBuildTime;
         Send::SendMsg(SendType::WaitBuildTimeChange, {MsgArg(this)});

@@ -12,7 +12,7 @@
 
 #include "framework/refdata/OrderedMap.h"
 #include "model/ModelEnums.h"
-#include "model/build/BuildCurrencyData.h"
+#include "model/builditem/BuildCurrencyData.h"
 #include "model/refdata/ConsumableData.h"
 
 class IBuildData;
@@ -53,8 +53,8 @@ public:
     float GetProgress() const;
     // "12/20" for a needed material; nothing otherwise.
     std::optional<std::string> GetProgressDes(EnumCurrencyType type) const;
-    // The finishing wait; every frame for the current world.
-    void Update();
+    // The finishing wait, `dt` seconds on; every frame for the current world.
+    void Update(float dt);
 
     std::string stateSaveKey;
     ::BuildType BuildType;

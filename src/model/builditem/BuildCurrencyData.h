@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/ModelEnums.h"
+#include "model/builditem/CountMath.h"
 #include "model/refdata/ConsumableData.h"
 
 class BuildItemData;
@@ -34,7 +35,9 @@ public:
     // Delivered = cost, nothing reserved.
     void MaxCount();
     void SetLeftCount();
-    void AddConsumableData(const ::ConsumableData& data) { BaseCount += data.ConsumableBase; }
+    void AddConsumableData(const ::ConsumableData& data) {
+        BaseCount = CountMath::Add(BaseCount, data.ConsumableBase);
+    }
     // "12/20".
     std::string GetProgressDes() const;
 

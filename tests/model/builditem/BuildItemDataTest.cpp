@@ -1,7 +1,7 @@
 // Material requirements: reservation and delivery counts, the finishing wait and its messages.
 
-#include "engine/core/FrameTime.h"
 #include "framework/save/LocalSave.h"
+#include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -36,7 +36,8 @@ TEST_F(BuildItemDataTest, PartCostIsRowAmountTimesBuildCount) {
               (std::vector<EnumCurrencyType>{EnumCurrencyType::Alloy, EnumCurrencyType::Chip}));
     EXPECT_EQ(alloy()->TaskLeftCount, 20);
     EXPECT_EQ(item->State(), BuildingState::Lock);
-    EXPECT_EQ(alloy()->GetSaveKey(), "BuildCurrencyData_Building_BuildItem_BuildingItemData_1_1_Alloy_Alloy");
+    EXPECT_EQ(alloy()->GetSaveKey(), SaveKeys::BuildCurrencyData::PartCurrencyKey(1, 1, "Alloy"));
+    EXPECT_EQ(item->stateSaveKey, SaveKeys::BuildItemData::PartStateKey(1, 1));
 }
 
 TEST_F(BuildItemDataTest, TwoWorkersReserveAndDeliverUnitByUnit) {
@@ -70,7 +71,7 @@ TEST_F(BuildItemDataTest, TwoWorkersReserveAndDeliverUnitByUnit) {
     EXPECT_EQ(rec.Count(SendType::BuildCurrencyChange), 8);
     EXPECT_EQ(rec.log.front().args.Ptr<BuildItemData>(0), item);
     EXPECT_EQ(LocalSave::GetInt(alloy()->GetSaveKey(), -1), 20);
-    EXPECT_EQ(LocalSave::GetInt(frame->GetSaveKey("Building_BuildItem"), -1),
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::BuildItemData::PartStateKey(1, 1), -1),
               static_cast<int>(BuildingState::WaitBuildOver));
 }
 
