@@ -61,7 +61,7 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
     table.source = source;
     std::vector<std::string> fields;
     bool haveFields = false;
-    bool sawContent = false;
+    bool sawText = false, sawContent = false;
     std::vector<std::string_view> cells;
     const std::string_view text = tableText;
     int number = 0;
@@ -77,6 +77,7 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
         if (line.empty()) continue;  // zero-length pieces do not count as lines
         ++number;
         if (Trim(line).empty()) continue;
+        sawText = true;
         if (number == fieldLine) {
             SplitTabs(line, cells);
             fields.clear();
@@ -110,7 +111,7 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
     }
     // A table that yields nothing is a broken file, not a design choice: say so instead of starting a
     // game without those rows.
-    if (number == 0) {
+    if (!sawText) {
         Log::Error(source + " line 1: the table is empty");
     } else if (!haveFields) {
         Log::Error(source + " line " + std::to_string(fieldLine) + ": no column names (the table has " +

@@ -136,6 +136,93 @@ TEST_F(TableLoaderTest, LineFaultsAreReportedAndSkipped) {
     }
 }
 
+TEST_F(TableLoaderTest, TablesWithoutRowsAreReportedAndLoneCarriageReturnsEndLines) {
+    struct Case {
+        const char* text;
+        const char* error;  // "" for none
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"", "t line 1: the table is empty", 0},
+        {" \n\t\n", "t line 1: the table is empty", 0},
+        {"description only\n", "t line 2: no column names (the table has 1 line)", 0},
+        {"d\nIndex\tName\n", "t line 2: the table has column names but no rows", 0},
+        {"d\nIndex\tName\n\n   \n", "t line 3: the table has column names but no rows", 0},
+        // Saved by an old Mac editor: CR alone ends each line.
+        {"d\rIndex\tName\r5\tAbc\r6\tDef\r", "", 2},
+        {"d\r\nIndex\tName\r\n5\tAbc\r\n6\tDef", "", 2},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        ParsedTable t = D2TableMgr::LoadTableByText("t", c.text, 2, 3);
+        EXPECT_EQ(t.Count(), c.rows) << c.text;
+        if (*c.error) {
+            EXPECT_TRUE(HasError(c.error)) << c.text;
+        } else {
+            EXPECT_TRUE(errors.empty()) << c.text << ": " << (errors.empty() ? "" : errors.front());
+            ASSERT_NE(t.Find("6"), nullptr) << c.text;
+            EXPECT_EQ(t.Find("6")->at("Name"), "Def");
+            EXPECT_EQ(t.Line(1), 4);
+        }
+    }
+}
+
+TEST_F(TableLoaderTest, UnreadableKeysAreRefusedWithTheirLine) {
+    // Every non-number used to become key 0, each replacing the one before without a word.
+    ParsedTable t =
+        D2TableMgr::LoadTableByText("sample", "d\nIndex\tName\nabc\tx\n\ty\n1.5\tw\n1\tz\n", 2, 3);
+    ASSERT_EQ(t.Count(), 4u);
+    EXPECT_TRUE((D2TableMgr::LoadByTable<int, RefSample>(RefSample::cacheMap, t)));
+    ASSERT_EQ(RefSample::cacheMap.size(), 1u);
+    EXPECT_EQ(RefSample::cacheMap.Get(1)->Name, "z");
+    EXPECT_TRUE(HasError("sample line 3: key \"abc\" of column Index is not valid; row left out"));
+    EXPECT_TRUE(HasError("sample line 4: key \"\" of column Index is not valid"));
+    EXPECT_TRUE(HasError("sample line 5: key \"1.5\""));
+    EXPECT_TRUE(HasError("sample表第3行解析错误"));
+
+    // Text keys: an empty key cell is refused too.
+    errors.clear();
+    RefCache<std::string, RefLanguage> texts;
+    D2TableMgr::LoadByTable(
+        texts, D2TableMgr::LoadTableByText("language", "d\nKey\tDE\n\tleer\nBuild\tBauen\n", 2, 3));
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(HasError("language line 3: key \"\" of column Key is not valid"));
+}
+
+TEST_F(TableLoaderTest, RangeCheckedNumbersAreClampedWithTableLineAndColumn) {
+    RowMap row = {{"Count", "1073741824"},
+                  {"Huge", "99999999999999999999999"},
+                  {"Neg", "-3"},
+                  {"Ok", "12"},
+                  {"Text", "many"},
+                  {"Time", "1e40"},
+                  {"NegTime", "-0.5"},
+                  {"Nan", "nan"},
+                  {"List", "5,2147483648,-1"}};
+    Reader r(row);
+    EXPECT_EQ(r.GetInt("Ok", 0, 100), 12);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(r.GetInt("Count", 1, 1000), 1000);
+    EXPECT_TRUE(HasError("sample line 7: Count 1073741824 is outside 1..1000; 1000 is used"));
+    EXPECT_EQ(r.GetInt("Huge", 0, 1000), 1000) << "too long for 64 bits is still far too large";
+    EXPECT_EQ(r.GetInt("Neg", 0, 1000), 0);
+    EXPECT_EQ(r.GetInt("Text", 1, 1000), 1) << "a non-number reads as 0, then is clamped";
+    EXPECT_FLOAT_EQ(r.GetFloat("Time", 0.0f, 86400.0f), 86400.0f);
+    EXPECT_TRUE(HasError("sample line 7: Time 1e40 is outside 0..86400; 86400 is used"));
+    EXPECT_FLOAT_EQ(r.GetFloat("NegTime", 0.0f, 86400.0f), 0.0f);
+    EXPECT_FLOAT_EQ(r.GetFloat("Nan", 0.0f, 86400.0f), 0.0f);
+    EXPECT_EQ(r.GetIntList("List", 0, 1000), (std::vector<int>{5, 1000, 0}));
+    EXPECT_TRUE(HasError("List 2147483648 is outside 0..1000"));
+    EXPECT_FALSE(r.Failed());
+
+    // Columns that name a row or a map are refused rather than clamped into another one.
+    EXPECT_EQ(r.GetIntOrFail("Ok", 0, 100), 12);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(r.GetIntOrFail("Neg", 1, 100), 0);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.Failure(), "Neg -3 is outside 1..100");
+}
+
 TEST_F(TableLoaderTest, RepeatedColumnNameLaterColumnWins) {
     ParsedTable t = D2TableMgr::LoadTableByText("t", "d\nIndex\tName\tName\n1\ta\tb\n", 2, 3);
     ASSERT_NE(t.Find("1"), nullptr);
@@ -197,7 +284,8 @@ TEST_F(TableLoaderTest, RegistryKeepsFileOrderAndLaterEqualKeyReplaces) {
     ASSERT_EQ(RefSample::cacheMap.size(), 2u);
     EXPECT_EQ(RefSample::cacheMap.Get(7)->Name, "second");
     EXPECT_EQ(RefSample::cacheMap.begin()->first, 7) << "the replaced key keeps its place";
-    EXPECT_EQ(RefSample::cacheMap.Get(7)->line, 5) << "rows are counted from 3 in parsed order";
+    EXPECT_EQ(RefSample::cacheMap.Get(7)->line, 5) << "the row's line in the file";
+    EXPECT_TRUE(HasError("sample line 5: key 7 repeats the key of line 3; the row of line 5 is used"));
     EXPECT_TRUE(HasLine("LoadTable:<sample> end !!! cnt:2"));
     EXPECT_EQ(RefBase::lineValue, nullptr);
 }

@@ -1,5 +1,7 @@
 // Material requirements: reservation and delivery counts, the finishing wait and its messages.
 
+#include <cstdint>
+
 #include "framework/save/LocalSave.h"
 #include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
@@ -134,6 +136,34 @@ TEST_F(BuildItemDataTest, FinishingWaitReportsEverySevenFramesThenCompletesOnce)
     EXPECT_EQ(item->State(), BuildingState::BuildOver);
     Frame(0.016f);
     EXPECT_EQ(rec.Count(SendType::CheckBuildEnd), 1);
+}
+
+TEST_F(BuildItemDataTest, CountsSaturateInsteadOfOverflowing) {
+    // Past what a loaded table can hold, as a save or a caller could still bring them.
+    ConsumableData big(EnumCurrencyType::Alloy, INT32_MAX, INT32_MAX);
+    big.MulValue(4);
+    EXPECT_EQ(big.ConsumableBase, INT32_MAX);
+    BuildItemData owner("test_state", BuildType::Facility, 1.0f, 0);
+    owner.AddBuildCurrencyData(big, "test_alloy");
+    BuildCurrencyData* c = owner.GetCurrencyData(EnumCurrencyType::Alloy);
+    ASSERT_NE(c, nullptr);
+    c->SetCost(3);
+    EXPECT_EQ(c->CostCount, INT32_MAX) << "base + level x add";
+    c->AddConsumableData(big);
+    EXPECT_EQ(c->BaseCount, INT32_MAX);
+    c->AddTaskCount(INT32_MAX);
+    c->AddTaskCount(INT32_MAX);
+    EXPECT_EQ(c->TaskCount, INT32_MAX);
+    EXPECT_EQ(c->TaskLeftCount, 0);
+    c->AddBuildCount(-INT32_MAX);
+    EXPECT_EQ(c->TaskCount, INT32_MAX);
+    EXPECT_EQ(c->BuildCount(), 0);
+    c->AddBuildCount(INT32_MAX);
+    c->AddBuildCount(INT32_MAX);
+    EXPECT_EQ(c->BuildCount(), INT32_MAX);
+    EXPECT_TRUE(c->IsBuildComplete());
+    EXPECT_EQ(c->TaskLeftCount, 0);
+    EXPECT_FLOAT_EQ(owner.GetProgress(), 1.0f);
 }
 
 TEST_F(BuildItemDataTest, DeliveredCountsSurviveARestartButReservationsDoNot) {

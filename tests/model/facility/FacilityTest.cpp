@@ -128,6 +128,22 @@ TEST_F(FacilityTest, StockAndReservations) {
     EXPECT_EQ(LocalSave::GetInt(SaveKeys::FacilityStorageData::StorageKey(1, 1), -1), 62);
 }
 
+TEST_F(FacilityTest, StockAndReservationsSaturate) {
+    auto* alloy = dynamic_cast<FacilityStorageData*>(get(FacilityType::AlloyPoint));
+    alloy->AddStorage(INT32_MAX, false);
+    alloy->AddStorage(INT32_MAX, false);
+    EXPECT_EQ(alloy->Storage(), INT32_MAX);
+    alloy->AddTaskStorage(INT32_MAX);
+    alloy->AddTaskStorage(INT32_MAX);
+    EXPECT_EQ(alloy->taskNum, INT32_MAX);
+    alloy->SetStorage(INT32_MIN);
+    EXPECT_EQ(alloy->GetStorageNum(), INT32_MIN) << "stock minus reservations, without wrapping round";
+    auto* press = dynamic_cast<MachineStorageData*>(get(FacilityType::PressingMachine));
+    press->AddTempStorage(INT32_MAX);
+    press->AddTempStorage(1);
+    EXPECT_EQ(press->TempStorage, INT32_MAX);
+}
+
 TEST_F(FacilityTest, LevelCompletesOnceAndStartsTheNextLevelFromNothing) {
     FacilityData* portal = get(FacilityType::Portal);
     ASSERT_TRUE(portal->StartBuild());
@@ -160,6 +176,45 @@ TEST_F(FacilityTest, LevelCompletesOnceAndStartsTheNextLevelFromNothing) {
     EXPECT_EQ(rec.log.size(), 0u);
     EXPECT_EQ(LocalSave::GetInt(SaveKeys::FacilityData::LevelKey(4, 1), -1), 1);
     EXPECT_EQ(LocalSave::GetInt(SaveKeys::BuildItemData::FacilityStateKey(4, 1), -1), 3);
+}
+
+TEST_F(FacilityTest, OrderWhileTheLevelIsUnderWayIsRefusedAndTheQueueMovesOn) {
+    FacilityData* portal = get(FacilityType::Portal);
+    ASSERT_TRUE(portal->StartBuild());
+    EXPECT_FALSE(portal->StartBuild());
+    EXPECT_TRUE(game.HasLog("StartBuild: Portal is already queued; order ignored"));
+    ASSERT_EQ(world()->GetBuildData(), portal);
+    DeliverAll(portal);
+    ASSERT_EQ(portal->buildItemData->State(), BuildingState::WaitBuildOver);
+    // Every material is in: setting it back to Building would leave it waiting for a delivery that can
+    // never come, first in the queue, for ever.
+    EXPECT_FALSE(portal->StartBuild());
+    info()->RemoveSchedule(portal);
+    EXPECT_FALSE(portal->StartBuild()) << "waiting out its build time, even outside the queue";
+    EXPECT_TRUE(game.HasLog("StartBuild: Portal is already waiting out its build time; order ignored"));
+    EXPECT_EQ(portal->buildItemData->State(), BuildingState::WaitBuildOver);
+    info()->AddSchedule(portal);
+    for (int i = 0; i < 100 && portal->Level() == 0; ++i) Frame(0.05f);
+    EXPECT_EQ(portal->Level(), 1);
+    EXPECT_EQ(info()->GetScheduleNum(), 0);
+    EXPECT_EQ(world()->GetBuildData(), nullptr);
+}
+
+TEST_F(FacilityTest, DeveloperCompletionOfAQueuedLevelTakesItOutOfTheQueue) {
+    FacilityData* portal = get(FacilityType::Portal);
+    ASSERT_TRUE(portal->StartBuild());
+    ASSERT_EQ(world()->GetBuildData(), portal);
+    portal->buildItemData->AddCurrency(EnumCurrencyType::Alloy, 2, {});
+    MsgRecorder rec({SendType::ScheduleChange, SendType::RefreshNextSchedule});
+    info()->UnLockFirst();
+    EXPECT_EQ(portal->Level(), 1);
+    EXPECT_EQ(portal->buildItemData->State(), BuildingState::BuildOver);
+    EXPECT_EQ(info()->GetScheduleNum(), 0);
+    EXPECT_EQ(rec.Kinds(), (std::vector<SendType>{SendType::ScheduleChange, SendType::RefreshNextSchedule}));
+    EXPECT_EQ(portal->buildItemData->GetCurrencyData(EnumCurrencyType::Alloy)->BuildCount(), 0)
+        << "the next level starts from nothing";
+    EXPECT_EQ(world()->GetBuildData(), nullptr);
+    EXPECT_EQ(portal->buildItemData->State(), BuildingState::BuildOver) << "not taken up again";
 }
 
 TEST_F(FacilityTest, DeveloperCompletionPicksTheFacilityThatNeedsALevel) {

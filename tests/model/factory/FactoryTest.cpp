@@ -141,6 +141,43 @@ TEST_F(FactoryTest, UnlockEventIsLoggedWithoutTheAdManager) {
     EXPECT_TRUE(game.HasLog("Event UnlockWorld WorldID=2"));
 }
 
+TEST_F(FactoryTest, OrdersGoToTheWorldOfThePartOrFacility) {
+    FactoryInfo* first = world();
+    BuildingItemData* frame = part(1);
+    FacilityData* gate = portal();
+    FactoryInfo* second = FactoryMgr::Instance().MoveToNextWorld();
+    ASSERT_TRUE(frame->StartBuild());
+    ASSERT_TRUE(gate->StartBuild());
+    EXPECT_EQ(first->buildingInfo->GetScheduleNum(), 1);
+    EXPECT_EQ(first->facilityInfo->GetScheduleNum(), 1);
+    EXPECT_EQ(second->buildingInfo->GetScheduleNum(), 0);
+    EXPECT_EQ(second->facilityInfo->GetScheduleNum(), 0);
+    EXPECT_EQ(second->GetBuildData(), nullptr) << "world 2 builds nothing of world 1";
+    EXPECT_EQ(first->GetBuildData(), frame);
+
+    // A completion leaves the queue of the item's own world.
+    frame->BuildItemData->BuildComplete();
+    EXPECT_EQ(first->buildingInfo->GetScheduleNum(), 0);
+    EXPECT_TRUE(frame->IsMax());
+    gate->buildItemData->BuildComplete();
+    EXPECT_EQ(first->facilityInfo->GetScheduleNum(), 0);
+    EXPECT_EQ(gate->Level(), 1);
+}
+
+TEST_F(FactoryTest, AnItemWithNothingToDeliverWaitsAndCompletes) {
+    // An amount of 0 needs no worker, so no delivery would ever start its wait.
+    tables.Write("buildingitemdata", kPartColumns,
+                 {{"1", "Cloister_Frame", "1", "1", "Cloister", "Frame", "Normal", "true", "Alloy", "0", "1",
+                   "i1", "Frame"}});
+    Restart();
+    ASSERT_TRUE(part(1)->StartBuild());
+    EXPECT_EQ(world()->GetBuildData(), part(1));
+    EXPECT_EQ(part(1)->BuildItemData->State(), BuildingState::WaitBuildOver);
+    for (int i = 0; i < 30 && !part(1)->IsMax(); ++i) Frame(0.05f);
+    EXPECT_TRUE(part(1)->IsMax());
+    EXPECT_EQ(world()->buildingInfo->GetScheduleNum(), 0);
+}
+
 TEST_F(FactoryTest, OnlyTheCurrentWorldRuns) {
     FactoryInfo* other = FactoryMgr::Instance().GetFactoryInfoFromID(4);
     BuildingItemData* p = other->buildingInfo->GetBuildingDataByID(1);

@@ -7,6 +7,7 @@
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
 #include "model/refdata/RefFacilityData.h"
+#include "model/refdata/RefLimits.h"
 #include "model/refdata/RefMap.h"
 #include "model/refdata/RefUnits.h"
 #include "support/TestGame.h"
@@ -109,6 +110,70 @@ TEST_F(RefRowsTest, BuildingAndMapRows) {
     EXPECT_TRUE(game.HasLog("error RefMap key:9"));
     EXPECT_EQ(RefUnits::GetRef(1), nullptr);
     EXPECT_TRUE(game.HasLog("error RefUnits key:1"));
+}
+
+TEST_F(RefRowsTest, AbsurdNumbersAreClampedOrRefusedNamingTableAndLine) {
+    tables.Write(
+        "buildingitemdata", kPartColumns,
+        {{"1", "Cloister_Frame", "1", "1073741824", "Cloister", "Frame", "Normal", "true", "Alloy,Chip",
+          "2147483647,-4", "-5", "", ""},
+         {"2", "Cloister_Floor", "0", "1", "Cloister", "Floor", "Ground", "true", "Alloy", "1", "1", "", ""},
+         {"-3", "Cloister_Wall", "1", "1", "Cloister", "Wall", "Wall", "true", "Alloy", "1", "1", "", ""}});
+    tables.Write("facilitydata", kFacilityColumns,
+                 {{"1", "PressingMachine", "false", "Alloy", "2147483647", "2147483647", "Alloy", "-1",
+                   "AlloyPlate", "99999", "99999", "", "", "", "1e40", "None", "None"}});
+    tables.Write("buildingdata", kBuildingColumns, {{"1", "Cloister", "1", "None", "Cloister", "-2"}});
+    tables.Load();
+
+    const RefBuildingItemData* part = RefBuildingItemData::cacheMap.Get(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->BuildCount, RefLimits::kMaxBuildCount);
+    EXPECT_EQ(part->ListConsumable.at(0).ConsumableBase, RefLimits::kMaxAmount);
+    EXPECT_EQ(part->ListConsumable.at(1).ConsumableBase, 0);
+    EXPECT_FLOAT_EQ(part->BuildTime, 0.0f);
+    EXPECT_TRUE(game.HasLog(
+        "refdata/buildingitemdata line 3: BuildCount 1073741824 is outside 1..1000; 1000 is used"));
+    EXPECT_TRUE(
+        game.HasLog("refdata/buildingitemdata line 3: ConsumableBase 2147483647 is outside 0..1000000"));
+    // A map or row number is not clamped into another one: those rows are left out.
+    EXPECT_EQ(RefBuildingItemData::cacheMap.size(), 1u);
+    EXPECT_TRUE(
+        game.HasLog("refdata/buildingitemdata line 4: WorldID 0 is outside 1..2147483647; row left out"));
+    EXPECT_TRUE(
+        game.HasLog("refdata/buildingitemdata line 5: Index -3 is outside 0..2147483647; row left out"));
+
+    const RefFacilityData* press = RefFacilityData::cacheMap.Get(1);
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ(press->ListConsumable.at(0).ConsumableBase, RefLimits::kMaxAmount);
+    EXPECT_EQ(press->ListConsumable.at(0).ConsumableAdd, RefLimits::kMaxAmount);
+    EXPECT_EQ(press->RawMaterialNum_1, 0);
+    EXPECT_EQ(press->ProductNum_1, RefLimits::kMaxCycleAmount);
+    EXPECT_EQ(press->MaxLevel, RefLimits::kMaxLevel);
+    EXPECT_FLOAT_EQ(press->BuildTime, RefLimits::kMaxBuildTime);
+    EXPECT_TRUE(
+        game.HasLog("refdata/facilitydata line 3: BuildTime 1e40 is outside 0..86400; 86400 is used"));
+    EXPECT_EQ(RefBuildingData::cacheMap.Get(1)->BuildingGrade, 0);
+    EXPECT_TRUE(game.HasLog("refdata/buildingdata line 3: BuildingGrade -2 is outside 0..1000; 0 is used"));
+}
+
+TEST_F(RefRowsTest, UnreadableKeysAndBrokenFilesAreReportedWithFileAndLine) {
+    tables.Write(
+        "buildingitemdata", kPartColumns,
+        {{"1", "Cloister_Frame", "1", "1", "Cloister", "Frame", "Normal", "true", "Alloy", "1", "1", "", ""},
+         {"x2", "Cloister_Floor", "1", "1", "Cloister", "Floor", "Ground", "true", "Alloy", "1", "1", "", ""},
+         {"3", "Cloister_Wall", "1", "1", "Cloister", "Wall", "Wall", "true", "Alloy", "1", "1", "", ""}});
+    tables.WriteRaw("buildingdata",
+                    "Buildings\nIndex\tBuildingType\tWorldID\tPreFacility\tName\tBuildingGrade\n");
+    tables.WriteRaw("map", "Maps\rIndex\tMapName\r1\tFactory_1_1\r2\tFactory_2_1\r");
+    tables.WriteRaw("facilitydata", "");
+    tables.Load();
+    EXPECT_EQ(RefBuildingItemData::cacheMap.size(), 2u);
+    EXPECT_TRUE(game.HasLog(
+        "refdata/buildingitemdata line 4: key \"x2\" of column Index is not valid; row left out"));
+    EXPECT_TRUE(game.HasLog("refdata/buildingdata line 2: the table has column names but no rows"));
+    EXPECT_TRUE(game.HasLog("refdata/facilitydata line 1: the table is empty"));
+    EXPECT_EQ(RefMap::cacheMap.size(), 2u) << "CR-only line ends are read as line ends";
+    EXPECT_EQ(RefMap::GetRef(2)->MapName, "Factory_2_1");
 }
 
 TEST_F(RefRowsTest, MissingTablesLeaveEmptyRegistries) {
