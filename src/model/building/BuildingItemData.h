@@ -39,7 +39,7 @@ public:
     int32_t GetLevel(int32_t offsetNum);
     bool IsMax() const;
     bool IsAllTaskComplete() const { return IsMax(); }
-    // No prerequisite facility, or it has finished its current build in the current world.
+    // No prerequisite facility, or it has finished its current build in this part's world.
     bool IsPreBuildUnLock() const;
 
     // The player's order: queues the part (ShowBuildUI, RefreshBuildStateView); false if it cannot be built.

@@ -1,7 +1,7 @@
 #pragma once
 // FactoryMgr: the current world and every world built so far in this run. It creates a world's model
-// on first use, drives the current world every frame, saves its queues when asked and routes build
-// completions to it.
+// on first use, drives the current world every frame, saves its queues when asked and routes each build
+// completion to the world that owns it.
 
 #include <cstdint>
 #include <map>

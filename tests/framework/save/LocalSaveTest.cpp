@@ -1,4 +1,5 @@
 #include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,13 @@ TEST_F(LocalSaveTest, TextWhereANumberBelongsGivesTheDefaultAndAnError) {
 }
 
 TEST_F(LocalSaveTest, TallowWrapperSharesTheSameValues) {
-    EXPECT_TRUE(Tallow::LocalSave::GetBool("IsEnd_BaseTutorialState", true));
-    Tallow::LocalSave::SetBool("IsEnd_BaseTutorialState", false);
-    EXPECT_FALSE(Tallow::LocalSave::GetBool("IsEnd_BaseTutorialState", true));
-    EXPECT_EQ(LocalSave::GetInt("IsEnd_BaseTutorialState", -1), 0);
+    EXPECT_TRUE(Tallow::LocalSave::GetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true));
+    Tallow::LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), false);
+    EXPECT_FALSE(Tallow::LocalSave::GetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true));
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), -1), 0);
 
-    Tallow::LocalSave::SetInt("FeaturesOpenID_BaseTutorialState", 3);
-    EXPECT_EQ(LocalSave::GetInt("FeaturesOpenID_BaseTutorialState", 0), 3);
+    Tallow::LocalSave::SetInt(SaveKeys::BaseTutorial::FeaturesOpenIDKey("BaseTutorialState"), 3);
+    EXPECT_EQ(LocalSave::GetInt(SaveKeys::BaseTutorial::FeaturesOpenIDKey("BaseTutorialState"), 0), 3);
     Tallow::LocalSave::PlayerSetInt("GameCount", 2);
     EXPECT_EQ(Tallow::LocalSave::PlayerGetInt("GameCount", 0), 2);
     EXPECT_EQ(Tallow::LocalSave::GetInt("GameCount", 0), 2);
@@ -91,17 +92,17 @@ TEST_F(LocalSaveTest, ListsUseTheTargetFormAndReadBackExactly) {
                                       -3.75f,
                                       0.0f,
                                       std::numeric_limits<float>::denorm_min()};
-    LocalSave::SetList<float>("BUILDING_LEFTTIME_1", times);
-    EXPECT_EQ(LocalSave::GetList<float>("BUILDING_LEFTTIME_1"), times);
+    LocalSave::SetList<float>("slot times", times);
+    EXPECT_EQ(LocalSave::GetList<float>("slot times"), times);
     LocalSave::SetString("whole", R"({"target":[3,4.5]})");  // integers are fine in a float list
     EXPECT_EQ(LocalSave::GetList<float>("whole"), (std::vector<float>{3.0f, 4.5f}));
     EXPECT_TRUE(errors.Lines().empty());
 }
 
 TEST_F(LocalSaveTest, NonFiniteTimesAreSavedAsZeroInsteadOfBreakingTheList) {
-    LocalSave::SetList<float>("FACILITY_LEFTTIME_1", {1.5f, NAN, INFINITY});
-    EXPECT_TRUE(errors.Any("'FACILITY_LEFTTIME_1'"));
-    EXPECT_EQ(LocalSave::GetList<float>("FACILITY_LEFTTIME_1"), (std::vector<float>{1.5f, 0.0f, 0.0f}));
+    LocalSave::SetList<float>("bad times", {1.5f, NAN, INFINITY});
+    EXPECT_TRUE(errors.Any("'bad times'"));
+    EXPECT_EQ(LocalSave::GetList<float>("bad times"), (std::vector<float>{1.5f, 0.0f, 0.0f}));
 }
 
 TEST_F(LocalSaveTest, MalformedListReadsAsEmptyWithAnErrorAndIsLeftIntact) {
@@ -125,17 +126,17 @@ TEST_F(LocalSaveTest, MalformedListReadsAsEmptyWithAnErrorAndIsLeftIntact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         errors.Clear();
-        LocalSave::SetString("FACILITY_BUILDID_2", c.text);
-        bool empty = c.asFloat ? LocalSave::GetList<float>("FACILITY_BUILDID_2").empty()
-                               : LocalSave::GetList<int>("FACILITY_BUILDID_2").empty();
+        LocalSave::SetString("build ids", c.text);
+        bool empty = c.asFloat ? LocalSave::GetList<float>("build ids").empty()
+                               : LocalSave::GetList<int>("build ids").empty();
         EXPECT_TRUE(empty);
-        EXPECT_TRUE(errors.Any("'FACILITY_BUILDID_2'"));
-        EXPECT_EQ(LocalSave::GetString("FACILITY_BUILDID_2", ""), c.text);
+        EXPECT_TRUE(errors.Any("'build ids'"));
+        EXPECT_EQ(LocalSave::GetString("build ids", ""), c.text);
     }
     errors.Clear();
-    LocalSave::SetInt("FACILITY_BUILDID_3", 4);  // an integer where a list belongs
-    EXPECT_TRUE(LocalSave::GetList<int>("FACILITY_BUILDID_3").empty());
-    EXPECT_TRUE(errors.Any("'FACILITY_BUILDID_3'"));
+    LocalSave::SetInt("not a list", 4);  // an integer where a list belongs
+    EXPECT_TRUE(LocalSave::GetList<int>("not a list").empty());
+    EXPECT_TRUE(errors.Any("'not a list'"));
 }
 
 TEST_F(LocalSaveTest, SavedValuesSurviveARestart) {
@@ -143,7 +144,7 @@ TEST_F(LocalSaveTest, SavedValuesSurviveARestart) {
     LocalSave::SetInt("CUR_WORLD_ID_KEY", 3);
     LocalSave::SetBool("ISSHOW", true);
     LocalSave::SetString("OfflineDate", "1700000123");
-    LocalSave::SetList<float>("BUILDING_LEFTTIME_3", {4.25f});
+    LocalSave::SetList<float>("kept times", {4.25f});
     EXPECT_TRUE(FileContents(path).empty());  // writing alone does not flush
     ASSERT_TRUE(LocalSave::SaveAll());
     EXPECT_EQ(FileContents(path).size(), 4u);  // on disk before any close
@@ -154,7 +155,7 @@ TEST_F(LocalSaveTest, SavedValuesSurviveARestart) {
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 1), 3);
     EXPECT_TRUE(LocalSave::GetBool("ISSHOW", false));
     EXPECT_EQ(LocalSave::GetString("OfflineDate", "0"), "1700000123");
-    EXPECT_EQ(LocalSave::GetList<float>("BUILDING_LEFTTIME_3"), (std::vector<float>{4.25f}));
+    EXPECT_EQ(LocalSave::GetList<float>("kept times"), (std::vector<float>{4.25f}));
 
     LocalSave::DeleteAll();
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 1), 1);
