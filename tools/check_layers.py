@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a target that its own target does not link.
+
+The link graph comes from CMake: configuring writes layer_graph.tsv into the build folder (see
+sw_write_layer_graph in cmake/Starwright.cmake), one line per target of the project:
+
+    name <TAB> type <TAB> source dir <TAB> sources <TAB> link libraries <TAB> interface link libraries
+        <TAB> targets it must never reach (the SW_FORBIDDEN property)
+
+A file belongs to the target that lists it among its sources; a file no target lists (a header) belongs
+to the target defined in the nearest folder above it (a library rather than an executable when a folder
+holds both). A file may include files of its own target and of every target its target links, directly
+or through the interface links of those; nothing else. Header-only (INTERFACE) targets own their folder
+like any other.
+
+A target with SW_FORBIDDEN (the model: no scene, render or UI header) is checked further: no file of it
+may reach a file of those targets through any chain of includes, even where every single step is legal.
+
+Usage: check_layers.py --graph BUILD/layer_graph.tsv --root SOURCE_DIR [--inject FILE:HEADER ...]
+--inject adds a pretend include line to FILE (for the check's own test: it must then fail).
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SCANNED_DIRS = ("src", "tests", "bench")
+SOURCE_EXTS = (".h", ".hpp", ".cpp", ".cc", ".inl")
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+EXECUTABLE = "EXECUTABLE"
+
+
+class Target:
+    def __init__(self, name, kind, source_dir, sources, links, iface_links, forbidden):
+        self.name = name
+        self.kind = kind
+        self.source_dir = os.path.normpath(source_dir)
+        self.sources = sources
+        self.links = links
+        self.iface_links = iface_links
+        self.forbidden = forbidden
+
+
+def split_list(text):
+    return [item for item in text.split(";") if item] if text else []
+
+
+def strip_genex(item):
+    """The target named by a link item, or None when it gives no usage requirements."""
+    if item.startswith("$<LINK_ONLY:"):
+        return None  # a private link of a static library: linked, but its headers are not ours
+    if item.startswith("$<"):
+        return None
+    return item
+
+
+def read_graph(path):
+    targets = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            fields = line.split("\t")
+            while len(fields) < 7:
+                fields.append("")
+            name, kind, source_dir, sources, links, iface, forbidden = fields[:7]
+            srcs = []
+            for s in split_list(sources):
+                if s.startswith("$<"):
+                    continue
+                srcs.append(os.path.normpath(s if os.path.isabs(s) else os.path.join(source_dir, s)))
+            targets[name] = Target(name, kind, source_dir, srcs,
+                                   [t for t in map(strip_genex, split_list(links)) if t],
+                                   [t for t in map(strip_genex, split_list(iface)) if t],
+                                   set(split_list(forbidden)))
+    return targets
+
+
+def closure(targets):
+    """Every project target whose headers each target may include (its own excluded)."""
+    iface_memo = {}
+
+    def iface_closure(name, stack=()):
+        if name in iface_memo:
+            return iface_memo[name]
+        result = set()
+        t = targets.get(name)
+        if t and name not in stack:
+            for dep in t.iface_links:
+                if dep in targets:
+                    result.add(dep)
+                    result |= iface_closure(dep, stack + (name,))
+        iface_memo[name] = result
+        return result
+
+    allowed = {}
+    for name, t in targets.items():
+        direct = t.iface_links if t.kind == "INTERFACE_LIBRARY" else t.links
+        result = set()
+        for dep in direct:
+            if dep in targets:
+                result.add(dep)
+                result |= iface_closure(dep)
+        allowed[name] = result
+    return allowed
+
+
+class Owners:
+    def __init__(self, targets):
+        self.by_source = {}
+        self.by_dir = {}
+        for t in targets.values():
+            for s in t.sources:
+                self.by_source.setdefault(s, []).append(t.name)
+            self.by_dir.setdefault(t.source_dir, []).append(t)
+
+    def of(self, path):
+        """The targets a file belongs to (several only for a header shared by executables of one folder)."""
+        if path in self.by_source:
+            return self.by_source[path]
+        d = os.path.dirname(path)
+        while True:
+            if d in self.by_dir:
+                here = self.by_dir[d]
+                libraries = [t.name for t in here if t.kind != EXECUTABLE]
+                return libraries if libraries else [t.name for t in here]
+            parent = os.path.dirname(d)
+            if parent == d:
+                return []
+            d = parent
+
+
+def resolve(include, quoted, includer, roots):
+    candidates = []
+    if quoted:
+        candidates.append(os.path.join(os.path.dirname(includer), include))
+    candidates += [os.path.join(r, include) for r in roots]
+    for c in candidates:
+        if os.path.isfile(c):
+            return os.path.normpath(c)
+    return None
+
+
+def reach_breaches(files, edges, owners, targets, root, direct):
+    """Files of a target with SW_FORBIDDEN that reach a forbidden target through a chain of includes."""
+    out = []
+    for path in files:
+        mine = owners.of(path)
+        forbidden = set()
+        for m in mine:
+            forbidden |= targets[m].forbidden
+        if not forbidden:
+            continue
+        # Breadth first, so the chain reported is a shortest one.
+        parent = {path: None}
+        queue = [path]
+        while queue:
+            current = queue.pop(0)
+            for number, include, nxt in edges.get(current, []):
+                if nxt in parent:
+                    continue
+                parent[nxt] = (current, number, include)
+                hit = [t for t in owners.of(nxt) if t in forbidden]
+                if hit and current == path and (path, number) in direct:
+                    continue  # that very line is reported already
+                if hit:
+                    chain = []
+                    node = nxt
+                    while parent[node] is not None:
+                        prev, n, inc = parent[node]
+                        chain.append('%s:%d "%s"' % (os.path.relpath(prev, root), n, inc))
+                        node = prev
+                    chain.reverse()
+                    out.append('%s: reaches target %s, which %s must never include: %s' %
+                               (chain[0].split(" ")[0], hit[0], " / ".join(mine), " -> ".join(chain)))
+                    queue = []
+                    break
+                queue.append(nxt)
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--graph", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--inject", action="append", default=[])
+    args = parser.parse_args()
+
+    root = os.path.normpath(os.path.abspath(args.root))
+    targets = read_graph(args.graph)
+    allowed = closure(targets)
+    owners = Owners(targets)
+    roots = [os.path.join(root, "src"), os.path.join(root, "tests")]
+
+    injected = {}
+    for item in args.inject:
+        file, _, header = item.partition(":")
+        injected.setdefault(os.path.normpath(os.path.join(root, file)), []).append(header)
+
+    files = []
+    for top in SCANNED_DIRS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            dirnames.sort()
+            for fn in sorted(filenames):
+                if fn.endswith(SOURCE_EXTS):
+                    files.append(os.path.join(dirpath, fn))
+
+    breaches = []
+    direct = set()  # (file, line) of the includes reported above
+    edges = {}  # file -> [(line, include text, resolved file)]
+    for path in files:
+        rel = os.path.relpath(path, root)
+        mine = owners.of(path)
+        lines = []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = [(n, line) for n, line in enumerate(f, 1)]
+        lines += [(0, '#include "%s"' % h) for h in injected.get(path, [])]
+        for number, line in lines:
+            m = INCLUDE_RE.match(line)
+            if not m:
+                continue
+            include = m.group(2)
+            target_file = resolve(include, m.group(1) == '"', path, roots)
+            if target_file is None:
+                continue  # a system or third-party header
+            edges.setdefault(path, []).append((number, include, target_file))
+            theirs = owners.of(target_file)
+            where = "%s:%d" % (rel, number)
+            if not theirs:
+                breaches.append('%s: includes "%s", which belongs to no target' % (where, include))
+                continue
+            if not mine:
+                breaches.append('%s: belongs to no target but includes "%s" of %s' % (where, include, theirs[0]))
+                continue
+            if any(t in mine or t in allowed[m_] for m_ in mine for t in theirs):
+                continue
+            direct.add((path, number))
+            breaches.append('%s: includes "%s" of target %s, which %s does not link' %
+                            (where, include, " / ".join(theirs), " / ".join(mine)))
+
+    breaches += reach_breaches(files, edges, owners, targets, root, direct)
+
+    for b in breaches:
+        print(b)
+    if breaches:
+        print("%d include(s) break the layers (of %d files)." % (len(breaches), len(files)))
+        return 1
+    print("%d files: every include stays inside what its target links." % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
