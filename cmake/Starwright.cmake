@@ -61,6 +61,16 @@ function(sw_forbid name)
   set_property(TARGET ${name} APPEND PROPERTY SW_FORBIDDEN ${ARGN})
 endfunction()
 
+# Targets that a target must never link, privately or through others (the logic layers: nothing that
+# needs SDL, GL, fonts or audio). Checked by tools/check_layers.py.
+function(sw_forbid_links name)
+  set_property(TARGET ${name} APPEND PROPERTY SW_FORBIDDEN_LINKS ${ARGN})
+endfunction()
+
+# The engine's presentation targets, which the logic layers never link.
+set(SW_PRESENTATION_TARGETS engine_render engine_ui engine_input engine_audio engine_window engine_presentation
+  framework_views framework_lang framework_proxy framework_camera framework_window)
+
 # sw_write_layer_graph(FILE): writes every target of the tree with its folder, sources and links, one line
 # each, for tools/check_layers.py (the suite's include check). Call once, after every target is defined.
 function(_sw_collect_targets dir out)
@@ -89,12 +99,13 @@ function(sw_write_layer_graph file)
     endif()
     get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
     get_target_property(forbidden ${t} SW_FORBIDDEN)
-    foreach(v sources links iface forbidden)
+    get_target_property(forbidden_links ${t} SW_FORBIDDEN_LINKS)
+    foreach(v sources links iface forbidden forbidden_links)
       if(NOT ${v})
         set(${v} "")
       endif()
     endforeach()
-    string(APPEND text "${t}\t${type}\t${dir}\t${sources}\t${links}\t${iface}\t${forbidden}\n")
+    string(APPEND text "${t}\t${type}\t${dir}\t${sources}\t${links}\t${iface}\t${forbidden}\t${forbidden_links}\n")
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

@@ -5,7 +5,8 @@ The link graph comes from CMake: configuring writes layer_graph.tsv into the bui
 sw_write_layer_graph in cmake/Starwright.cmake), one line per target of the project:
 
     name <TAB> type <TAB> source dir <TAB> sources <TAB> link libraries <TAB> interface link libraries
-        <TAB> targets it must never reach (the SW_FORBIDDEN property)
+        <TAB> targets it must never reach by include (SW_FORBIDDEN)
+        <TAB> targets it must never link, not even privately or through others (SW_FORBIDDEN_LINKS)
 
 A file belongs to the target that lists it among its sources; a file no target lists (a header) belongs
 to the target defined in the nearest folder above it (a library rather than an executable when a folder
@@ -15,6 +16,8 @@ like any other.
 
 A target with SW_FORBIDDEN (the model: no scene, render or UI header) is checked further: no file of it
 may reach a file of those targets through any chain of includes, even where every single step is legal.
+A target with SW_FORBIDDEN_LINKS (the logic layers: no SDL, GL, fonts or audio) must not have those in
+its link closure at all.
 
 Usage: check_layers.py --graph BUILD/layer_graph.tsv --root SOURCE_DIR [--inject FILE:HEADER ...]
 --inject adds a pretend include line to FILE (for the check's own test: it must then fail).
@@ -32,7 +35,8 @@ EXECUTABLE = "EXECUTABLE"
 
 
 class Target:
-    def __init__(self, name, kind, source_dir, sources, links, iface_links, forbidden):
+    def __init__(self, name, kind, source_dir, sources, links, iface_links, forbidden, forbidden_links,
+                 all_links):
         self.name = name
         self.kind = kind
         self.source_dir = os.path.normpath(source_dir)
@@ -40,10 +44,20 @@ class Target:
         self.links = links
         self.iface_links = iface_links
         self.forbidden = forbidden
+        self.forbidden_links = forbidden_links
+        self.all_links = all_links  # private and link-only ones too
 
 
 def split_list(text):
     return [item for item in text.split(";") if item] if text else []
+
+
+def link_target(item):
+    """The target a link item links, usage requirements or not."""
+    m = re.match(r"^\$<LINK_ONLY:([^>]+)>$", item)
+    if m:
+        return m.group(1)
+    return None if item.startswith("$<") else item
 
 
 def strip_genex(item):
@@ -63,9 +77,9 @@ def read_graph(path):
             if not line:
                 continue
             fields = line.split("\t")
-            while len(fields) < 7:
+            while len(fields) < 8:
                 fields.append("")
-            name, kind, source_dir, sources, links, iface, forbidden = fields[:7]
+            name, kind, source_dir, sources, links, iface, forbidden, forbidden_links = fields[:8]
             srcs = []
             for s in split_list(sources):
                 if s.startswith("$<"):
@@ -74,7 +88,8 @@ def read_graph(path):
             targets[name] = Target(name, kind, source_dir, srcs,
                                    [t for t in map(strip_genex, split_list(links)) if t],
                                    [t for t in map(strip_genex, split_list(iface)) if t],
-                                   set(split_list(forbidden)))
+                                   set(split_list(forbidden)), set(split_list(forbidden_links)),
+                                   [t for t in map(link_target, split_list(links) + split_list(iface)) if t])
     return targets
 
 
@@ -141,6 +156,32 @@ def resolve(include, quoted, includer, roots):
         if os.path.isfile(c):
             return os.path.normpath(c)
     return None
+
+
+def link_breaches(targets):
+    """Targets that link, by any road, a target they must never link."""
+    out = []
+    for name in sorted(targets):
+        t = targets[name]
+        if not t.forbidden_links:
+            continue
+        parent = {name: None}
+        queue = [name]
+        while queue:
+            current = queue.pop(0)
+            for dep in targets[current].all_links:
+                if dep not in targets or dep in parent:
+                    continue
+                parent[dep] = current
+                if dep in t.forbidden_links:
+                    road = [dep]
+                    while parent[road[-1]] is not None:
+                        road.append(parent[road[-1]])
+                    out.append("target %s links %s, which it must never link: %s" %
+                               (name, dep, " -> ".join(reversed(road))))
+                    continue
+                queue.append(dep)
+    return out
 
 
 def reach_breaches(files, edges, owners, targets, root, direct):
@@ -241,13 +282,14 @@ def main():
                             (where, include, " / ".join(theirs), " / ".join(mine)))
 
     breaches += reach_breaches(files, edges, owners, targets, root, direct)
+    breaches += link_breaches(targets)
 
     for b in breaches:
         print(b)
     if breaches:
-        print("%d include(s) break the layers (of %d files)." % (len(breaches), len(files)))
+        print("%d breach(es) of the layers (%d files checked)." % (len(breaches), len(files)))
         return 1
-    print("%d files: every include stays inside what its target links." % len(files))
+    print("%d files: every include and every link stays inside the layers." % len(files))
     return 0
 
 
