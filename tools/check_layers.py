@@ -273,8 +273,7 @@ def main():
                 breaches.append('%s: includes "%s", which belongs to no target' % (where, include))
                 continue
             if not mine:
-                breaches.append('%s: belongs to no target but includes "%s" of %s' % (where, include, theirs[0]))
-                continue
+                continue  # built by no target (bench/ without SW_BENCH); an include of it is reported
             if any(t in mine or t in allowed[m_] for m_ in mine for t in theirs):
                 continue
             direct.add((path, number))
