@@ -10,7 +10,7 @@ sw_write_layer_graph in cmake/Starwright.cmake), one line per target of the proj
 
 A file belongs to the target that lists it among its sources; a file no target lists (a header) belongs
 to the target defined in the nearest folder above it (a library rather than an executable when a folder
-holds both). A file may include files of its own target and of every target its target links, directly
+holds both, and one that lists no header of its own rather than one that does). A file may include files of its own target and of every target its target links, directly
 or through the interface links of those; nothing else. Header-only (INTERFACE) targets own their folder
 like any other.
 
@@ -30,6 +30,7 @@ import sys
 
 SCANNED_DIRS = ("src", "tests", "bench")
 SOURCE_EXTS = (".h", ".hpp", ".cpp", ".cc", ".inl")
+HEADER_EXTS = (".h", ".hpp", ".inl")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 EXECUTABLE = "EXECUTABLE"
 
@@ -139,8 +140,10 @@ class Owners:
         while True:
             if d in self.by_dir:
                 here = self.by_dir[d]
-                libraries = [t.name for t in here if t.kind != EXECUTABLE]
-                return libraries if libraries else [t.name for t in here]
+                libraries = [t for t in here if t.kind != EXECUTABLE]
+                # A target that lists headers claims those; the folder's other files go to the others.
+                implicit = [t for t in libraries if not any(s.endswith(HEADER_EXTS) for s in t.sources)]
+                return [t.name for t in (implicit or libraries or here)]
             parent = os.path.dirname(d)
             if parent == d:
                 return []
