@@ -31,10 +31,81 @@ function(sw_test name)
     PROPERTIES ENVIRONMENT "SW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# sw_test_support(NAME HEADERS a.h ... [SOURCES a.cpp ...] LIBS dep ...): a helper shared by test binaries
+# of several folders, as a target of its own so that each test that includes it links it (and what it
+# needs). Header-only without SOURCES. Its headers belong to it, not to the tests of the folder.
+function(sw_test_support name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;SOURCES;LIBS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE ${ARG_HEADERS})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
 # sw_bench(NAME SOURCES a.cpp ... LIBS dep ...): a Google Benchmark binary, built but never run by CTest.
 function(sw_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Targets that a target must never reach, not even through a chain of includes that is legal at every step
+# (the model: no scene, render or UI header). Checked by tools/check_layers.py.
+function(sw_forbid name)
+  set_property(TARGET ${name} APPEND PROPERTY SW_FORBIDDEN ${ARGN})
+endfunction()
+
+# Targets that a target must never link, privately or through others (the logic layers: nothing that
+# needs SDL, GL, fonts or audio). Checked by tools/check_layers.py.
+function(sw_forbid_links name)
+  set_property(TARGET ${name} APPEND PROPERTY SW_FORBIDDEN_LINKS ${ARGN})
+endfunction()
+
+# The engine's presentation targets, which the logic layers never link.
+set(SW_PRESENTATION_TARGETS engine_render engine_ui engine_input engine_audio engine_window engine_presentation
+  framework_views framework_lang framework_proxy framework_camera framework_window)
+
+# sw_write_layer_graph(FILE): writes every target of the tree with its folder, sources and links, one line
+# each, for tools/check_layers.py (the suite's include check). Call once, after every target is defined.
+function(_sw_collect_targets dir out)
+  get_property(here DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _sw_collect_targets(${sub} below)
+    list(APPEND here ${below})
+  endforeach()
+  set(${out} ${here} PARENT_SCOPE)
+endfunction()
+
+function(sw_write_layer_graph file)
+  _sw_collect_targets(${PROJECT_SOURCE_DIR} all_targets)
+  set(text "")
+  foreach(t ${all_targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    get_target_property(forbidden ${t} SW_FORBIDDEN)
+    get_target_property(forbidden_links ${t} SW_FORBIDDEN_LINKS)
+    foreach(v sources links iface forbidden forbidden_links)
+      if(NOT ${v})
+        set(${v} "")
+      endif()
+    endforeach()
+    string(APPEND text "${t}\t${type}\t${dir}\t${sources}\t${links}\t${iface}\t${forbidden}\t${forbidden_links}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()

@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/msg/Send.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 class FactoryInfo;
 
@@ -74,7 +74,7 @@ private:
     std::vector<std::unique_ptr<Listener>> listeners_;
 };
 
-// A test over the model alone: a clean process (TestGame, not booted), tables of its own, a save file
+// A test over the model alone: a clean process (TestProcess), tables of its own, a save file
 // that survives Restart(), and FactoryMgr started as start-up does.
 class ModelTest : public ::testing::Test {
 protected:
@@ -91,7 +91,7 @@ protected:
     // One frame of `dt` seconds of the current world.
     void Frame(float dt);
 
-    TestGame game;
+    TestProcess game;
     TempTables tables;
     std::string savePath;
 };

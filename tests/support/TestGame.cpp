@@ -5,6 +5,16 @@
 #include <string>
 
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Ui.h"
 #include "framework/core/Launch.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +62,8 @@ bool TestGame::Boot(const std::vector<std::string>& extraArgs) {
     options.fixedDt = fixedDt_;
     app_ = std::make_unique<GameApp>();
     running_ = app_->Boot(options, wire_);
+    finger_.clear();
+    if (running_) InstallFinger();
     return running_;
 }
 
@@ -89,6 +101,93 @@ bool TestGame::Restart() {
     Quit();
     std::vector<std::string> extra = extra_;
     return Boot(extra);
+}
+
+// The finger works as the window's event pump does: a new input frame, this frame's touch events, then the
+// touches handed to the event system, all in the frame's first stage. It starts a new input frame only
+// while a tap is under way (and once after it, so the lifted finger is gone), so tests that feed Input
+// themselves see it as before.
+void TestGame::InstallFinger() {
+    engine::Runtime::AddStage(engine::FrameStage::PollEvents, [this] { FeedFinger(); });
+}
+
+void TestGame::FeedFinger() {
+    if (finger_.empty()) return;
+    const FingerStep step = finger_.front();
+    finger_.erase(finger_.begin());
+    constexpr int kFinger = 1;
+    engine::Input::BeginFrame();
+    engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
+    if (step.kind == FingerStep::Down) engine::Input::TouchDown(kFinger, step.position);
+    if (step.kind == FingerStep::Up) engine::Input::TouchUp(kFinger, step.position);
+    engine::ui::FeedTouches(engine::Input::pointerTouches());
+}
+
+void TestGame::TapWorld(engine::Vec2 screenPos) {
+    if (!app_) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: a tap before Boot"});
+        return;
+    }
+    // A settle step left from the last tap is simply replaced: its input frame starts with the press.
+    finger_ = {{FingerStep::Down, screenPos}, {FingerStep::Up, screenPos}, {FingerStep::Settle, screenPos}};
+    Step(2);
+}
+
+bool TestGame::UIScreenPoint(const std::string& path, engine::Vec2& out) {
+    std::string full = path.empty() || path[0] != '/' ? "/" + path : path;
+    engine::GameObject* go = engine::Scene::Current().Find(full);
+    if (!go || !go->activeInHierarchy()) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: no active UI object at " + path});
+        return false;
+    }
+    auto* rect = go->GetComponent<engine::ui::RectTransform>();
+    if (!rect) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: " + path + " has no RectTransform"});
+        return false;
+    }
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::ui::Canvas* canvas = nullptr;
+    for (engine::Transform* t = &go->transform(); t && !canvas; t = t->parent())
+        canvas = t->gameObject().GetComponent<engine::ui::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas || canvas->renderMode == engine::ui::RenderMode::ScreenSpaceOverlay) {
+        out = engine::Vec2(centre);  // overlay canvases: world units are screen pixels
+        return true;
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: no main camera to see " + path});
+        return false;
+    }
+    const engine::Vec3 screen = engine::WorldToScreenPoint(
+        *camera, centre, engine::Vec2(engine::Screen::width(), engine::Screen::height()));
+    out = engine::Vec2(screen);
+    return screen.z > 0;
+}
+
+bool TestGame::TapUI(const std::string& path) {
+    engine::Vec2 at;
+    if (!UIScreenPoint(path, at)) return false;
+    TapWorld(at);
+    return true;
+}
+
+bool TestGame::TapWorldAt(const engine::Vec3& worldPos) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: no main camera for a tap in the world"});
+        return false;
+    }
+    const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 screen = engine::WorldToScreenPoint(*camera, worldPos, size);
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y) {
+        lines_.push_back({engine::LogLevel::Error, "TestGame: the world point is not on the screen"});
+        return false;
+    }
+    TapWorld(engine::Vec2(screen));
+    return true;
 }
 
 int TestGame::CountLog(const std::string& part) const {

@@ -1,7 +1,8 @@
 #pragma once
 // TestGame: the real game, booted headless in a fresh temporary data folder, with a wall clock the test
 // controls and a fixed frame delta. Captures every log line. Its destructor tears the whole process
-// state down, so each test case starts from nothing.
+// state down, so each test case starts from nothing. Taps reach the game as a player's finger would:
+// through the input module and the event system (UI first, then the world's colliders).
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 class TestGame {
 public:
@@ -35,6 +37,20 @@ public:
     void StepSeconds(double seconds);
     // Steps until start-up has finished (Launch.isAllInit) or `maxFrames` ran; true when it finished.
     bool StepUntilReady(int maxFrames = 600);
+    // A finger pressed in one frame and lifted in the next, at the centre of the active UI object at `path`
+    // ("Canvas/Root/Button": a root object, then children by name; a leading "/" is allowed), as laid out
+    // by the last frame. The event system routes it: a covering object takes it, as it would a player's
+    // tap. False (logged) when there is no such active object with a RectTransform.
+    bool TapUI(const std::string& path);
+    // The same at a screen point (pixels, origin bottom-left, y up): whatever is there gets it, the UI
+    // first, then the world's colliders.
+    void TapWorld(engine::Vec2 screenPos);
+    // The same where the main camera sees `worldPos`. False (logged) without a main camera or when the
+    // point is behind it or off the screen.
+    bool TapWorldAt(const engine::Vec3& worldPos);
+    // The screen point of the centre of the UI object at `path`, as TapUI finds it.
+    bool UIScreenPoint(const std::string& path, engine::Vec2& out);
+
     // Moves the wall clock without running frames (time spent away from the game).
     void AdvanceClock(double seconds) { clock_ += seconds; }
     void SetClock(double secondsSince1970) { clock_ = secondsSince1970; }
@@ -54,6 +70,14 @@ public:
     float fixedDt() const { return fixedDt_; }
 
 private:
+    struct FingerStep {
+        enum Kind { Down, Up, Settle } kind;
+        engine::Vec2 position;
+    };
+    void InstallFinger();
+    void FeedFinger();
+
+    std::vector<FingerStep> finger_;  // one step per frame, first due first
     std::unique_ptr<GameApp> app_;
     std::string dataDir_;
     std::vector<std::string> args_;

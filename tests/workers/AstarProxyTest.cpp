@@ -3,7 +3,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 #include "workers/AstarProxy.h"
 #include "workers/FlyPlatformViewProxy.h"
 
@@ -31,7 +31,7 @@ protected:
     }
     Vec3 Pos() const { return figure->transform().position(); }
 
-    TestGame game;
+    TestProcess game;
     GameObject* figure = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/tools/EMath.h"
 #include "framework/util/ObjectPool.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 #include "workers/FlyItemMgr.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ protected:
     }
     static size_t Parked() { return ObjectPool::Instance().poolDic["Alloy_w1(Clone)"].size(); }
 
-    TestGame game;
+    TestProcess game;
     Transform* start = nullptr;
     Transform* end = nullptr;
 };

@@ -16,6 +16,10 @@ void RegisterUiComponents();
 // Sizes overlay canvases to the screen, runs layout, places rects and builds every canvas's draw list.
 void UpdateCanvases();
 
+// Every active root canvas's draw list, world-space canvases first, then overlay canvases by sort order
+// (ties keep hierarchy order). Clears `out` first. The data stays valid until the next UpdateCanvases().
+void CollectDrawLists(std::vector<CanvasDraw>& out);
+
 // The same lists as CollectDrawLists, without copying; valid until the next UpdateCanvases().
 void CollectDrawListPointers(std::vector<const CanvasDraw*>& out);
 

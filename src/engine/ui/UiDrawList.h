@@ -10,7 +10,8 @@
 // rectangle is already dropped or cut on the CPU where it is an axis-aligned quad, so a renderer that
 // cannot scissor (world-space canvases) still draws almost right; overlay renderers should scissor.
 //
-// Frame use: call UpdateCanvases() once after LateUpdate (layout, geometry), then CollectDrawLists().
+// Frame use: call UpdateCanvases() once after LateUpdate (layout, geometry), then CollectDrawLists()
+// (engine/ui/Ui.h).
 
 #include <cstdint>
 #include <vector>
@@ -63,9 +64,5 @@ struct CanvasDraw {
     std::vector<uint32_t> indices;  // triangles, indexing `vertices`
     std::vector<UiDrawCommand> commands;
 };
-
-// Every active root canvas's draw list, world-space canvases first, then overlay canvases by sort order
-// (ties keep hierarchy order). Clears `out` first. The data stays valid until the next UpdateCanvases().
-void CollectDrawLists(std::vector<CanvasDraw>& out);
 
 }  // namespace engine::ui

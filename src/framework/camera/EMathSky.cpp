@@ -1,8 +1,7 @@
-// Tallow::EMath::ChangeSkybox lives with the views: the sky belongs to the renderer.
+#include "framework/camera/EMathSky.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "framework/tools/EMath.h"
 
 namespace Tallow {
 

@@ -1,5 +1,6 @@
-// The members of Util that need the UI toolkit and the localisation (declared in framework/util/Util.h).
+// The members of Util that need the UI toolkit and the localisation.
 
+#include "framework/lang/UtilUi.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #include "framework/proxy/BaseEventTriggerSend.h"
 
 #include "engine/scene/GameObject.h"
-#include "framework/tools/TallowUtil.h"
+#include "framework/proxy/TallowUtilUi.h"
 
 namespace Tallow {
 namespace {

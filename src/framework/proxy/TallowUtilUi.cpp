@@ -1,12 +1,11 @@
-// The members of Tallow::Util that need the UI toolkit or the animator (declared in
-// framework/tools/TallowUtil.h).
+// The members of Tallow::Util that need the UI toolkit or the animator.
 
+#include "framework/proxy/TallowUtilUi.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/tools/TallowUtil.h"
 
 namespace Tallow {
 

@@ -11,15 +11,15 @@ namespace {
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
-std::string_view Util::TrimWhite(std::string_view text) {
+std::string_view Util::detail::TrimWhite(std::string_view text) {
     while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
     return text;
 }
 
-void Util::LogEmptyRandomList() { engine::Log::Error("get random list is null"); }
+void Util::detail::LogEmptyRandomList() { engine::Log::Error("get random list is null"); }
 
-void Util::LogEnumFailure(const std::string& item, bool empty) {
+void Util::detail::LogEnumFailure(const std::string& item, bool empty) {
     engine::Log::Error(std::string("Failed to convert string to enum: ") +
                        (empty ? "Must specify valid information for parsing in the string."
                               : "Requested value '" + item + "' was not found."));
@@ -34,7 +34,7 @@ std::vector<int> Util::ConvertStringArrayToIntArray(const std::vector<std::strin
     std::vector<int> out;
     out.reserve(items.size());
     for (const std::string& item : items) {
-        std::string_view text = TrimWhite(item);
+        std::string_view text = Util::detail::TrimWhite(item);
         // from_chars takes '-' but not '+'; one sign at most.
         const bool plus = !text.empty() && text.front() == '+';
         if (plus) text.remove_prefix(1);

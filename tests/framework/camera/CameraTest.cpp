@@ -4,7 +4,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "framework/tools/EMath.h"
+#include "framework/camera/EMathSky.h"
 
 #include <cmath>
 

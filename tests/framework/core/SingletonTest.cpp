@@ -6,7 +6,7 @@
 #include "framework/base/Singleton.h"
 #include "framework/base/SingletonMonoBehavior.h"
 #include "framework/core/CoDelegator.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 namespace {
 class Counter : public Singleton<Counter> {
@@ -17,7 +17,7 @@ class Keeper : public SingletonMonoBehavior<Keeper> {};
 }  // namespace
 
 TEST(SingletonTest, LazyStableAndResetBetweenCases) {
-    TestGame game;
+    TestProcess game;
     Counter& a = Counter::Instance();
     a.value = 7;
     EXPECT_EQ(&Counter::Instance(), &a);
@@ -27,7 +27,7 @@ TEST(SingletonTest, LazyStableAndResetBetweenCases) {
 }
 
 TEST(SingletonTest, SceneSingletonIsCreatedNamedAfterItsTypeAndTheFirstWins) {
-    TestGame game;
+    TestProcess game;
     engine::Scene& scene = engine::Scene::Current();
     Keeper* k = Keeper::Instance();
     ASSERT_TRUE(k);
@@ -53,7 +53,7 @@ TEST(SingletonTest, SceneSingletonIsCreatedNamedAfterItsTypeAndTheFirstWins) {
 }
 
 TEST(SingletonTest, CoDelegatorRunsAndStopsRoutinesByHandleAndName) {
-    TestGame game;
+    TestProcess game;
     int ticks = 0;
     auto loop = [&]() -> engine::Routine {
         while (true) {

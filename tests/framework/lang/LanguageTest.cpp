@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/lang/LangProxy.h"
 #include "framework/lang/LanguageMgr.h"
+#include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/util/Util.h"

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/lang/UtilUi.h"
 #include "framework/util/Util.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "framework/proxy/PointMgr.h"
 #include "framework/proxy/RotateProxy.h"
 #include "framework/proxy/ShowAniProxy.h"
+#include "framework/proxy/TallowUtilUi.h"
 #include "framework/proxy/WorldRaycaster.h"
 #include "framework/tools/TallowUtil.h"
 

@@ -9,9 +9,10 @@
 
 #include "engine/core/TestLogCapture.h"
 #include "framework/tools/EMath.h"
+#include "framework/tools/TallowUtilScene.h"
 
-using Tallow::EMath;
-using Tallow::Util;
+namespace EMath = Tallow::EMath;
+namespace Util = Tallow::Util;
 
 namespace {
 

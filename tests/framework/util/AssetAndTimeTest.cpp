@@ -10,12 +10,12 @@
 #include "framework/util/LocalAssetMgr.h"
 #include "framework/util/TimeMgr.h"
 #include "framework/util/Util.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 namespace fs = std::filesystem;
 
 TEST(LocalAssetMgrTest, MissingAssetsLogTheirExactTexts) {
-    TestGame game;
+    TestProcess game;
     fs::path dir = fs::path(game.dataDir()) / "assets";
     fs::create_directories(dir / "UI");
     fs::create_directories(dir / "refdata");
@@ -49,7 +49,7 @@ TEST(LocalAssetMgrTest, MissingAssetsLogTheirExactTexts) {
 }
 
 TEST(TimeMgrTest, StampsInSecondsAndMillisecondsRoundToNearestEven) {
-    TestGame game;
+    TestProcess game;
     engine::WallClock::SetSource([] { return 1'700'000'000.2506; });
     EXPECT_EQ(TimeMgr::Instance().GetTimeStamp(true), 1'700'000'000);
     EXPECT_EQ(TimeMgr::Instance().GetTimeStamp(false), 1'700'000'000'251);
@@ -62,7 +62,7 @@ TEST(TimeMgrTest, StampsInSecondsAndMillisecondsRoundToNearestEven) {
 }
 
 TEST(UtilTest, ChildControlsByPathAndMissingComponents) {
-    TestGame game;
+    TestProcess game;
     auto& scene = engine::Scene::Current();
     engine::GameObject* root = scene.CreateObject("Win");
     engine::GameObject* btn =

@@ -6,7 +6,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/Scene.h"
 #include "framework/util/ObjectPool.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -26,7 +26,7 @@ protected:
         parent = &engine::Scene::Current().CreateObject("Parent")->transform();
         parent->SetLocalPosition({100, 0, 0});
     }
-    TestGame game;
+    TestProcess game;
     fs::path dir;
     engine::Transform* parent = nullptr;
 };

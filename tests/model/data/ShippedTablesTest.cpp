@@ -24,7 +24,7 @@
 #include "model/refdata/RefBuildingItemData.h"
 #include "model/refdata/RefFacilityData.h"
 #include "model/refdata/RefMap.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -175,7 +175,7 @@ protected:
         }
     }
 
-    TestGame game;  // a clean process and captured log lines; not booted
+    TestProcess game;  // a clean process and captured log lines
 };
 
 TEST_F(ShippedTablesTest, LoadWithoutAFaultAndDropNoRow) {

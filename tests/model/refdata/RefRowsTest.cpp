@@ -10,13 +10,13 @@
 #include "model/refdata/RefLimits.h"
 #include "model/refdata/RefMap.h"
 #include "model/refdata/RefUnits.h"
-#include "support/TestGame.h"
+#include "support/TestProcess.h"
 
 namespace {
 
 class RefRowsTest : public ::testing::Test {
 protected:
-    TestGame game;  // a clean process and captured log lines; not booted
+    TestProcess game;  // a clean process and captured log lines
     TempTables tables;
 };
 
