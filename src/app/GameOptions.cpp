@@ -77,27 +77,30 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return false;
-            if (!ParseInt(v, n) || n < 0) {
-                error = "--frames wants a whole number of frames, 0 or more, not \"" + v + "\"";
+            if (!ParseInt(v, n) || n < 0 || n > GameOptions::kMaxFrames) {
+                error = "--frames wants a whole number of frames from 0 to " +
+                        std::to_string(GameOptions::kMaxFrames) + ", not \"" + v + "\"";
                 return false;
             }
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return false;
-            if (!ParseDouble(v, s) || s < 0) {
-                error = "--seconds wants a number of seconds, 0 or more, not \"" + v + "\"";
+            if (!ParseDouble(v, s) || s < 0 || s > GameOptions::kMaxSeconds) {
+                error = "--seconds wants a number of seconds from 0 to 1e7, not \"" + v + "\"";
                 return false;
             }
             o.seconds = s;
         } else if (a == "--fixed-dt") {
             double dt;
             if (!value(v)) return false;
-            if (!ParseDouble(v, dt) || dt <= 0 || dt > 1) {
-                error = "--fixed-dt wants seconds per frame above 0 and at most 1, not \"" + v + "\"";
+            // Checked as the frame clock will use it: a float.
+            float step = ParseDouble(v, dt) ? static_cast<float>(dt) : 0.0f;
+            if (!(step >= GameOptions::kMinFixedDt && step <= GameOptions::kMaxFixedDt)) {
+                error = "--fixed-dt wants seconds per frame from 0.0001 to 0.3333, not \"" + v + "\"";
                 return false;
             }
-            o.fixedDt = static_cast<float>(dt);
+            o.fixedDt = step;
         } else if (a == "--seed") {
             uint64_t n;
             if (!value(v)) return false;

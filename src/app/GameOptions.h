@@ -25,6 +25,12 @@ struct GameOptions {
     bool help = false;
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
+    // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and
+    // one above the frame clock's own limit (1/3 s) would be cut short without a word.
+    static constexpr float kMinFixedDt = 1e-4f;
+    static constexpr float kMaxFixedDt = 1.0f / 3.0f;
+    static constexpr double kMaxSeconds = 1e7;         // about 116 days of game time
+    static constexpr int64_t kMaxFrames = 1000000000;  // about 190 days at 60 frames a second
     static constexpr int kMaxWindowSide = 16384;
 };
 

@@ -55,6 +55,31 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
     }
 }
 
+TEST(GameOptionsTest, RunLengthAndStepAreCheckedAsTheyWillBeUsed) {
+    // Each would pass as a double but never end: a zero float step, or a run of ages.
+    const std::vector<std::vector<std::string>> bad{
+        {"--fixed-dt", "1e-300"},   {"--fixed-dt", "1e-5"},
+        {"--fixed-dt", "0.5"},      {"--seconds", "1e308"},
+        {"--seconds", "1e7.5"},     {"--seconds", "10000001"},
+        {"--frames", "1000000001"}, {"--frames", "9223372036854775807"},
+    };
+    for (const auto& args : bad) {
+        GameOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseGameOptions(args, o, error)) << args[0] << " " << args[1];
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    }
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({"--fixed-dt", "0.0001", "--seconds", "1e7"}, o, error)) << error;
+    EXPECT_GT(*o.fixedDt, 0.0f);
+    GameOptions longest;
+    ASSERT_TRUE(ParseGameOptions({"--fixed-dt", "0.33333334", "--frames", "1000000000"}, longest, error))
+        << error;
+    EXPECT_LE(*longest.fixedDt, 1.0f / 3.0f);
+}
+
 TEST(GameOptionsTest, WindowAndScreenshot) {
     GameOptions o;
     std::string error;

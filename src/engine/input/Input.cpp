@@ -21,7 +21,14 @@ struct WheelPinch {
 
 struct State {
     std::vector<Touch> touches;
-    std::vector<int> pendingUps;  // touches that began and ended in one frame end on the next
+    // A touch shows its press for the whole frame it began in, where it was pressed; moves and a release
+    // that arrive in that frame wait for the next one.
+    struct Pending {
+        int id;
+        Vec2 position;
+        bool up;
+    };
+    std::vector<Pending> pending;
     std::array<bool, 3> mouse{};
     std::array<bool, 3> mouseDown{};
     std::array<bool, 3> mouseUp{};
@@ -78,9 +85,16 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0);
     }
-    for (int id : s.pendingUps)
-        if (Touch* t = Find(id)) t->phase = TouchPhase::Ended;
-    s.pendingUps.clear();
+    for (const auto& p : s.pending)
+        if (Touch* t = Find(p.id)) {
+            t->deltaPosition = p.position - t->position;
+            t->position = p.position;
+            if (p.up)
+                t->phase = TouchPhase::Ended;
+            else if (t->deltaPosition != Vec2(0))
+                t->phase = TouchPhase::Moved;
+        }
+    s.pending.clear();
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
     s.keysDown.fill(false);
@@ -104,7 +118,20 @@ void Input::SetScreenSize(int width, int height) {
     S().screen = Vec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
 }
 
+namespace {
+// The touch's pending entry (made on first use) while it is in the frame it began in.
+State::Pending& PendingFor(int id, Vec2 pos) {
+    for (auto& p : S().pending)
+        if (p.id == id) return p;
+    return S().pending.emplace_back(State::Pending{id, pos, false});
+}
+void DropPending(int id) {
+    std::erase_if(S().pending, [id](const State::Pending& p) { return p.id == id; });
+}
+}  // namespace
+
 void Input::TouchDown(int id, Vec2 pos) {
+    DropPending(id);
     if (Touch* t = Find(id)) {
         // A down for a finger we think is still down: the up was lost; start over.
         t->position = pos;
@@ -118,6 +145,11 @@ void Input::TouchDown(int id, Vec2 pos) {
 void Input::TouchMove(int id, Vec2 pos) {
     Touch* t = Find(id);
     if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+    if (t->phase == TouchPhase::Began) {
+        State::Pending& p = PendingFor(id, t->position);
+        if (!p.up) p.position = pos;
+        return;
+    }
     t->deltaPosition += pos - t->position;
     t->position = pos;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -126,17 +158,20 @@ void Input::TouchMove(int id, Vec2 pos) {
 void Input::TouchUp(int id, Vec2 pos) {
     Touch* t = Find(id);
     if (!t) return;
-    t->deltaPosition += pos - t->position;
-    t->position = pos;
     if (t->phase == TouchPhase::Began) {
-        // Pressed and released within one frame: show the press now, the release next frame.
-        S().pendingUps.push_back(id);
+        // Pressed and released within one frame: the press now, where it happened; the release next frame.
+        State::Pending& p = PendingFor(id, t->position);
+        p.position = pos;
+        p.up = true;
         return;
     }
+    t->deltaPosition += pos - t->position;
+    t->position = pos;
     t->phase = TouchPhase::Ended;
 }
 
 void Input::TouchCancel(int id) {
+    DropPending(id);
     if (Touch* t = Find(id)) t->phase = TouchPhase::Canceled;
 }
 
@@ -209,7 +244,7 @@ void Input::ReleaseAll() {
     State& s = S();
     for (auto& t : s.touches)
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
-    s.pendingUps.clear();
+    s.pending.clear();
     s.pinch = WheelPinch{};
     for (int b = 0; b < 3; ++b) {
         if (s.mouse[b]) s.mouseUp[b] = true;

@@ -5,6 +5,9 @@
 // The mouse drives touch 0 while its left button is held. On desktop the wheel plays a two-finger pinch
 // (two synthetic touches around the screen centre spreading apart or closing) for a few frames per notch,
 // so that pinch-zoom code written against touches works unchanged.
+//
+// A touch that begins in a frame is seen there where it came down; moves and a release that arrive in the
+// same frame are seen on the next one, so a quick flick is never taken for a press where it ended.
 
 #include <vector>
 

@@ -403,6 +403,23 @@ private:
 }  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    // The library's reader takes a NUL byte for the end of the input, so "[1]\0garbage" would pass; a NUL
+    // is never valid JSON anywhere (strings need it escaped), so refuse it first.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < nul; ++i) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                ": a NUL byte, which JSON text never holds";
+        return false;
+    }
     try {
         Json value = Json::parse(text.begin(), text.end());
         out = std::move(value);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/scene/FieldReader.h"
 
 namespace engine {
@@ -66,9 +67,10 @@ bool Material::HasProperty(const std::string& name) const {
 std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& where) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Material " + where + " is not a JSON object");
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error) || !doc.is_object()) {
+        Log::Error("Material " + where + " is not a JSON object" + (error.empty() ? "" : " (" + error + ")"));
         return nullptr;
     }
     auto m = std::make_shared<Material>();

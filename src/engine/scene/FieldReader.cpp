@@ -1,5 +1,8 @@
 #include "engine/scene/FieldReader.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -37,6 +40,28 @@ bool ParseHexColor(const std::string& s, Color& out) {
 }
 }  // namespace
 
+bool FieldReader::ToInt(const nlohmann::json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        uint64_t x = v.get<uint64_t>();
+        if (x > static_cast<uint64_t>(INT32_MAX)) return false;
+        out = static_cast<int>(x);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    int64_t x = v.get<int64_t>();
+    if (x < INT32_MIN || x > INT32_MAX) return false;
+    out = static_cast<int>(x);
+    return true;
+}
+
+bool FieldReader::ToFloat(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 FieldReader::FieldReader(const nlohmann::json& fields, std::string where)
     : fields_(fields.is_object() ? fields : EmptyObject()), where_(std::move(where)) {}
 
@@ -60,7 +85,12 @@ float FieldReader::Float(const std::string& key, float def) {
         BadValue(key, "is not a number");
         return def;
     }
-    return v->get<float>();
+    float x;
+    if (!ToFloat(*v, x)) {
+        BadValue(key, "is out of range");
+        return def;
+    }
+    return x;
 }
 
 int FieldReader::Int(const std::string& key, int def) {
@@ -70,12 +100,12 @@ int FieldReader::Int(const std::string& key, int def) {
         BadValue(key, "is not an integer");
         return def;
     }
-    auto x = v->get<int64_t>();
-    if (x < INT32_MIN || x > INT32_MAX) {
+    int x;
+    if (!ToInt(*v, x)) {
         BadValue(key, "is out of range");
         return def;
     }
-    return static_cast<int>(x);
+    return x;
 }
 
 bool FieldReader::Bool(const std::string& key, bool def) {
@@ -103,14 +133,16 @@ static V ReadVec(FieldReader& r, const nlohmann::json* v, const std::string& key
     if (!v) return def;
     V out;
     bool ok = v->is_array() && v->size() == N;
-    for (int i = 0; ok && i < N; ++i) {
-        ok = (*v)[i].is_number();
-        if (ok) out[i] = (*v)[i].get<float>();
-    }
+    for (int i = 0; ok && i < N; ++i) ok = (*v)[i].is_number();
     if (!ok) {
         r.BadValue(key, "is not a list of " + std::to_string(N) + " numbers");
         return def;
     }
+    for (int i = 0; i < N; ++i)
+        if (!FieldReader::ToFloat((*v)[i], out[i])) {
+            r.BadValue(key, "holds a number out of range");
+            return def;
+        }
     return out;
 }
 
@@ -126,12 +158,8 @@ Color FieldReader::ColorValue(const std::string& key, Color def) {
     if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
         float f[4] = {1, 1, 1, 1};
         bool ok = true;
-        for (size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_number())
-                ok = false;
-            else
-                f[i] = (*v)[i].get<float>();
-        }
+        for (size_t i = 0; i < v->size(); ++i)
+            if (!ToFloat((*v)[i], f[i])) ok = false;
         if (ok) return Color{f[0], f[1], f[2], f[3]};
     }
     BadValue(key, "is not a colour");
@@ -164,10 +192,13 @@ std::vector<float> FieldReader::Floats(const std::string& key) {
         return out;
     }
     for (const auto& e : *v) {
-        if (e.is_number())
-            out.push_back(e.get<float>());
-        else
+        float x;
+        if (!e.is_number())
             BadValue(key, "holds an element that is not a number");
+        else if (!ToFloat(e, x))
+            BadValue(key, "holds a number out of range");
+        else
+            out.push_back(x);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // FieldReader: typed, forgiving access to the fields of one component (or object) in a prefab file.
-// Remembers which fields were read so that unknown ones can be reported with the file and place.
+// Remembers which fields were read so that unknown ones can be reported with the file and place, as are
+// values of the wrong kind or out of their type's range (the default is used for those).
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -28,6 +29,10 @@ public:
     std::vector<float> Floats(const std::string& key);
     // Raw access for nested structures; marks the key as read.
     const nlohmann::json* Raw(const std::string& key);
+    // A JSON value as a 32-bit integer or a finite float; false when it is no number of that kind or lies
+    // outside the type's range (18446744073709551615 would wrap to -1, 1e300 become infinity).
+    static bool ToInt(const nlohmann::json& value, int& out);
+    static bool ToFloat(const nlohmann::json& value, float& out);
 
     // Logs every field that no reader asked for; `ignore` names fields handled elsewhere.
     void ReportUnknown(const std::set<std::string>& ignore = {}) const;

@@ -277,6 +277,13 @@ void EventSystem::PointerMove(int pointerId, Vec2 position) {
 void EventSystem::PointerUp(int pointerId, Vec2 position) {
     auto it = S().pointers.find(pointerId);
     if (it == S().pointers.end()) return;
+    // A release away from the last known place moved there first: a flick drags (and so loses the click
+    // of a press on another object) instead of clicking where it ended.
+    if (it->second.position != position) {
+        PointerMove(pointerId, position);
+        it = S().pointers.find(pointerId);
+        if (it == S().pointers.end()) return;
+    }
     PointerEventData& data = it->second;
     data.delta = position - data.position;
     data.position = position;

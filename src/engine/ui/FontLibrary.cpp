@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,9 @@ struct State {
     std::vector<FontSpec> search;
     bool searchSet = false;
     bool loaded = false;
+    std::string language;
+    hb_language_t hbLanguage = HB_LANGUAGE_INVALID;
+    uint64_t generation = 1;
     std::vector<Face> faces;
     std::unique_ptr<GlyphAtlas> atlas;
     uint64_t atlasGeneration = 0;
@@ -52,12 +56,26 @@ struct State {
         if (ft) FT_Done_FreeType(ft);
         ft = nullptr;
         loaded = false;
+        ++generation;
     }
 };
 
 State& S() {
     static State s;
     return s;
+}
+
+std::string NormalizedTag(std::string_view tag) {
+    std::string out;
+    for (char c : tag)
+        out.push_back(c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
+// The chain as it is loaded for the current language: each spec with the face its language picks.
+std::vector<FontSpec> Resolve(std::vector<FontSpec> list, const std::string& language) {
+    for (FontSpec& spec : list) spec.faceIndex = spec.FaceFor(language);
+    return list;
 }
 
 std::vector<FontSpec> EnvList() {
@@ -92,6 +110,7 @@ void Load() {
     std::vector<FontSpec> list = EnvList();
     std::vector<FontSpec> base = s.searchSet ? s.search : FontLibrary::DefaultSearchList();
     list.insert(list.end(), base.begin(), base.end());
+    list = Resolve(std::move(list), s.language);
     for (const FontSpec& spec : list) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(spec.file, ec)) continue;
@@ -143,12 +162,34 @@ int PickFace(char32_t c, int current) {
 
 }  // namespace
 
+int FontSpec::FaceFor(std::string_view languageTag) const {
+    std::string tag = NormalizedTag(languageTag);
+    int face = faceIndex;
+    size_t best = 0;
+    for (const auto& [prefix, index] : faceByLanguage) {
+        std::string p = NormalizedTag(prefix);
+        bool matches = !p.empty() && tag.compare(0, p.size(), p) == 0 &&
+                       (tag.size() == p.size() || tag[p.size()] == '-');
+        if (matches && p.size() > best) {
+            best = p.size();
+            face = index;
+        }
+    }
+    return face;
+}
+
 std::vector<FontSpec> FontLibrary::DefaultSearchList() {
+    // Noto Sans CJK's faces: 0 Japanese, 1 Korean, 2 Simplified Chinese, 3 Traditional Chinese (Taiwan),
+    // 4 Traditional Chinese (Hong Kong). Without a language, Simplified Chinese forms.
+    const std::vector<std::pair<std::string, int>> cjk = {
+        {"ja", 0},      {"ko", 1},    {"zh", 2},    {"zh-hans", 2}, {"zh-cn", 2},      {"zh-sg", 2},
+        {"zh-hant", 3}, {"zh-tw", 3}, {"zh-hk", 4}, {"zh-mo", 4},   {"zh-hant-hk", 4}, {"zh-hant-mo", 4},
+    };
     return {
         {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},  // Simplified Chinese forms first
-        {"/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", 2},
+        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, cjk},
+        {"/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", 2, cjk},
         {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
         {"/usr/share/fonts/truetype/tlwg/Garuda.ttf", 0},
         {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},
@@ -173,6 +214,27 @@ std::string FontLibrary::FaceName(int face) {
     const Face& f = S().faces[face];
     return std::string(f.ft->family_name ? f.ft->family_name : "?") + " (" + f.spec.file + ")";
 }
+
+void FontLibrary::SetLanguage(std::string_view tag) {
+    State& s = S();
+    if (tag == s.language) return;
+    std::vector<FontSpec> base = s.searchSet ? s.search : DefaultSearchList();
+    bool facesChange = false;
+    for (const FontSpec& spec : base)
+        facesChange = facesChange || spec.FaceFor(tag) != spec.FaceFor(s.language);
+    s.language = std::string(tag);
+    s.hbLanguage = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
+    // Shaping takes the language too (language-specific forms), so texts shape again either way.
+    ++s.generation;
+    if (facesChange && s.loaded) {
+        s.Unload();
+        if (s.atlas) s.atlas->Clear();
+    }
+}
+
+const std::string& FontLibrary::Language() { return S().language; }
+
+uint64_t FontLibrary::Generation() { return S().generation; }
 
 void FontLibrary::Reset() {
     S().Unload();
@@ -217,6 +279,7 @@ void FontLibrary::Shape(std::u32string_view text, float size, std::vector<Shaped
         hb_buffer_clear_contents(buf);
         hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
                             static_cast<int>(text.size()), static_cast<unsigned>(i), static_cast<int>(j - i));
+        if (s.hbLanguage != HB_LANGUAGE_INVALID) hb_buffer_set_language(buf, s.hbLanguage);
         hb_buffer_guess_segment_properties(buf);
         int scale = static_cast<int>(size * 64.0f);
         hb_font_set_scale(f.hb, scale, scale);

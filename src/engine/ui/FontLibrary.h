@@ -4,10 +4,16 @@
 // FreeType rasterising of glyphs on demand into the shared glyph atlas. Fonts are system files found
 // through a search list at first use; SW_FONT_PATH (files separated by ':', "file#index" for a face of a
 // collection) puts other files first.
+//
+// Han characters are drawn differently in Japan, Korea, mainland China, Taiwan and Hong Kong. A collection
+// that holds one face per region names them in `faceByLanguage`, and the language tag set with
+// SetLanguage ("ja", "ko", "zh-Hans", "zh-Hant", "zh-HK", ...) picks the face; the tag also steers
+// HarfBuzz's language-specific forms.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,7 +23,12 @@ namespace engine::ui {
 
 struct FontSpec {
     std::string file;
-    int faceIndex = 0;
+    int faceIndex = 0;  // the face used when no entry of faceByLanguage matches
+    // Language tag (or its leading subtags, "zh-hant") → face index; the longest match wins.
+    std::vector<std::pair<std::string, int>> faceByLanguage = {};
+
+    // The face for a language tag (case and '_' / '-' do not matter).
+    int FaceFor(std::string_view languageTag) const;
 };
 
 struct ShapedGlyph {
@@ -44,6 +55,14 @@ public:
     // Number of faces loaded; 0 when no font file was found (texts then measure empty, with one error).
     static int FaceCount();
     static std::string FaceName(int face);
+
+    // The language texts are written in, as a BCP 47 tag ("en", "ja", "zh-Hant"; empty: none in
+    // particular). A change that picks other faces reloads the chain and starts the atlas over, so every
+    // text shapes and draws again.
+    static void SetLanguage(std::string_view tag);
+    static const std::string& Language();
+    // Bumps whenever the chain changes: shaped glyphs from an older generation are stale.
+    static uint64_t Generation();
 
     // Shapes one paragraph (no line breaks) at `size` units per em. Appends to `out`.
     static void Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out);

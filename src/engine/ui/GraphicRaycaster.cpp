@@ -30,7 +30,10 @@ void BaseRaycaster::OnDisable() { Unregister(this); }
 void BaseRaycaster::OnDestroy() { Unregister(this); }
 
 bool ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) {
-    Camera* cam = Camera::main();
+    return ScreenPointToRay(Camera::main(), screen, origin, direction);
+}
+
+bool ScreenPointToRay(const Camera* cam, Vec2 screen, Vec3& origin, Vec3& direction) {
     if (!cam || Screen::width() <= 0 || Screen::height() <= 0) return false;
     Transform& t = cam->transform();
     float nx = screen.x / Screen::width() * 2 - 1, ny = screen.y / Screen::height() * 2 - 1;
@@ -49,6 +52,8 @@ bool ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) {
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
+Camera* GraphicRaycaster::eventCamera() { return Camera::main(); }
+
 void GraphicRaycaster::Load(FieldReader& f) {
     ignoreReversedGraphics = f.Bool("ignoreReversedGraphics", ignoreReversedGraphics);
     f.Raw("blockingObjects");
@@ -64,7 +69,8 @@ void GraphicRaycaster::CollectHits(Vec2 screen, std::vector<RaycastResult>& out)
     bool world = c->IsWorldSpace();
     int sorting = c->EffectiveSortingOrder();
     Vec3 origin(screen, 0), dir(0, 0, 1);
-    if (world && !ScreenPointToRay(screen, origin, dir)) return;
+    Camera* cam = world ? eventCamera() : nullptr;
+    if (world && !ScreenPointToRay(cam, screen, origin, dir)) return;
     Mat4 toCanvas = world ? glm::inverse(c->CanvasToWorld()) : Mat4(1.0f);
     const auto& graphics = c->graphics();
     size_t first = out.size();
@@ -86,7 +92,7 @@ void GraphicRaycaster::CollectHits(Vec2 screen, std::vector<RaycastResult>& out)
             if (std::abs(denom) < 1e-6f) continue;
             distance = glm::dot(p - origin, n) / denom;
             if (distance < 0) continue;
-            if (Camera* cam = Camera::main(); cam && distance > cam->farClip) continue;
+            if (distance > cam->farClip) continue;
             hit = origin + dir * distance;
         } else if (ignoreReversedGraphics && fwd.z <= 0) {
             continue;

@@ -48,17 +48,20 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 
 void LayoutGroup::Load(FieldReader& f) {
     if (const auto* p = f.Raw("padding")) {
-        if (p->is_object()) {
-            padding.left = p->value("left", 0);
-            padding.right = p->value("right", 0);
-            padding.top = p->value("top", 0);
-            padding.bottom = p->value("bottom", 0);
-        } else if (p->is_array() && p->size() == 4 && (*p)[0].is_number()) {
-            padding =
-                RectOffset{(*p)[0].get<int>(), (*p)[1].get<int>(), (*p)[2].get<int>(), (*p)[3].get<int>()};
-        } else {
-            f.BadValue("padding", "expected {left,right,top,bottom} or [l,r,t,b]");
+        RectOffset read;
+        int* sides[4] = {&read.left, &read.right, &read.top, &read.bottom};
+        bool ok = p->is_object() || (p->is_array() && p->size() == 4);
+        if (ok && p->is_object()) {
+            const char* names[4] = {"left", "right", "top", "bottom"};
+            for (int i = 0; i < 4 && ok; ++i)
+                if (auto it = p->find(names[i]); it != p->end()) ok = FieldReader::ToInt(*it, *sides[i]);
+        } else if (ok) {
+            for (int i = 0; i < 4 && ok; ++i) ok = FieldReader::ToInt((*p)[i], *sides[i]);
         }
+        if (ok)
+            padding = read;
+        else
+            f.BadValue("padding", "expected {left,right,top,bottom} or [l,r,t,b] of whole numbers");
     }
     if (f.Has("childAlignment")) {
         std::string a = f.String("childAlignment");

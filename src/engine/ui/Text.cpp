@@ -187,6 +187,12 @@ void Text::EnsureDecoded() {
         Decode();
         ++revision_;
     }
+    // Another font chain (a language change): the shaped glyphs belong to the old one.
+    if (fontGeneration_ != FontLibrary::Generation()) {
+        fontGeneration_ = FontLibrary::Generation();
+        ++revision_;
+        cachedHeightWrap_ = -1;
+    }
 }
 
 void Text::Decode() {
@@ -270,7 +276,8 @@ float Text::RasterScale() const {
 }
 
 bool Text::MeshStale() const {
-    return FontLibrary::Atlas().generation() != builtGeneration_ || RasterScale() != builtScale_;
+    return FontLibrary::Atlas().generation() != builtGeneration_ || RasterScale() != builtScale_ ||
+           FontLibrary::Generation() != fontGeneration_;
 }
 
 void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {

@@ -113,6 +113,7 @@ private:
     TextLayout layout_;
     int appliedSize_ = 14;
     uint64_t builtGeneration_ = 0;
+    uint64_t fontGeneration_ = 0;  // FontLibrary::Generation() the layouts were shaped with
     // The layout without wrapping (preferred width, and the lines whenever they fit), kept until the
     // text, size or spacing changes; and the wrapped height at the last width asked.
     const TextLayout& Unwrapped();

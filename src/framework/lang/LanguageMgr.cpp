@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontLibrary.h"
 #include "framework/msg/Send.h"
 #include "framework/refdata/RefLanguage.h"
 #include "framework/save/LocalSave.h"
@@ -14,24 +15,25 @@ struct LangInfo {
     SystemLanguage lang;
     const char* name;
     const char* column;
+    const char* tag;  // what the text engine is told, so that it draws the language's own glyph forms
 };
 constexpr LangInfo kLanguages[] = {
-    {SystemLanguage::Chinese, "Chinese", "Key"},
-    {SystemLanguage::English, "English", "Key"},
-    {SystemLanguage::French, "French", "FR"},
-    {SystemLanguage::German, "German", "DE"},
-    {SystemLanguage::Indonesian, "Indonesian", "ID"},
-    {SystemLanguage::Italian, "Italian", "IT"},
-    {SystemLanguage::Japanese, "Japanese", "JA"},
-    {SystemLanguage::Korean, "Korean", "KO"},
-    {SystemLanguage::Portuguese, "Portuguese", "PT"},
-    {SystemLanguage::Russian, "Russian", "RU"},
-    {SystemLanguage::Spanish, "Spanish", "ES"},
-    {SystemLanguage::Thai, "Thai", "TH"},
-    {SystemLanguage::Turkish, "Turkish", "TR"},
-    {SystemLanguage::Vietnamese, "Vietnamese", "VI"},
-    {SystemLanguage::ChineseSimplified, "ChineseSimplified", "CN"},
-    {SystemLanguage::ChineseTraditional, "ChineseTraditional", "ZH_TW"},
+    {SystemLanguage::Chinese, "Chinese", "Key", "zh-Hans"},
+    {SystemLanguage::English, "English", "Key", "en"},
+    {SystemLanguage::French, "French", "FR", "fr"},
+    {SystemLanguage::German, "German", "DE", "de"},
+    {SystemLanguage::Indonesian, "Indonesian", "ID", "id"},
+    {SystemLanguage::Italian, "Italian", "IT", "it"},
+    {SystemLanguage::Japanese, "Japanese", "JA", "ja"},
+    {SystemLanguage::Korean, "Korean", "KO", "ko"},
+    {SystemLanguage::Portuguese, "Portuguese", "PT", "pt"},
+    {SystemLanguage::Russian, "Russian", "RU", "ru"},
+    {SystemLanguage::Spanish, "Spanish", "ES", "es"},
+    {SystemLanguage::Thai, "Thai", "TH", "th"},
+    {SystemLanguage::Turkish, "Turkish", "TR", "tr"},
+    {SystemLanguage::Vietnamese, "Vietnamese", "VI", "vi"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified", "CN", "zh-Hans"},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional", "ZH_TW", "zh-Hant"},
 };
 
 // Short codes as people type them; compared after lower-casing and '_' → '-'.
@@ -105,6 +107,7 @@ void LanguageMgr::Init() {
 void LanguageMgr::SetCurLang(SystemLanguage lang) {
     curLang = lang;
     RefLanguage::SetCurrentColumn(ColumnOf(lang));
+    engine::ui::FontLibrary::SetLanguage(LanguageTag(lang));
     LocalSave::SetInt(SaveKeys::LanguageMgr::CurLanguage, static_cast<int>(lang));
     Send::SendMsg(SendType::LangChange);
 }
@@ -117,6 +120,12 @@ std::string LanguageMgr::GetLanguageDesc(SystemLanguage lang) const {
         if (l == SystemLanguage::English) english = &name;
     }
     return english ? *english : "English";
+}
+
+std::string_view LanguageMgr::LanguageTag(SystemLanguage lang) {
+    for (const LangInfo& info : kLanguages)
+        if (info.lang == lang) return info.tag;
+    return "en";
 }
 
 std::string_view LanguageMgr::ColumnOf(SystemLanguage lang) {

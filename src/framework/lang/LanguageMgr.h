@@ -1,6 +1,7 @@
 #pragma once
 // LanguageMgr: the language texts are shown in and the native names of the languages the game offers.
-// Every start begins in Simplified Chinese; the language window (or --lang) changes it for the run.
+// Every start begins in Simplified Chinese; the language window (or --lang) changes it for the run. The
+// text engine is told the language's tag, so that Han characters take that language's forms.
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ public:
 
     // The language table column of a language ("Key" for English and every language without a column).
     static std::string_view ColumnOf(SystemLanguage lang);
+    // The BCP 47 tag of a language ("ja", "zh-Hant"); "en" for one the game does not know.
+    static std::string_view LanguageTag(SystemLanguage lang);
     // A language from a code as players and testers write it: "en", "zh-CN", "zh_TW", "de", … (the table's
     // column names and the enumeration names work too, any letter case). None for anything else.
     static std::optional<SystemLanguage> ParseLanguageCode(std::string_view code);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/base/ISingleton.h"
 #include "framework/save/Serialization.h"
@@ -33,9 +34,10 @@ template <class T>
 std::vector<T> ReadList(const std::string& key) {
     const std::string text = LocalSave::GetString(key, "");
     if (text.empty()) return {};
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json doc;
+    std::string parseError;
     const char* problem = nullptr;
-    if (doc.is_discarded()) {
+    if (!engine::ParseJson(text, doc, parseError)) {
         problem = "is not JSON";
     } else if (!doc.is_object() || !doc.contains("target") || !doc["target"].is_array()) {
         problem = "has no \"target\" list";

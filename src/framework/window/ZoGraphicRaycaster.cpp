@@ -1,18 +1,46 @@
 #include "framework/window/ZoGraphicRaycaster.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 void ZoGraphicRaycaster::Awake() { canvas_ = GetComponent<engine::ui::Canvas>(); }
+
+void ZoGraphicRaycaster::Load(engine::FieldReader& f) {
+    GraphicRaycaster::Load(f);
+    targetCameraPath_ = f.String("TargetCamera");
+    where_ = f.Where();
+}
 
 engine::ui::Canvas* ZoGraphicRaycaster::canvas() const {
     if (auto* c = canvas_.Get()) return c;
     return GetComponent<engine::ui::Canvas>();
 }
 
+engine::Camera* ZoGraphicRaycaster::eventCamera() {
+    if (auto* cam = TargetCamera.Get()) return cam;
+    if (!targetCameraPath_.empty()) {
+        engine::GameObject* go = engine::Scene::Current().Find(targetCameraPath_);
+        if (auto* cam = go ? go->GetComponent<engine::Camera>() : nullptr) {
+            TargetCamera = cam;
+            return cam;
+        }
+        if (!reportedMissing_) {
+            reportedMissing_ = true;
+            engine::Log::Error(where_ + ": TargetCamera \"" + targetCameraPath_ +
+                               "\" names no camera; using the main camera until it exists");
+        }
+        return engine::Camera::main();
+    }
+    engine::Camera* cam = engine::Camera::main();
+    TargetCamera = cam;
+    return cam;
+}
+
 void ZoGraphicRaycaster::Raycast(const engine::ui::PointerEventData& data,
                                  std::vector<engine::ui::RaycastResult>& out) {
-    engine::ui::Canvas* c = canvas();
-    if (c && c->IsWorldSpace() && !TargetCamera) TargetCamera = engine::Camera::main();
     m_RaycastResults.clear();
     CollectHits(data.position, m_RaycastResults);
     if (m_RaycastResults.empty()) return;

@@ -21,10 +21,14 @@ namespace {
 class Spinner : public Component {
 public:
     float speed = 0;
+    int count = 0;
+    std::vector<float> steps;
     std::string label;
     float speedAtAwake = -1;
     void Load(FieldReader& f) override {
         speed = f.Float("speed", 1.0f);
+        count = f.Int("count", 3);
+        steps = f.Floats("steps");
         label = f.String("label");
     }
     void Awake() override { speedAtAwake = speed; }
@@ -128,6 +132,40 @@ TEST_F(PrefabTest, BadInputGivesNullOrDefaultsNeverACrash) {
     EXPECT_EQ(go->transform().localPosition(), Vec3(0));
     EXPECT_TRUE(ErrorMentions("\"layer\""));
     EXPECT_TRUE(ErrorMentions("\"p\""));
+}
+
+TEST_F(PrefabTest, NumbersBeyondTheirTypeAreLoggedWithFileAndPlaceAndDefaulted) {
+    Write("Prefab/Huge.prefab.json", R"({
+      "name": "Huge", "layer": 18446744073709551615,
+      "transform": {"p": [1, 2, 3], "s": [1e300, 1, 1]},
+      "components": [{"type": "Spinner", "speed": -1e300, "count": 18446744073709551615,
+                      "steps": [0.5, 1e39, 2]}],
+      "children": [{"name": "Kid", "components": [{"type": "Spinner", "count": -2147483649}]}]
+    })");
+    GameObject* go = Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Huge", AssetKind::Prefab));
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->layer(), 0);
+    EXPECT_TRUE(ErrorMentions("Prefab/Huge.prefab.json: /Huge:", "\"layer\""));
+    EXPECT_EQ(go->transform().localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(go->transform().localScale(), Vec3(1)) << "not infinity";
+    EXPECT_TRUE(ErrorMentions("/Huge/transform", "\"s\""));
+    auto* spinner = go->GetComponent<Spinner>();
+    ASSERT_TRUE(spinner);
+    EXPECT_FLOAT_EQ(spinner->speed, 1.0f);
+    EXPECT_EQ(spinner->count, 3) << "not -1";
+    EXPECT_EQ(spinner->steps, (std::vector<float>{0.5f, 2.0f}));
+    EXPECT_TRUE(ErrorMentions("/Huge/components[0] (Spinner)", "\"speed\" is out of range"));
+    EXPECT_TRUE(ErrorMentions("/Huge/components[0] (Spinner)", "\"count\" is out of range"));
+    EXPECT_TRUE(ErrorMentions("/Huge/components[0] (Spinner)", "\"steps\""));
+    EXPECT_EQ(go->transform().Find("Kid")->gameObject().GetComponent<Spinner>()->count, 3);
+    EXPECT_TRUE(ErrorMentions("/Huge/Kid/components[0]", "\"count\""));
+
+    // The largest values of each type still read as they are.
+    const auto edges = nlohmann::json::parse(R"({"i": 2147483647, "j": -2147483648, "f": 3.4e38})");
+    FieldReader f(edges, "here");
+    EXPECT_EQ(f.Int("i"), 2147483647);
+    EXPECT_EQ(f.Int("j"), -2147483647 - 1);
+    EXPECT_FLOAT_EQ(f.Float("f"), 3.4e38f);
 }
 
 TEST_F(PrefabTest, NestedPrefabsAndSelfNestingIsCut) {

@@ -62,6 +62,43 @@ TEST_F(InputTest, TapWithinOneFrameShowsBothPhases) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, APressKeepsItsPlaceForTheFrameItBeganIn) {
+    // Pressed, moved and released before the frame ran: the press shows where the finger came down.
+    Input::BeginFrame();
+    Input::TouchDown(2, {100, 100});
+    Input::TouchMove(2, {160, 100});
+    Input::TouchUp(2, {300, 120});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 100));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(300, 120));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(200, 20));
+
+    // Pressed and moved in one frame, held: the move arrives as the next frame's.
+    Input::BeginFrame();
+    Input::MouseDown(0, {10, 10});
+    Input::MouseMove({40, 10});
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, 10));
+    EXPECT_EQ(Input::mousePosition(), Vec2(40, 10));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(40, 10));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(30, 0));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    // Cancelled before its frame ended: nothing is left to arrive later.
+    Input::BeginFrame();
+    Input::TouchDown(4, {5, 5});
+    Input::TouchMove(4, {50, 5});
+    Input::ReleaseAll();
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(InputTest, RealMultiTouchKeepsOrderAndIds) {
     Input::BeginFrame();
     Input::TouchDown(1, {100, 100});

@@ -107,6 +107,25 @@ TEST(StrictJson, RejectsRelaxedSyntaxWithPosition) {
     EXPECT_EQ(out, Json::array({1}));
 }
 
+TEST(StrictJson, RefusesAnythingAfterTheDocumentNulIncluded) {
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {"[1]\0garbage"s, "{\"a\": 1}\0"s, "[1] x"s, "[1][2]"s, "\0[1]"s, "[\"a\0b\"]"s, "{}\n\0\0\0"s}) {
+        Json out = 5;
+        std::string error;
+        EXPECT_FALSE(engine::ParseJson(text, out, error)) << text.size();
+        EXPECT_EQ(out, 5);
+        EXPECT_FALSE(error.empty());
+    }
+    Json out;
+    std::string error;
+    EXPECT_FALSE(engine::ParseJson("[1,\n 2]\0tail"s, out, error));
+    EXPECT_NE(error.find("line 2, column 4"), std::string::npos) << error;
+    EXPECT_FALSE(engine::ParseRelaxedJson("[1]\0garbage"s, out, error));
+    EXPECT_TRUE(engine::ParseJson("[\"a\\u0000b\"]", out, error)) << error;  // an escaped NUL is fine
+    EXPECT_EQ(out[0].get<std::string>().size(), 3u);
+}
+
 TEST(DumpJson, NeverThrowsOnInvalidUtf8) {
     Json j = {{"k", std::string("a\xFF")}};
     EXPECT_EQ(engine::DumpJson(j), "{\"k\":\"a\xEF\xBF\xBD\"}");

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/FrameTime.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
@@ -252,6 +253,40 @@ TEST_F(EventSystemTest, TouchesFedByPhaseAndTheFrameStageKeepHitsCurrent) {
     FeedTouches(std::vector<FakeTouch>{{3, Vec2(52, 50), 2}, {3, Vec2(52, 50), 3}});
     EXPECT_EQ(clicks, 1);
     Runtime::ClearStages();
+}
+
+TEST_F(EventSystemTest, AFlickWithinOneFrameIsPressedWhereItBegan) {
+    // A window's content, and the full-screen catcher behind it that closes the window when tapped.
+    GameObject* catcher = Target("catcher", Vec2(0), Vec2(750, 1334));
+    auto* close = catcher->AddComponent<Button>();
+    int closes = 0;
+    close->onClick.AddListener([&] { ++closes; });
+    GameObject* content = Target("content", Vec2(200, 400), Vec2(300, 300));
+    auto* pc = content->AddComponent<Probe>();
+    UpdateCanvases();
+    auto frame = [] {
+        FeedTouches(Input::pointerTouches());
+        Input::BeginFrame();
+    };
+
+    Input::Reset();
+    Input::BeginFrame();
+    Input::TouchDown(1, Vec2(350, 550));  // on the content
+    Input::TouchMove(1, Vec2(500, 800));
+    Input::TouchUp(1, Vec2(700, 1200));  // ends over the catcher
+    frame();
+    frame();
+    EXPECT_TRUE(pc->Got("PointerDown"));
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(EventSystem::GetPointer(1), nullptr);
+
+    // A real tap on the catcher still closes.
+    Input::TouchDown(1, Vec2(700, 1200));
+    Input::TouchUp(1, Vec2(700, 1200));
+    frame();
+    frame();
+    EXPECT_EQ(closes, 1);
+    Input::Reset();
 }
 
 TEST_F(EventSystemTest, WorldObjectsGetThePointerWhereNoUiIsHit) {

@@ -185,6 +185,63 @@ TEST_F(TextTest, ColourTagsTintTheirRunAndOtherTagsVanish) {
     EXPECT_GT(canvas->drawList().vertices.size(), 20u * 4);
 }
 
+TEST_F(TextTest, HanCharactersTakeTheFormsOfTheLanguageSet) {
+    struct Restore {
+        ~Restore() { FontLibrary::SetLanguage(""); }
+    } restore;
+    auto faceOf = [](char32_t c) {
+        std::vector<ShapedGlyph> g;
+        std::u32string one(1, c);
+        FontLibrary::Shape(one, 40, g);
+        return g.empty() ? std::string() : FontLibrary::FaceName(g[0].face);
+    };
+    FontLibrary::SetLanguage("");
+    if (faceOf(U'直').find("CJK") == std::string::npos)
+        GTEST_SKIP() << "no Noto CJK collection (fonts-noto-cjk)";
+
+    // 直, 骨 and 返 are drawn differently from region to region; Simplified Chinese is the default.
+    Text* t = MakeText("直骨返", Vec2(600, 80), 48);
+    auto pixels = [&] {
+        UpdateCanvases();
+        std::vector<uint8_t> out;
+        const CanvasDraw& d = canvas->drawList();
+        for (const UiDrawCommand& c : d.commands) {
+            if (!c.texture) continue;
+            for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; i += 6) {
+                Vec2 a = d.vertices[d.indices[i]].uv, b = d.vertices[d.indices[i + 2]].uv;
+                int x0 = static_cast<int>(std::min(a.x, b.x) * c.texture->width);
+                int x1 = static_cast<int>(std::max(a.x, b.x) * c.texture->width);
+                int y0 = static_cast<int>(std::min(a.y, b.y) * c.texture->height);
+                int y1 = static_cast<int>(std::max(a.y, b.y) * c.texture->height);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        out.push_back(c.texture->pixels[static_cast<size_t>(y) * c.texture->width + x]);
+            }
+        }
+        return out;
+    };
+    const std::vector<uint8_t> simplified = pixels();
+    ASSERT_FALSE(simplified.empty());
+    const std::pair<const char*, const char*> regions[] = {
+        {"ja", "JP"},    {"ko", "KR"},      {"zh-Hant", "TC"}, {"zh_TW", "TC"},
+        {"zh-HK", "HK"}, {"zh-Hans", "SC"}, {"en", "SC"},      {"", "SC"},
+    };
+    for (auto [tag, face] : regions) {
+        FontLibrary::SetLanguage(tag);
+        EXPECT_NE(faceOf(U'直').find(std::string("CJK ") + face), std::string::npos)
+            << tag << ": " << faceOf(U'直');
+        EXPECT_EQ(t->missingGlyphs(), 0) << tag;
+        // The text on the canvas draws again with the new forms.
+        if (std::string(face) == "SC")
+            EXPECT_EQ(pixels(), simplified) << tag;
+        else
+            EXPECT_NE(pixels(), simplified) << tag;
+    }
+    // Latin text keeps its own font whatever the language.
+    FontLibrary::SetLanguage("ja");
+    EXPECT_EQ(faceOf(U'A').find("CJK"), std::string::npos);
+}
+
 TEST_F(TextTest, AFullAtlasStartsOverAndTextsRebuild) {
     GlyphAtlas small(64, 1);
     GlyphAtlas::Slot slot;

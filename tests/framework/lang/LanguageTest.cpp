@@ -5,6 +5,7 @@
 
 #include "LangTestFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "framework/lang/LangProxy.h"
 #include "framework/lang/LanguageMgr.h"
@@ -84,6 +85,25 @@ TEST_F(LanguageTest, InitStartsInSimplifiedChineseAndEveryChangeIsSavedAndAnnoun
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(CountLog("Unknown language code: klingon"), 1);
     Send::UnregisterMsg(SendType::LangChange, onChange);
+}
+
+TEST_F(LanguageTest, TheTextEngineIsToldEachLanguageSoHanCharactersTakeItsForms) {
+    LanguageMgr& mgr = LanguageMgr::Instance();
+    mgr.Init();
+    EXPECT_EQ(engine::ui::FontLibrary::Language(), "zh-Hans");
+    const std::pair<SystemLanguage, const char*> tags[] = {
+        {SystemLanguage::Japanese, "ja"},
+        {SystemLanguage::Korean, "ko"},
+        {SystemLanguage::ChineseTraditional, "zh-Hant"},
+        {SystemLanguage::Chinese, "zh-Hans"},
+        {SystemLanguage::German, "de"},
+        {SystemLanguage::English, "en"},
+    };
+    for (auto [lang, tag] : tags) {
+        SetLang(lang);
+        EXPECT_EQ(engine::ui::FontLibrary::Language(), tag) << static_cast<int>(lang);
+    }
+    engine::ui::FontLibrary::SetLanguage("");
 }
 
 TEST_F(LanguageTest, DisplayNamesAndLanguageCodes) {

@@ -1,8 +1,9 @@
 // Window manager: creation, groups, masks, the tap-outside catcher, repeated requests, missing assets,
-// the ad moments and the one-hit pointer test of the canvases.
+// the ad moments and the one-hit pointer test of the canvases with its event camera.
 
 #include <algorithm>
 
+#include "engine/assets/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "framework/window/WindowTestSupport.h"
@@ -234,4 +235,52 @@ TEST_F(WindowFixture, CanvasHitTestReportsOnlyTheTopmostGraphic) {
     out.clear();
     rc->Raycast(data, out);
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(WindowFixture, AWorldCanvasIsHitThroughTheEventCameraItsAssetNames) {
+    // The main camera looks elsewhere; only the camera the asset names sees the badge at the screen centre.
+    auto camera = [](const char* name, engine::Vec3 at) {
+        engine::GameObject* go = engine::Scene::Current().CreateObject(name);
+        go->AddComponent<engine::Camera>();
+        go->transform().SetPosition(at);
+        return go;
+    };
+    camera("Main Camera", engine::Vec3(0, 0, -10))->SetTag("MainCamera");
+    auto hud = [](const std::string& raycaster) {
+        auto prefab = engine::Prefab::Parse(R"({ "name": "Hud", "transform": { "p": [50, 0, 0],
+            "s": [0.01, 0.01, 0.01] }, "components": [ { "type": "RectTransform", "sizeDelta": [200, 100] },
+            { "type": "Canvas", "renderMode": "WorldSpace" }, )" +
+                                                raycaster +
+                                                R"( ], "children": [ { "name": "Badge", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            { "type": "Image" } ] } ] })",
+                                            "Hud.prefab.json");
+        return engine::Instantiate(prefab)->GetComponent<ZoGraphicRaycaster>();
+    };
+    auto hitAtCentre = [](ZoGraphicRaycaster* rc) {
+        engine::ui::UpdateCanvases();
+        engine::ui::PointerEventData data;
+        data.position = Vec2(375, 667);
+        std::vector<engine::ui::RaycastResult> out;
+        rc->Raycast(data, out);
+        return out;
+    };
+
+    ZoGraphicRaycaster* named = hud(R"({ "type": "ZoGraphicRaycaster", "TargetCamera": "Hud Camera" })");
+    ASSERT_NE(named, nullptr);
+    EXPECT_TRUE(hitAtCentre(named).empty());  // not there yet: the main camera stands in, and is told of
+    EXPECT_TRUE(HasLog("Hud Camera"));
+    engine::GameObject* hudCam = camera("Hud Camera", engine::Vec3(50, 0, -10));
+    auto hits = hitAtCentre(named);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Badge");
+    EXPECT_NEAR(hits[0].distance, 10, 1e-3f);
+    EXPECT_EQ(named->TargetCamera.Get(), hudCam->GetComponent<engine::Camera>());
+    EXPECT_FALSE(HasLog("unknown field"));
+
+    // Without a name the canvas's usual camera, the main one, is taken and kept.
+    named->gameObject().SetActive(false);
+    ZoGraphicRaycaster* plain = hud(R"({ "type": "ZoGraphicRaycaster" })");
+    EXPECT_TRUE(hitAtCentre(plain).empty());
+    EXPECT_EQ(plain->TargetCamera.Get(), engine::Camera::main());
 }

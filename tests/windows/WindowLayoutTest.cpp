@@ -1,0 +1,93 @@
+// Every window asset laid out on a phone, a large phone and a short landscape window: what the player
+// reads or taps stays on the screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "framework/window/WindowMgr.h"
+#include "support/TestGame.h"
+#include "windows/LoadingWindow.h"
+#include "windows/WindowHooks.h"
+
+namespace {
+
+struct ScreenRect {
+    float x0, y0, x1, y1;
+};
+
+ScreenRect RectOf(engine::Component* c) {
+    auto* rt = engine::ui::RectTransform::Of(c->gameObject());
+    engine::Vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+// Inside the screen, give or take a pixel of rounding.
+::testing::AssertionResult OnScreen(engine::Component* c, int w, int h) {
+    ScreenRect r = RectOf(c);
+    if (r.x0 >= -1 && r.y0 >= -1 && r.x1 <= w + 1 && r.y1 <= h + 1 && r.x1 > r.x0 && r.y1 > r.y0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << c->gameObject().name() << " at (" << r.x0 << ", " << r.y0 << ") - (" << r.x1 << ", " << r.y1
+           << ") on a " << w << " x " << h << " screen";
+}
+
+struct RestoreScreen {
+    int w = engine::Screen::width(), h = engine::Screen::height();
+    ~RestoreScreen() { engine::Screen::SetSize(w, h); }
+};
+
+}  // namespace
+
+TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScreens) {
+    RestoreScreen restore;
+    TestGame game;
+    game.SetWiring([] {
+        engine::ui::RegisterUiComponents();
+        RegisterWindowComponents();
+        WireWindowHooks();
+    });
+    ASSERT_TRUE(game.Boot());
+
+    std::vector<BaseWindow*> windows;
+    const char* src = std::getenv("SW_SOURCE_DIR");
+    ASSERT_NE(src, nullptr) << "run through ctest";
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(src) + "/assets/UI")) {
+        std::string file = entry.path().filename().string();
+        const std::string prefix = "Win_", suffix = ".prefab.json";
+        if (file.rfind(prefix, 0) != 0 || file.size() <= prefix.size() + suffix.size()) continue;
+        std::string name = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        BaseWindow* w = WindowMgr::Instance().GetWindow(name);
+        ASSERT_NE(w, nullptr) << name;
+        w->gameObject().SetActive(true);
+        windows.push_back(w);
+    }
+    ASSERT_FALSE(windows.empty());
+    LoadingWindow* loading = LoadingWindow::Instance();
+    ASSERT_TRUE(loading && loading->imgIcon && loading->txtNum);
+    engine::Component* bar =
+        engine::ui::RectTransform::Of(loading->imgIcon->transform().parent()->gameObject());
+
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{900, 600}}) {
+        engine::Screen::SetSize(w, h);
+        engine::ui::UpdateCanvases();
+        EXPECT_TRUE(OnScreen(bar, w, h));
+        EXPECT_TRUE(OnScreen(loading->imgIcon.Get(), w, h));
+        EXPECT_TRUE(OnScreen(loading->txtNum.Get(), w, h));
+        for (BaseWindow* win : windows) {
+            for (auto* t : win->gameObject().GetComponentsInChildren<engine::ui::Text>())
+                EXPECT_TRUE(OnScreen(t, w, h)) << win->gameObject().name();
+            for (auto* s : win->gameObject().GetComponentsInChildren<engine::ui::Selectable>())
+                EXPECT_TRUE(OnScreen(s, w, h)) << win->gameObject().name();
+        }
+    }
+}
