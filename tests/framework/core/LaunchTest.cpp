@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +252,32 @@ TEST_F(LaunchTest, ASecondLaunchRemovesItselfAndStartsNothing) {
     EXPECT_EQ(first->currentStep, 10);
     game.Step(10);
     EXPECT_EQ(rec.progress.size(), 10u);
+}
+
+TEST_F(LaunchTest, AStartSceneThatNestsItselfStartsUpOnce) {
+    // The shipped assets, with a start scene that holds a Launch and then itself.
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(game.dataDir()) / "assets";
+    fs::create_directories(assets / "Scene");
+    const char* source = std::getenv("SW_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "assets"))
+        if (entry.path().filename() != "Scene")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "Scene/Main.prefab.json")
+        << R"({"name": "Main", "children": [{"name": "Launch", "components": [{"type": "Launch"}]},)"
+        << R"({"prefab": "Scene/Main"}]})";
+    game.SetWiring([this] { rec.Wire(); });
+    ASSERT_TRUE(game.Boot({"--assets", assets.string()}));
+    EXPECT_GT(game.CountLog("has instance destory Launch"), 1);
+    ASSERT_TRUE(game.StepUntilReady(120));
+    EXPECT_EQ(rec.Count("RefData"), 1);
+    EXPECT_EQ(rec.progress.size(), 10u);
+    game.Step(5);
+    int launches = 0;
+    for (engine::GameObject* root : engine::Scene::Current().roots())
+        launches += static_cast<int>(root->GetComponentsInChildren<Launch>().size());
+    EXPECT_EQ(launches, 1);
 }
 
 TEST_F(LaunchTest, ProgressSurvivesARestart) {
