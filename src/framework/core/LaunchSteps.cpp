@@ -66,8 +66,9 @@ struct Registry {
     CallTable<LaunchSteps::Call> onStartBattle;
     CallTable<std::function<void(bool)>> onPause;
     std::shared_ptr<const std::function<engine::Routine()>> agreementWait;
-    std::function<void(int)> closeGroup;
-    std::function<void(GameState)> openStateWindow;
+    // Held by pointer so that a call keeps what it captured (and any state it changes) while it runs.
+    std::shared_ptr<std::function<void(int)>> closeGroup;
+    std::shared_ptr<std::function<void(GameState)>> openStateWindow;
 };
 
 Registry& R() {
@@ -117,8 +118,8 @@ void LaunchSteps::AddOnPause(int order, std::string name, std::function<void(boo
 
 void LaunchSteps::SetStateWindows(std::function<void(int)> closeGroup,
                                   std::function<void(GameState)> openStateWindow) {
-    R().closeGroup = std::move(closeGroup);
-    R().openStateWindow = std::move(openStateWindow);
+    R().closeGroup = std::make_shared<std::function<void(int)>>(std::move(closeGroup));
+    R().openStateWindow = std::make_shared<std::function<void(GameState)>>(std::move(openStateWindow));
 }
 
 void LaunchSteps::RunStartup(StartupRow row) { R().startup.Run(Value(row), Value(row)); }
@@ -138,12 +139,12 @@ void LaunchSteps::RunOnPause(bool paused) { R().onPause.Run(0, 0, paused); }
 
 void LaunchSteps::CloseGroupWindow(int group) {
     const auto close = R().closeGroup;
-    if (close) close(group);
+    if (close && *close) (*close)(group);
 }
 
 void LaunchSteps::OpenStateWindow(GameState state) {
     const auto open = R().openStateWindow;
-    if (open) open(state);
+    if (open && *open) (*open)(state);
 }
 
 std::vector<std::string> LaunchSteps::StartupNames(StartupRow row) {
