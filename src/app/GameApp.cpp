@@ -25,7 +25,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/save/LocalSave.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +89,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
 
     RegisterPresentationModules();
     RegisterGameComponents();
-    WireGameHooks(options.lang);
+    RegisterGameLayers(options.lang);
     if (wire) wire();
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
@@ -150,7 +150,7 @@ void GameApp::ResetProcessState() {
     engine::AppEvents::Clear();
     engine::MainThreadDispatcher::Clear();
     engine::Runtime::ClearStages();
-    LaunchHooks::Clear();
+    LaunchSteps::Clear();
     SingletonRegistry::ResetAllForTests();
     engine::AssetStore::ClearCache();
     engine::Navigation::Active().Reset();

@@ -3,10 +3,9 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/camera/CameraViewMgr.h"
-#include "framework/camera/FrameworkViewHooks.h"
+#include "framework/camera/FrameworkViewLayer.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Launch.h"
-#include "framework/core/LaunchHooks.h"
 #include "model/ModelHooks.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -25,12 +24,12 @@ void RegisterGameComponents() {
     RegisterWindowComponents();
 }
 
-void WireGameHooks(const std::string& langCode) {
-    // Each game layer adds its managers here as it lands (world views, ads and platform services follow).
-    LaunchHooks::Clear();
-    WireModelHooks();
-    WireFrameworkViewHooks(langCode);
-    WireWindowHooks();
+void RegisterGameLayers(const std::string& langCode) {
+    // Each game layer adds its registration here as it lands (world views, workers, ads and platform
+    // services follow).
+    RegisterModelLayer();
+    RegisterFrameworkViewLayer(langCode);
+    RegisterWindowLayer();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();
     camera.curFactoryIdSource = [] { return static_cast<int>(FactoryMgr::Instance().CurFactoryID()); };

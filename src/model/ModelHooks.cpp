@@ -5,7 +5,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "framework/base/ISingleton.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/refdata/RefDataMgr.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/offline/OfflineMgr.h"
@@ -21,15 +21,6 @@ ModelHooks& ModelHooks::Get() {
 }
 
 void ModelHooks::Clear() { Get() = ModelHooks(); }
-
-void ModelHooks::OpenOfflineWindow(int64_t seconds) {
-    ModelHooks& hooks = Get();
-    if (hooks.openOfflineWindow) {
-        hooks.openOfflineWindow(seconds);
-        return;
-    }
-    engine::Log::Info("OpenOfflineWindow: " + std::to_string(seconds) + " s (no ads window yet)");
-}
 
 void ModelHooks::Event(const std::string& eventName, const EventProperties& properties) {
     ModelHooks& hooks = Get();
@@ -56,14 +47,15 @@ void ModelHooks::Event(const std::string& eventName, const EventProperties& prop
     engine::Log::Debug(line);
 }
 
-void WireModelHooks() {
-    LaunchHooks& hooks = LaunchHooks::Get();
-    hooks.refDataInitBasic = [] {
+void RegisterModelLayer() {
+    LaunchSteps::AddStartup(StartupRow::RefData, 0, "RefDataMgr.InitBasic", [] {
         RegisterModelTables();
         RefDataMgr::Instance().InitBasic();
-    };
-    hooks.factoryInit = [] { FactoryMgr::Instance().Init(); };
-    hooks.factoryUpdate = [] { FactoryMgr::Instance().Update(engine::FrameTime::Delta()); };
-    hooks.offlineInit = [] { OfflineMgr::Instance().Init(); };
-    hooks.offlineOnPause = [](bool paused) { OfflineMgr::Instance().OnPause(paused); };
+    });
+    LaunchSteps::AddStartup(StartupRow::Factory, 0, "FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); });
+    LaunchSteps::AddUpdate(FrameSlot::FactoryMgr, "FactoryMgr.Update",
+                           [] { FactoryMgr::Instance().Update(engine::FrameTime::Delta()); });
+    LaunchSteps::AddOnStartBattle(1, "OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); });
+    LaunchSteps::AddOnPause(0, "OfflineMgr.OnPause",
+                            [](bool paused) { OfflineMgr::Instance().OnPause(paused); });
 }

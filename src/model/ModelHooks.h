@@ -1,7 +1,7 @@
 #pragma once
-// ModelHooks: the calls the construction model makes into layers above it (the ads window, the ad
-// manager's analytics hook), filled in by those layers at boot. An empty hook logs what it would
-// have done. WireModelHooks() connects the model's managers to the start-up and frame hooks.
+// ModelHooks: the call the construction model makes into a layer above it (the ad manager's analytics
+// hook), filled in by that layer at boot; left empty it logs what it would have done. Everything else the
+// model tells the layers above goes over the message bus.
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +16,6 @@ using EventValue = std::variant<bool, int32_t, int64_t, float, std::string>;
 using EventProperties = std::vector<std::pair<std::string, EventValue>>;
 
 struct ModelHooks {
-    // AdsWindow.OpenOfflineWindow(seconds): offers the reward for time spent away.
-    std::function<void(int64_t seconds)> openOfflineWindow;
     // MyAdManager.Event(name, properties): the analytics hook. This game records nothing.
     std::function<void(const std::string& eventName, const EventProperties& properties)> adEvent;
 
@@ -25,12 +23,11 @@ struct ModelHooks {
     // Empties every hook (tests; also done when the game is torn down).
     static void Clear();
 
-    // Calls the hook, or logs the offer.
-    static void OpenOfflineWindow(int64_t seconds);
     // Calls the hook, or writes a debug line naming the event and its properties.
     static void Event(const std::string& eventName, const EventProperties& properties);
 };
 
-// Start-up row 0 (RefDataMgr.InitBasic with the model's tables), row 4 (FactoryMgr.Init), the frame
-// loop's FactoryMgr.Update, and OfflineMgr.Init / OnPause. The app calls this from its wiring.
-void WireModelHooks();
+// Registers the model with Launch: RefDataMgr.InitBasic with the model's tables (start-up row 0),
+// FactoryMgr.Init (row 4) and FactoryMgr.Update (its frame slot), OfflineMgr.Init at the start of play and
+// OfflineMgr.OnPause with the application's pause, focus and quit. The app calls this at boot.
+void RegisterModelLayer();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/window/UIRootTwoD.h"
 #include "framework/window/WindowInfo.h"
 #include "framework/window/WindowMgr.h"
@@ -22,10 +22,9 @@ void RegisterWindowComponents() {
     ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
 }
 
-void WireWindowHooks() {
-    LaunchHooks& hooks = LaunchHooks::Get();
-    hooks.closeGroupWindow = [](int group) { WindowMgr::Instance().CloseGroupWindow(group); };
-    hooks.openStateWindow = [loggedNoMain = false](GameState state) mutable {
+void RegisterWindowLayer() {
+    auto closeGroup = [](int group) { WindowMgr::Instance().CloseGroupWindow(group); };
+    auto openStateWindow = [loggedNoMain = false](GameState state) mutable {
         switch (state) {
             case GameState::Loading: WindowMgr::Instance().OpenWindow<LoadingWindow>(); break;
             case GameState::Main:
@@ -40,4 +39,5 @@ void WireWindowHooks() {
             default: break;
         }
     };
+    LaunchSteps::SetStateWindows(closeGroup, openStateWindow);
 }

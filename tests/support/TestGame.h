@@ -29,7 +29,8 @@ public:
 
     // Boots the start scene with Launch. `extraArgs` are command-line flags for the options.
     bool Boot(const std::vector<std::string>& extraArgs = {});
-    // Runs before the start scene loads at every boot; tests stand in for managers through LaunchHooks here.
+    // Runs before the start scene loads at every boot, after the layers registered; tests stand in for
+    // managers here by registering with LaunchSteps under the same row and slot.
     void SetWiring(std::function<void()> wire) { wire_ = std::move(wire); }
     // Runs frames; each frame also moves the wall clock by the frame delta.
     void Step(int frames = 1);

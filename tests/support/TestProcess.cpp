@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ void TestProcess::Reset() {
     engine::AppEvents::Clear();
     engine::MainThreadDispatcher::Clear();
     engine::Runtime::ClearStages();
-    LaunchHooks::Clear();
+    LaunchSteps::Clear();
     SingletonRegistry::ResetAllForTests();
     engine::AssetStore::ClearCache();
     engine::Navigation::Active().Reset();

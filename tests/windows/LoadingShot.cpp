@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     bool booted = app.Boot(options, [] {
         engine::ui::RegisterUiComponents();
         RegisterWindowComponents();
-        WireWindowHooks();
+        RegisterWindowLayer();
     });
     if (!booted) return 1;
     InstallPresentationStages();

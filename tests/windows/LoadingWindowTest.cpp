@@ -29,7 +29,7 @@ public:
 void WireWindows() {
     engine::ui::RegisterUiComponents();
     RegisterWindowComponents();
-    WireWindowHooks();
+    RegisterWindowLayer();
 }
 
 }  // namespace

@@ -158,10 +158,11 @@ void Resume(const StatePtr& s) {
     AfterResume(s);
 }
 
-void StartState(const StatePtr& s, const void* owner, std::string name) {
+void StartState(const StatePtr& s, const void* owner, std::string name, const void* subject) {
     Scheduler& sch = S();
     s->id = sch.nextId++;
     s->owner = owner;
+    s->subject = subject;
     s->name = std::move(name);
     s->status = RoutineStatus::Running;
     sch.order.push_back(s);
@@ -278,7 +279,7 @@ bool AwaitChild(RoutineState& parentRef, const std::shared_ptr<RoutineState>& ch
     });
     if (child->status == RoutineStatus::Created) {
         parent->children.push_back(child);
-        StartState(child, parent->owner, {});
+        StartState(child, parent->owner, {}, parent->subject);
         if (parent->status != RoutineStatus::Running) return true;
         if (child->status != RoutineStatus::Running) return false;  // finished without suspending
     }
@@ -290,7 +291,8 @@ bool AwaitChild(RoutineState& parentRef, const std::shared_ptr<RoutineState>& ch
 
 }  // namespace detail
 
-RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::string name) {
+RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::string name,
+                                      const void* subject) {
     StatePtr s = routine.state_;
     if (!s || !s->frame) {
         if (s && s->status == RoutineStatus::Finished) {
@@ -306,7 +308,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::s
     }
     Scheduler& sch = S();
     if (!sch.inPhase && sch.order.size() > 2 * sch.running.size() + 64) Compact();
-    StartState(s, owner, std::move(name));
+    StartState(s, owner, std::move(name), subject);
     return RoutineHandle{s->id};
 }
 
@@ -332,6 +334,11 @@ void RoutineScheduler::StopByName(const void* owner, std::string_view name) {
 
 void RoutineScheduler::StopAll(const void* owner) {
     StopMatching([&](const RoutineState& s) { return s.owner == owner; });
+}
+
+void RoutineScheduler::StopFor(const void* object) {
+    if (!object) return;
+    StopMatching([&](const RoutineState& s) { return s.owner == object || s.subject == object; });
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) { return S().running.count(handle.id) != 0; }

@@ -17,7 +17,10 @@ class RoutineScheduler {
 public:
     // Starts the routine and runs it at once up to its first suspension. An empty routine, or one that
     // was started before, is refused with a logged error (the handle of the running one is returned).
-    static RoutineHandle Start(Routine routine, const void* owner = nullptr, std::string name = {});
+    // `subject`: the object the routine works for when it runs on another owner (a shared runner); it is
+    // stopped with that object too (StopFor). Nested routines inherit owner and subject.
+    static RoutineHandle Start(Routine routine, const void* owner = nullptr, std::string name = {},
+                               const void* subject = nullptr);
 
     // Stopping destroys the routine's frame and those of its nested routines; a routine that stops itself
     // (or its owner) runs on to its next suspension and is destroyed there. Stopped routines never resume.
@@ -27,6 +30,8 @@ public:
     // Every running routine of that owner started under that name.
     static void StopByName(const void* owner, std::string_view name);
     static void StopAll(const void* owner);
+    // Every running routine owned by `object` or started on its behalf (the object goes away).
+    static void StopFor(const void* object);
 
     static bool IsRunning(RoutineHandle handle);
 

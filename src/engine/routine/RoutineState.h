@@ -30,6 +30,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     RoutineStatus status = RoutineStatus::Created;
     uint64_t id = 0;
     const void* owner = nullptr;
+    const void* subject = nullptr;  // the object it runs for, when that is not its owner
     std::string name;
 
     int busy = 0;                 // > 0 while its frame or predicate runs on the stack

@@ -66,14 +66,17 @@ void Component::RunDestroy() {
         live_ = false;
         OnDisable();
     }
-    RoutineScheduler::StopAll(this);
+    RoutineScheduler::StopFor(this);
     if (awoken_) OnDestroy();
-    RoutineScheduler::StopAll(this);  // OnDestroy may have started one
+    RoutineScheduler::StopFor(this);  // OnDestroy may have started one
     destroyed_ = true;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
     return RoutineScheduler::Start(std::move(routine), this, std::move(name));
+}
+RoutineHandle Component::StartCoroutineFor(const Component* subject, Routine routine, std::string name) {
+    return RoutineScheduler::Start(std::move(routine), this, std::move(name), subject);
 }
 void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
 void Component::StopCoroutine(const Routine& routine) { RoutineScheduler::Stop(routine); }

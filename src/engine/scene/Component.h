@@ -1,8 +1,9 @@
 #pragma once
 // Component: a behaviour attached to a scene object, with the lifecycle Unity developers expect:
 // Awake once when the object is first active in the hierarchy; OnEnable / OnDisable on every change of
-// active-and-enabled; Start before the first Update; Update and LateUpdate each frame while active and
-// enabled; OnDestroy once. Routines started on a component stop when it is disabled or destroyed.
+// active-and-enabled; Start before the first Update (never for one destroyed before it); Update and
+// LateUpdate each frame while active and enabled; OnDestroy once. Routines started on a component stop
+// when it is disabled or destroyed; routines run elsewhere on its behalf stop when it is destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ public:
 
     // Timed routines owned by this component.
     RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+    // Runs on this component on behalf of `subject`: it also stops when `subject` is destroyed.
+    RoutineHandle StartCoroutineFor(const Component* subject, Routine routine, std::string name = {});
     void StopCoroutine(RoutineHandle handle);
     void StopCoroutine(const Routine& routine);
     void StopCoroutine(std::string_view name);

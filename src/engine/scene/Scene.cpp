@@ -187,6 +187,9 @@ void Scene::RunUpdate() {
         Component* c = behaviours_[i];
         if (c->destroyed_ || !c->live_) continue;
         if (!c->started_) {
+            // Destroyed before its first frame (a duplicate singleton removes itself in Awake): it never
+            // starts, so it leaves no work behind on an object freed at the end of the frame.
+            if (c->destroyRequested_) continue;
             c->started_ = true;
             c->Start();
             if (c->destroyed_ || !c->live_) continue;

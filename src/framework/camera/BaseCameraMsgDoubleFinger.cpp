@@ -203,21 +203,33 @@ void BaseCameraMsgDoubleFinger::EndHold() {
     Wait = holds_ > 0;
 }
 
+std::function<void()> BaseCameraMsgDoubleFinger::HoldUntilReleased() {
+    BeginHold();
+    auto held = std::make_shared<bool>(true);
+    return [this, held] {
+        if (!*held) return;
+        *held = false;
+        EndHold();
+    };
+}
+
 engine::Tween BaseCameraMsgDoubleFinger::MoveCameraLook(const engine::Vec3& point, float time,
                                                         std::function<void()> action) {
     TargerPos = point + GetCameraLookYPos(point.y);
-    BeginHold();
+    auto release = HoldUntilReleased();
     engine::Ref<engine::Transform> t = transCamera;
     return engine::Tween::To<engine::Vec3>([t] { return t ? t->position() : engine::Vec3(0); },
                                            [t](const engine::Vec3& p) {
                                                if (t) t->SetPosition(p);
                                            },
                                            TargerPos, time)
-        .OnComplete([this, action = std::move(action)] {
+        .OnComplete([release, action = std::move(action)] {
             // Released before the action so that an action starting the next move keeps the camera.
-            EndHold();
+            release();
             if (action) action();
         })
+        // A move cut short (the ship run kills its camera move) gives the camera back as well.
+        .OnKill(release)
         .SetLink(LifeToken());
 }
 

@@ -101,6 +101,9 @@ protected:
     // Scripted holds: Wait is set while any runs.
     void BeginHold();
     void EndHold();
+    // Begins a hold and returns its release, which gives the hold back once however often it is called:
+    // a tween's completion and its kill both call it.
+    std::function<void()> HoldUntilReleased();
     // Expires with this object, so that tweens and delays running on it stop with it.
     std::weak_ptr<void> LifeToken() const { return life_; }
 

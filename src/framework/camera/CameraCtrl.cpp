@@ -49,7 +49,7 @@ void CameraCtrl::Update() {
 }
 
 void CameraCtrl::SetTargetPos(const engine::Vec3& point, float waitTime) {
-    BeginHold();
+    auto release = HoldUntilReleased();
     engine::Ref<engine::Transform> t = transCamera;
     const engine::Vec3 to(point.x, CameraPosition().y, point.z);
     engine::Tween::To<engine::Vec3>([t] { return t ? t->position() : engine::Vec3(0); },
@@ -58,5 +58,5 @@ void CameraCtrl::SetTargetPos(const engine::Vec3& point, float waitTime) {
                                     },
                                     to, 0.5f)
         .SetLink(LifeToken());
-    engine::Tween::DelayedCall(waitTime, [this] { EndHold(); }).SetLink(LifeToken());
+    engine::Tween::DelayedCall(waitTime, release).OnKill(release).SetLink(LifeToken());
 }

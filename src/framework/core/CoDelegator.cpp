@@ -1,7 +1,8 @@
 #include "framework/core/CoDelegator.h"
 
-engine::RoutineHandle CoDelegator::Coroutine(engine::Routine routine, std::string name) {
-    return Instance()->StartCoroutine(std::move(routine), std::move(name));
+engine::RoutineHandle CoDelegator::Coroutine(engine::Routine routine, std::string name,
+                                             const engine::Component* subject) {
+    return Instance()->StartCoroutineFor(subject, std::move(routine), std::move(name));
 }
 
 void CoDelegator::StopCoroutineEx(const engine::Routine& routine) { Instance()->StopCoroutine(routine); }

@@ -8,7 +8,10 @@
 
 class CoDelegator : public SingletonMonoBehavior<CoDelegator> {
 public:
-    static engine::RoutineHandle Coroutine(engine::Routine routine, std::string name = {});
+    // `subject`: the behaviour the routine works for, if any; the routine stops when it is destroyed,
+    // so a routine that uses its object never resumes on a freed one.
+    static engine::RoutineHandle Coroutine(engine::Routine routine, std::string name = {},
+                                           const engine::Component* subject = nullptr);
     static void StopCoroutineEx(const engine::Routine& routine);
     static void StopCoroutineEx(engine::RoutineHandle handle);
     static void StopCoroutineEx(const std::string& name);

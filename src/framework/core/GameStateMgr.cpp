@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 
 const char* GameStateName(GameState s) {
     switch (s) {
@@ -32,11 +32,10 @@ void GameStateMgr::SwitchState(GameState state) {
     if (state == curState) engine::Log::Error("The Same State, Please Check Code");
     preState = curState;
     curState = state;
-    LaunchHooks& hooks = LaunchHooks::Get();
-    for (int group = 0; group < kGameStateCount; ++group) CallHook(hooks.closeGroupWindow, group);
+    for (int group = 0; group < kGameStateCount; ++group) LaunchSteps::CloseGroupWindow(group);
     switch (state) {
         case GameState::Loading:
-        case GameState::Main: CallHook(hooks.openStateWindow, state); break;
+        case GameState::Main: LaunchSteps::OpenStateWindow(state); break;
         case GameState::None:
         case GameState::Battle:
         case GameState::GameOver: break;

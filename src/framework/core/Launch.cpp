@@ -1,6 +1,7 @@
 #include "framework/core/Launch.h"
 
 #include <clocale>
+#include <iterator>
 #include <locale>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "framework/core/BattleMgr.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/GameStateMgr.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/util/ObjectPool.h"
@@ -19,6 +20,49 @@
 #include "framework/util/Util.h"
 
 using engine::Log;
+
+namespace {
+
+// How a start-up row ends.
+enum class RowEnd { Report, AwaitAgreement, Last };
+
+struct StartupRowSpec {
+    StartupRow row;
+    RowEnd end;
+};
+
+// The start-up table: one row per frame, in this order. What each row calls is registered with
+// LaunchSteps by the layer that owns the manager.
+constexpr StartupRowSpec kStartupTable[] = {
+    {StartupRow::RefData, RowEnd::Report},    {StartupRow::Language, RowEnd::Report},
+    {StartupRow::ObjectPool, RowEnd::Report}, {StartupRow::Time, RowEnd::Report},
+    {StartupRow::Factory, RowEnd::Report},    {StartupRow::Tutorial, RowEnd::Report},
+    {StartupRow::CameraView, RowEnd::Report}, {StartupRow::FactoryView, RowEnd::Report},
+    {StartupRow::AdRewards, RowEnd::Report},  {StartupRow::Agreement, RowEnd::AwaitAgreement},
+    {StartupRow::MainState, RowEnd::Report},  {StartupRow::Play, RowEnd::Last},
+};
+
+constexpr int32_t CountReports() {
+    int32_t n = 0;
+    for (const StartupRowSpec& spec : kStartupTable) n += spec.end == RowEnd::Report ? 1 : 0;
+    return n;
+}
+static_assert(std::size(kStartupTable) == kStartupRowCount, "one entry per start-up row");
+static_assert(CountReports() == 10, "the loading window counts ten reports");
+
+// The framework's own managers in the table and the frame loop.
+void RegisterCoreSteps() {
+    LaunchSteps::AddStartup(StartupRow::ObjectPool, 0, "ObjectPool.Init",
+                            [] { ObjectPool::Instance().Init(); });
+    LaunchSteps::AddStartup(StartupRow::Time, 0, "TimeMgr.Init", [] { TimeMgr::Instance().Init(); });
+    LaunchSteps::AddStartup(StartupRow::MainState, 0, "GameStateMgr.SwitchState(Main)",
+                            [] { GameStateMgr::Instance().SwitchState(GameState::Main); });
+    LaunchSteps::AddStartup(StartupRow::Play, 0, "BattleMgr.StartBattle",
+                            [] { BattleMgr::Instance().StartBattle(); });
+    LaunchSteps::AddUpdate(FrameSlot::TimeMgr, "TimeMgr.Update", [] { TimeMgr::Instance().Update(); });
+}
+
+}  // namespace
 
 void Launch::CreationStep() {
     // A second Launch (a scene loaded twice) keeps the first one.
@@ -28,10 +72,9 @@ void Launch::CreationStep() {
     }
     Log::Info(" Launch Awake Begin......");
     Log::Info(" ZoFrameWork Version:0.2.7");
-    LaunchHooks& hooks = LaunchHooks::Get();
+    RegisterCoreSteps();
     Util::AddMissingComponent<CoDelegator>(&gameObject());
-    CallHook(hooks.addSoundMgr, gameObject());
-    CallHook(hooks.settingsInit);
+    LaunchSteps::RunOnCreate(gameObject());
     engine::Screen::SetSleepTimeout(-1);
     gameObject().scene().DontDestroyOnLoad(&gameObject());
     // Numbers are written and read with "." everywhere, whatever the player's locale.
@@ -45,7 +88,8 @@ void Launch::CreationStep() {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
 }
 
-void Launch::Start() { CoDelegator::Coroutine(InitLogic(), "InitLogic"); }
+// Run for this Launch: if it goes, its start-up goes with it.
+void Launch::Start() { CoDelegator::Coroutine(InitLogic(), "InitLogic", this); }
 
 void Launch::OnDestroy() {
     engine::AppEvents::Remove(pauseListener_);
@@ -54,58 +98,20 @@ void Launch::OnDestroy() {
 }
 
 engine::Routine Launch::InitLogic() {
-    LaunchHooks& hooks = LaunchHooks::Get();
-
-    CallHook(hooks.refDataInitBasic);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.languageInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    ObjectPool::Instance().Init();
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    TimeMgr::Instance().Init();
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.factoryInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.tutorialInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.cameraViewInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.factoryViewInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.adRewardInit);
-    CallHook(hooks.myAdManagerInit);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    CallHook(hooks.showFirstStartTip);
-    if (hooks.waitAgreement) {
-        co_await hooks.waitAgreement();
-    } else {
-        co_await engine::Wait(0.5f);
+    for (const StartupRowSpec& spec : kStartupTable) {
+        LaunchSteps::RunStartup(spec.row);
+        if (spec.end == RowEnd::Report) {
+            UpdateProgress(currentStep, totalSteps);
+            co_await engine::NextFrame();
+        } else if (spec.end == RowEnd::AwaitAgreement) {
+            engine::Routine agreement = LaunchSteps::AgreementWait();
+            if (agreement.Valid()) {
+                co_await agreement;
+            } else {
+                co_await engine::Wait(0.5f);
+            }
+        }
     }
-
-    GameStateMgr::Instance().SwitchState(GameState::Main);
-    UpdateProgress(currentStep, totalSteps);
-    co_await engine::NextFrame();
-
-    BattleMgr::Instance().StartBattle();
-    CallHook(hooks.workerInit);
     isAllInit = true;
     Log::Info("Launch init complete!");
 }
@@ -118,20 +124,11 @@ void Launch::UpdateProgress(int32_t& step, int32_t total) {
 
 void Launch::Update() {
     if (!isAllInit || BattleMgr::Instance().state != BattleState::Game) return;
-    LaunchHooks& hooks = LaunchHooks::Get();
-    TimeMgr::Instance().Update();
-    CallHook(hooks.factoryUpdate);
-    CallHook(hooks.adRewardUpdate);
-    CallHook(hooks.myAdManagerUpdate);
+    LaunchSteps::RunUpdates(FrameSlot::TimeMgr, FrameSlot::MyAdManager);
     UpdateView();
 }
 
-void Launch::UpdateView() {
-    LaunchHooks& hooks = LaunchHooks::Get();
-    CallHook(hooks.cameraViewUpdate);
-    CallHook(hooks.factoryViewUpdate);
-    CallHook(hooks.workerUpdate);
-}
+void Launch::UpdateView() { LaunchSteps::RunUpdates(FrameSlot::CameraViewMgr, FrameSlot::WorkerMgr); }
 
 void Launch::OnApplicationPause(bool paused) {
     if (!paused) return;
@@ -146,11 +143,11 @@ void Launch::OnApplicationFocus(bool focus) {
         Send::SendMsg(SendType::TrySaveData);
         LocalSave::SaveAll();
     }
-    CallHook(LaunchHooks::Get().offlineOnPause, !focus);
+    LaunchSteps::RunOnPause(!focus);
 }
 
 void Launch::OnApplicationQuit() {
     Send::SendMsg(SendType::TrySaveData);
     LocalSave::SaveAll();
-    CallHook(LaunchHooks::Get().offlineOnPause, true);
+    LaunchSteps::RunOnPause(true);
 }

@@ -50,10 +50,11 @@ constexpr NameRow kNames[] = {
     {SendType::RefreshShareTime, "RefreshShareTime"},
     {SendType::RefreshShareWindow, "RefreshShareWindow"},
     {SendType::SoundChange, "SoundChange"},
+    {SendType::ShowOfflineReward, "ShowOfflineReward"},
 };
 
 constexpr int32_t kFirst = 1;
-constexpr int32_t kLast = 53;
+constexpr int32_t kLast = 54;
 constexpr int32_t kFirstReserved = 28;
 constexpr int32_t kLastReserved = 38;
 

@@ -49,11 +49,14 @@ enum class SendType : int32_t {
     RefreshShareTime = 51,
     RefreshShareWindow = 52,
     SoundChange = 53,
+    // OfflineMgr on return after enough time away: 0: float, the seconds away (whole seconds, at most
+    // OfflineMgr.maxOffTime). The ads window offers the offline reward.
+    ShowOfflineReward = 54,
 };
 
 // The member name ("ShowBuildUI"); "Reserved" for 28 to 38 and "Unknown" for anything else.
 const char* SendTypeName(SendType type);
-// 1 to 53, the reserved values included.
+// 1 to 54, the reserved values included.
 bool IsValidSendType(int32_t value);
 // 28 to 38: valid values that no member names.
 bool IsReservedSendType(int32_t value);

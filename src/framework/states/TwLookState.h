@@ -1,6 +1,7 @@
 #pragma once
 // TwLookState: a state that turns an object about the vertical axis to face a point, and may be left once
-// the turn is done. A turn left unfinished is abandoned on exit.
+// the turn is over (finished, killed, or with nothing left to turn). A turn left unfinished is abandoned
+// on exit.
 
 #include <cmath>
 #include <functional>
@@ -42,7 +43,11 @@ public:
         Base::OnEnter();
         canExit = false;
         engine::Transform* t = transform.Get();
-        if (!t) return;
+        if (!t) {
+            // Nothing to turn: the machine goes on at the next update.
+            canExit = true;
+            return;
+        }
         engine::Quat end = YawTowards(*t, target ? target() : t->position());
         engine::Ref<engine::Transform> ref = transform;
         tw = engine::Tween::To<engine::Quat>(
@@ -60,6 +65,12 @@ public:
 
     void OnLogic() override {
         Base::OnLogic();
+        // A turn that ended without finishing (killed elsewhere, or its transform went away) lets the
+        // machine go on as well; only a finished turn runs acEnd.
+        if (tw.Valid() && !tw.IsActive()) {
+            if (!tw.IsComplete()) canExit = true;
+            tw = engine::Tween();
+        }
         if (canExit) {
             if (this->fsm) this->fsm->StateCanExit();
             canExit = false;

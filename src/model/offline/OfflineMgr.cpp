@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/util/TimeMgr.h"
-#include "model/ModelHooks.h"
 
 bool OfflineMgr::ParseOfflineDate(const std::string& text, int64_t& out) {
     std::string_view digits = text;
@@ -53,5 +53,6 @@ void OfflineMgr::OnPause(bool pause) {
     const int64_t off = CountOffTime();
     engine::Log::Info("OffTime :" + std::to_string(off));
     SetOfflineDate(now);
-    if (off >= showWindowTime) ModelHooks::OpenOfflineWindow(off);
+    // The ads window offers the reward; seconds this small are exact as a float.
+    if (off >= showWindowTime) Send::SendMsg(SendType::ShowOfflineReward, {MsgArg(static_cast<float>(off))});
 }

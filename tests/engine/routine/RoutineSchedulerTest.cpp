@@ -329,6 +329,28 @@ TEST_F(RoutineTest, StopByHandleRoutineNameAndOwner) {
     frames.Step();
 }
 
+// A runner may run routines on behalf of another object (the game's shared runner does); those stop when
+// that object goes, nested ones included, while the runner's other routines go on.
+TEST_F(RoutineTest, RoutinesRunForASubjectStopWithIt) {
+    int alive = 0;
+    int runner = 0, subject = 0, other = 0;
+    RoutineScheduler::Start(ParentOfForever(&alive), &runner, "for", &subject);
+    RoutineScheduler::Start(Forever(&alive, nullptr), &subject, "own");
+    RoutineHandle forOther = RoutineScheduler::Start(Forever(&alive, nullptr), &runner, "x", &other);
+    RoutineHandle runners = RoutineScheduler::Start(Forever(&alive, nullptr), &runner, "y");
+    frames.Step();
+    EXPECT_EQ(alive, 5);
+
+    RoutineScheduler::StopAll(&subject);  // the owner's routines only
+    EXPECT_EQ(alive, 4);
+    RoutineScheduler::StopFor(&subject);
+    EXPECT_EQ(alive, 2);
+    EXPECT_TRUE(RoutineScheduler::IsRunning(forOther));
+    EXPECT_TRUE(RoutineScheduler::IsRunning(runners));
+    RoutineScheduler::StopFor(&runner);  // a runner is the subject of its own routines
+    EXPECT_EQ(alive, 0);
+}
+
 namespace {
 Routine StopsItself(Trace* t, int* alive, const void* owner) {
     Alive guard(alive);

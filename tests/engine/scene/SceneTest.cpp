@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,34 @@ TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
     EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+// A duplicate singleton removes itself in Awake: it must not go on to Start (and start work on an object
+// that is freed at the end of the frame).
+TEST_F(SceneTest, AComponentDestroyedBeforeItStartedGetsNoStartNorUpdate) {
+    GameObject* go = scene.CreateObject("A");
+    AddProbe(go, "a");
+    auto* b = AddProbe(go, "b");
+    GameObject* other = scene.CreateObject("B");
+    AddProbe(other, "c");
+    go->SetActive(true);
+    other->SetActive(true);
+    scene.Destroy(b);
+    scene.Destroy(other);
+    g_trace.clear();
+    RunFrame(scene);
+    std::vector<std::string> expected{"a.Start",     "a.Update",    "a.LateUpdate", "b.OnDisable",
+                                      "b.OnDestroy", "c.OnDisable", "c.OnDestroy"};
+    EXPECT_EQ(g_trace, expected);
+
+    // One that has started keeps its last frame: destruction is still deferred for it.
+    auto* d = AddProbe(go, "d");
+    go->SetActive(true);
+    RunFrame(scene);
+    scene.Destroy(d);
+    g_trace.clear();
+    RunFrame(scene);
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "d.Update"), g_trace.end());
 }
 
 TEST_F(SceneTest, OnlyMarkedRootsSurviveASceneLoad) {

@@ -19,9 +19,9 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
 #include "framework/camera/CameraViewMgr.h"
-#include "framework/camera/FrameworkViewHooks.h"
+#include "framework/camera/FrameworkViewLayer.h"
 #include "framework/camera/LookAtCameraProxy.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/lang/LanguageMgr.h"
 #include "framework/lang/SoundMgr.h"
 #include "framework/proxy/BaseEventTriggerSend.h"
@@ -304,6 +304,41 @@ TEST_F(CameraTest, MoveCameraLookGlidesThereAndRunsItsAction) {
     EXPECT_NEAR(glm::length(Pos() - expected), 0, 1e-3f);  // it stays: that is its target now
 }
 
+// The ship run kills its camera move when it is cut short; the camera must come back to the player.
+TEST_F(CameraTest, AKilledScriptedMoveGivesTheCameraBack) {
+    int arrived = 0;
+    engine::Tween first = ctrl->MoveCameraLook(Vec3(1, 0, 2), 1, [&] { ++arrived; });
+    engine::Tween second = ctrl->MoveCameraLook(Vec3(3, 0, 2), 1);
+    StepSeconds(0.3f);
+    first.Kill();
+    EXPECT_TRUE(ctrl->Wait) << "the other move still holds it";
+    second.Kill();
+    EXPECT_FALSE(ctrl->Wait);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_TRUE(ctrl->UpdateExtend());
+
+    // A completed move still releases before its action, and only once (completion also ends in a kill).
+    ctrl->MoveCameraLook(Vec3(1, 0, 2), 0.2f, [&] {
+        ++arrived;
+        EXPECT_FALSE(ctrl->Wait);
+        ctrl->MoveCameraLook(Vec3(2, 0, 2), 0.2f);  // the next move keeps the camera
+    });
+    StepSeconds(0.3f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(ctrl->Wait);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(ctrl->Wait);
+
+    // Free again: a drag moves the camera.
+    Place(Pos());
+    const Vec3 before = Pos();
+    Down(Vec2(100, 100));
+    Drag(Vec2(300, 300));
+    StepSeconds(1);
+    Up(Vec2(300, 300));
+    EXPECT_GT(glm::length(Pos() - before), 0.1f);
+}
+
 TEST_F(CameraTest, FollowingAtAFixedDistanceTracksTheObject) {
     engine::GameObject* platform = engine::Scene::Current().CreateObject("Platform");
     platform->transform().SetPosition(Vec3(3, 0, 4));
@@ -355,26 +390,26 @@ TEST_F(CameraTest, LookAtCameraProxyTurnsLikeTheCamera) {
     EXPECT_GT(std::abs(glm::dot(label->transform().rotation(), cam->transform().rotation())), 0.99999f);
 }
 
-TEST_F(CameraTest, TheStartUpHooksReachTheRealManagers) {
+TEST_F(CameraTest, TheRegisteredStartUpCallsReachTheRealManagers) {
     SingletonRegistry::ResetAllForTests();
-    LaunchHooks::Clear();
-    WireFrameworkViewHooks("zh-TW");
-    LaunchHooks& hooks = LaunchHooks::Get();
-    CallHook(hooks.settingsInit);
-    CallHook(hooks.languageInit);
-    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseTraditional);
-    CallHook(hooks.cameraViewInit);
-    ASSERT_NE(CameraViewMgr::Instance().cameraCtrl, nullptr);
-    EXPECT_EQ(CameraViewMgr::Instance().camera.Get(), cam);
-    CallHook(hooks.cameraViewUpdate);
-
+    RegisterFrameworkViewLayer("zh-TW");
+    RegisterFrameworkViewLayer("zh-TW");  // twice changes nothing
     engine::GameObject* launch = engine::Scene::Current().CreateObject("Launch");
-    CallHook(hooks.addSoundMgr, *launch);
-    CallHook(hooks.addSoundMgr, *launch);
+    LaunchSteps::RunOnCreate(*launch);
+    LaunchSteps::RunOnCreate(*launch);
     EXPECT_EQ(launch->GetComponents<SoundMgr>().size(), 1u);
     EXPECT_EQ(SoundMgr::Instance(), launch->GetComponent<SoundMgr>());
     EXPECT_NE(launch->transform().Find("musicBg"), nullptr);
-    LaunchHooks::Clear();
+    LaunchSteps::RunStartup(StartupRow::Language);
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(LaunchSteps::StartupNames(StartupRow::CameraView),
+              std::vector<std::string>{"CameraViewMgr.Init"});
+    LaunchSteps::RunStartup(StartupRow::CameraView);
+    ASSERT_NE(CameraViewMgr::Instance().cameraCtrl, nullptr);
+    EXPECT_EQ(CameraViewMgr::Instance().camera.Get(), cam);
+    EXPECT_EQ(LaunchSteps::UpdateNames(), std::vector<std::string>{"CameraViewMgr.Update"});
+    LaunchSteps::RunUpdates(FrameSlot::CameraViewMgr, FrameSlot::WorkerMgr);
+    LaunchSteps::Clear();
 
     RegisterFrameworkViewComponents();
     for (const char* name :

@@ -6,9 +6,12 @@
 
 #include "engine/scene/Scene.h"
 #include "framework/camera/CameraViewMgr.h"
-#include "framework/camera/FrameworkViewHooks.h"
+#include "framework/camera/FrameworkViewLayer.h"
 #include "framework/lang/LanguageMgr.h"
+#include "framework/lang/MainSound.h"
+#include "framework/lang/SettingsMgr.h"
 #include "framework/lang/SoundMgr.h"
+#include "framework/msg/Send.h"
 #include "framework/proxy/BaseEventTriggerSend.h"
 #include "framework/save/LocalSave.h"
 #include "support/TestGame.h"
@@ -16,7 +19,7 @@
 namespace {
 
 void Wire(const std::string& lang) {
-    WireFrameworkViewHooks(lang);
+    RegisterFrameworkViewLayer(lang);
     RegisterFrameworkViewComponents();
 }
 
@@ -51,6 +54,39 @@ TEST(ViewBootTest, EveryStartIsInSimplifiedChineseWithTheCameraAndSoundReady) {
     ASSERT_TRUE(game.Restart());
     ASSERT_TRUE(game.StepUntilReady());
     EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseSimplified);
+}
+
+// The start scene carries the background music; the settings switch starts and stops it, and the choice
+// holds over a restart. Without a sound device the silent backend keeps the same bookkeeping.
+TEST(ViewBootTest, TheShippedMusicPlaysAndFollowsTheSwitch) {
+    TestGame game;
+    ASSERT_TRUE(game.Boot());
+    game.Step();
+    auto* music = engine::Scene::Current().FindObjectOfType<MainSound>();
+    ASSERT_NE(music, nullptr) << "no scene object carries MainSound";
+    engine::AudioSource* source = music->mAudioSource.Get();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_NE(source->clip->sourceFile().find("bgm_station"), std::string::npos);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->loop);
+    ASSERT_TRUE(game.StepUntilReady());
+    game.StepSeconds(2);
+    EXPECT_TRUE(source->isPlaying()) << "the music loops";
+
+    SettingsMgr::Instance().SetOpenMusic(false);
+    Send::SendMsg(SendType::SoundChange);
+    EXPECT_FALSE(source->isPlaying());
+
+    ASSERT_TRUE(game.Restart());
+    game.Step();
+    music = engine::Scene::Current().FindObjectOfType<MainSound>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->mAudioSource.Get(), nullptr);
+    EXPECT_FALSE(music->mAudioSource->isPlaying()) << "switched off stays off";
+    SettingsMgr::Instance().SetOpenMusic(true);
+    Send::SendMsg(SendType::SoundChange);
+    EXPECT_TRUE(music->mAudioSource->isPlaying());
 }
 
 TEST(ViewBootTest, TheLanguageFlagAppliesAfterInit) {

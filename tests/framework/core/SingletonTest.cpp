@@ -72,3 +72,26 @@ TEST(SingletonTest, CoDelegatorRunsAndStopsRoutinesByHandleAndName) {
     game.Step(2);
     EXPECT_EQ(ticks, 3);
 }
+
+TEST(SingletonTest, ARoutineRunForABehaviourStopsWhenItIsDestroyed) {
+    TestGame game;
+    ASSERT_TRUE(game.Boot());
+    engine::Scene& scene = engine::Scene::Current();
+    engine::GameObject* go = scene.CreateObject("Worker");
+    Keeper* subject = go->AddComponent<Keeper>();
+    int forIt = 0, plain = 0;
+    auto loop = [](int* ticks) -> engine::Routine {
+        while (true) {
+            ++*ticks;
+            co_await engine::NextFrame();
+        }
+    };
+    CoDelegator::Coroutine(loop(&forIt), "for", subject);
+    CoDelegator::Coroutine(loop(&plain), "plain");
+    game.Step();
+    EXPECT_EQ(forIt, 2);
+    scene.Destroy(go);
+    game.Step(3);
+    EXPECT_EQ(forIt, 3) << "stopped with the behaviour it ran for, at the end of that frame";
+    EXPECT_EQ(plain, 5) << "the runner's other routines go on";
+}

@@ -93,6 +93,7 @@ TEST(SendType, EveryValueAndName) {
         {51, "RefreshShareTime"},
         {52, "RefreshShareWindow"},
         {53, "SoundChange"},
+        {54, "ShowOfflineReward"},
     };
     for (const auto& [value, name] : named) {
         EXPECT_STREQ(SendTypeName(static_cast<SendType>(value)), name) << value;
@@ -110,7 +111,7 @@ TEST(SendType, EveryValueAndName) {
         EXPECT_TRUE(IsReservedSendType(value));
         EXPECT_STREQ(SendTypeName(static_cast<SendType>(value)), "Reserved");
     }
-    for (int32_t value : {0, -1, 54, 1000}) {
+    for (int32_t value : {0, -1, 55, 1000}) {
         EXPECT_FALSE(IsValidSendType(value));
         EXPECT_STREQ(SendTypeName(static_cast<SendType>(value)), "Unknown");
     }

@@ -74,3 +74,38 @@ TEST_F(TwLookStateTest, LeavingBeforeTheTurnEndsStopsItWithoutTheEndAction) {
     EXPECT_EQ(ended, 0);
     EXPECT_FLOAT_EQ(Yaw(), midway) << "the turn stopped where it was";
 }
+
+// A turn that cannot finish (nothing left to turn, or the tween was killed from outside) must not hold
+// the machine for ever; the end action stays for turns that really finished.
+TEST_F(TwLookStateTest, ATurnThatCannotFinishStillLetsTheMachineGoOn) {
+    enum class Cut { TransformGoneBeforeEntry, TransformGoneMidTurn, TweenKilled, AllTweensKilled };
+    for (Cut cut :
+         {Cut::TransformGoneBeforeEntry, Cut::TransformGoneMidTurn, Cut::TweenKilled, Cut::AllTweensKilled}) {
+        SCOPED_TRACE(static_cast<int>(cut));
+        engine::GameObject* go = scene.CreateObject("Turner");
+        int ended = 0;
+        Machine m;
+        Look* look =
+            m.AddState(S::Look, std::make_unique<Look>(
+                                    &go->transform(), [] { return Vec3(5, 0, 0); }, 1.0f, [&] { ++ended; }));
+        m.AddState(S::Done);
+        m.AddTransition(S::Look, S::Done);
+        if (cut == Cut::TransformGoneBeforeEntry) scene.DestroyImmediate(go);
+        m.Init();
+        auto frame = [&] {
+            engine::FrameTime::Advance(0.05f);
+            engine::TweenManager::Update(engine::FrameTime::Delta(), engine::FrameTime::UnscaledDelta());
+            m.OnLogic();
+        };
+        frame();
+        frame();
+        if (cut == Cut::TransformGoneMidTurn) scene.DestroyImmediate(go);
+        if (cut == Cut::TweenKilled) look->tw.Kill();
+        if (cut == Cut::AllTweensKilled) engine::TweenManager::KillAll();
+        for (int i = 0; i < 3 && m.ActiveStateId() == S::Look; ++i) frame();
+        EXPECT_EQ(m.ActiveStateId(), S::Done);
+        EXPECT_EQ(ended, 0) << "the turn did not finish";
+        if (cut != Cut::TransformGoneBeforeEntry && cut != Cut::TransformGoneMidTurn)
+            scene.DestroyImmediate(go);
+    }
+}

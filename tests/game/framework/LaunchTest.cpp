@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/base/ISingleton.h"
 #include "framework/core/BattleMgr.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/GameStateMgr.h"
 #include "framework/core/Launch.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "support/TestGame.h"
@@ -28,35 +33,37 @@ public:
     bool useAgreementGate = false;
 
     void Wire() {
-        LaunchHooks& h = LaunchHooks::Get();
         auto rec = [this](const char* name) { return [this, name] { calls.push_back(name); }; };
-        h.refDataInitBasic = rec("RefData");
-        h.languageInit = rec("Language");
-        h.factoryInit = rec("Factory");
-        h.tutorialInit = rec("Tutorial");
-        h.cameraViewInit = rec("CameraView");
-        h.factoryViewInit = rec("FactoryView");
-        h.adRewardInit = rec("ADReward");
-        h.myAdManagerInit = rec("MyAd");
-        h.showFirstStartTip = rec("FirstStartTip");
-        h.workerInit = rec("Worker");
-        h.tutorialStartBattle = rec("TutorialStartBattle");
-        h.offlineInit = rec("OfflineInit");
-        h.factoryUpdate = rec("u:Factory");
-        h.adRewardUpdate = rec("u:ADReward");
-        h.myAdManagerUpdate = rec("u:MyAd");
-        h.cameraViewUpdate = rec("u:CameraView");
-        h.factoryViewUpdate = rec("u:FactoryView");
-        h.workerUpdate = rec("u:Worker");
-        h.closeGroupWindow = [this](int g) { calls.push_back("close" + std::to_string(g)); };
-        h.openStateWindow = [this](GameState s) { calls.push_back(std::string("open:") + GameStateName(s)); };
-        h.offlineOnPause = [this](bool p) { calls.push_back(p ? "offline:pause" : "offline:resume"); };
+        // Under the rows and slots the game's layers use, so these replace the real managers.
+        LaunchSteps::AddStartup(StartupRow::RefData, 0, "RefData", rec("RefData"));
+        LaunchSteps::AddStartup(StartupRow::Language, 0, "Language", rec("Language"));
+        LaunchSteps::AddStartup(StartupRow::Factory, 0, "Factory", rec("Factory"));
+        LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "Tutorial", rec("Tutorial"));
+        LaunchSteps::AddStartup(StartupRow::CameraView, 0, "CameraView", rec("CameraView"));
+        LaunchSteps::AddStartup(StartupRow::FactoryView, 0, "FactoryView", rec("FactoryView"));
+        LaunchSteps::AddStartup(StartupRow::AdRewards, 1, "MyAd", rec("MyAd"));  // out of order on purpose
+        LaunchSteps::AddStartup(StartupRow::AdRewards, 0, "ADReward", rec("ADReward"));
+        LaunchSteps::AddStartup(StartupRow::Agreement, 0, "FirstStartTip", rec("FirstStartTip"));
+        LaunchSteps::AddStartup(StartupRow::Play, 1, "Worker", rec("Worker"));
+        LaunchSteps::AddOnStartBattle(0, "TutorialStartBattle", rec("TutorialStartBattle"));
+        LaunchSteps::AddOnStartBattle(1, "OfflineInit", rec("OfflineInit"));
+        LaunchSteps::AddUpdate(FrameSlot::WorkerMgr, "u:Worker", rec("u:Worker"));
+        LaunchSteps::AddUpdate(FrameSlot::FactoryMgr, "u:Factory", rec("u:Factory"));
+        LaunchSteps::AddUpdate(FrameSlot::ADRewardMgr, "u:ADReward", rec("u:ADReward"));
+        LaunchSteps::AddUpdate(FrameSlot::MyAdManager, "u:MyAd", rec("u:MyAd"));
+        LaunchSteps::AddUpdate(FrameSlot::CameraViewMgr, "u:CameraView", rec("u:CameraView"));
+        LaunchSteps::AddUpdate(FrameSlot::FactoryViewMgr, "u:FactoryView", rec("u:FactoryView"));
+        LaunchSteps::SetStateWindows(
+            [this](int g) { calls.push_back("close" + std::to_string(g)); },
+            [this](GameState s) { calls.push_back(std::string("open:") + GameStateName(s)); });
+        LaunchSteps::AddOnPause(0, "offline",
+                                [this](bool p) { calls.push_back(p ? "offline:pause" : "offline:resume"); });
         if (useAgreementGate) {
-            h.waitAgreement = [this]() -> engine::Routine {
+            LaunchSteps::SetAgreementWait([this]() -> engine::Routine {
                 co_await engine::WaitUntil([this] { return agreementGiven; });
                 co_await engine::Wait(0.5f);
                 calls.push_back("SdkInit");
-            };
+            });
         }
         Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &Recorder::OnProgress));
         Send::RegisterMsg(SendType::TrySaveData, BroadcastCallBack(this, &Recorder::OnTrySave));
@@ -229,6 +236,50 @@ TEST_F(LaunchTest, SwitchingToTheCurrentStateIsReportedButStillReopens) {
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
 }
 
+// A second Launch (a start scene holding two, or one that nests itself) removes itself; it must neither
+// run start-up a second time nor leave a routine behind that resumes on the freed object.
+TEST_F(LaunchTest, ASecondLaunchRemovesItselfAndStartsNothing) {
+    BootWith();
+    Launch* first = Launch::Instance();
+    engine::GameObject* dup = engine::Scene::Current().CreateObject("Launch (2)");
+    dup->AddComponent<Launch>();
+    EXPECT_TRUE(game.HasLog("has instance destory Launch"));
+    ASSERT_TRUE(game.StepUntilReady(120));
+    EXPECT_EQ(Launch::Instance(), first);
+    EXPECT_EQ(engine::Scene::Current().Find("Launch (2)"), nullptr);
+    EXPECT_EQ(rec.Count("RefData"), 1);
+    ASSERT_EQ(rec.progress.size(), 10u);
+    EXPECT_EQ(first->currentStep, 10);
+    game.Step(10);
+    EXPECT_EQ(rec.progress.size(), 10u);
+}
+
+TEST_F(LaunchTest, AStartSceneThatNestsItselfStartsUpOnce) {
+    // The shipped assets, with a start scene that holds a Launch and then itself.
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(game.dataDir()) / "assets";
+    fs::create_directories(assets / "Scene");
+    const char* source = std::getenv("SW_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "assets"))
+        if (entry.path().filename() != "Scene")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "Scene/Main.prefab.json")
+        << R"({"name": "Main", "children": [{"name": "Launch", "components": [{"type": "Launch"}]},)"
+        << R"({"prefab": "Scene/Main"}]})";
+    game.SetWiring([this] { rec.Wire(); });
+    ASSERT_TRUE(game.Boot({"--assets", assets.string()}));
+    EXPECT_GT(game.CountLog("has instance destory Launch"), 1);
+    ASSERT_TRUE(game.StepUntilReady(120));
+    EXPECT_EQ(rec.Count("RefData"), 1);
+    EXPECT_EQ(rec.progress.size(), 10u);
+    game.Step(5);
+    int launches = 0;
+    for (engine::GameObject* root : engine::Scene::Current().roots())
+        launches += static_cast<int>(root->GetComponentsInChildren<Launch>().size());
+    EXPECT_EQ(launches, 1);
+}
+
 TEST_F(LaunchTest, ProgressSurvivesARestart) {
     BootWith();
     ASSERT_TRUE(game.StepUntilReady());
@@ -236,4 +287,38 @@ TEST_F(LaunchTest, ProgressSurvivesARestart) {
     ASSERT_TRUE(game.Restart());
     EXPECT_EQ(LocalSave::GetInt("CUR_WORLD_ID_KEY", 1), 3);
     EXPECT_EQ(Launch::Instance()->currentStep, 0) << "a fresh start-up";
+}
+
+// What the layers of this build register, row by row and slot by slot; registering again changes nothing
+// and the reset between tests drops it all.
+TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
+    TestGame game;
+    ASSERT_TRUE(game.Boot());
+    RegisterGameLayers();
+    using Names = std::vector<std::string>;
+    const std::vector<std::pair<StartupRow, Names>> rows{
+        {StartupRow::RefData, {"RefDataMgr.InitBasic"}},
+        {StartupRow::Language, {"LanguageMgr.Init"}},
+        {StartupRow::ObjectPool, {"ObjectPool.Init"}},
+        {StartupRow::Time, {"TimeMgr.Init"}},
+        {StartupRow::Factory, {"FactoryMgr.Init"}},
+        {StartupRow::CameraView, {"CameraViewMgr.Init"}},
+        {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
+        {StartupRow::Play, {"BattleMgr.StartBattle"}},
+    };
+    for (const auto& [row, names] : rows)
+        EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
+    EXPECT_EQ(LaunchSteps::UpdateNames(),
+              (Names{"TimeMgr.Update", "FactoryMgr.Update", "CameraViewMgr.Update"}));
+
+    // A later layer takes its row and slot; a second registration under the same order replaces.
+    LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});
+    LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init (again)", [] {});
+    EXPECT_EQ(LaunchSteps::StartupNames(StartupRow::Play),
+              (Names{"BattleMgr.StartBattle", "WorkerMgr.Init (again)"}));
+
+    SingletonRegistry::ResetAllForTests();
+    for (int row = 0; row < kStartupRowCount; ++row)
+        EXPECT_TRUE(LaunchSteps::StartupNames(static_cast<StartupRow>(row)).empty()) << row;
+    EXPECT_TRUE(LaunchSteps::UpdateNames().empty());
 }

@@ -16,7 +16,7 @@ namespace {
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.SetWiring([] { WireModelHooks(); });
+        game.SetWiring([] { RegisterModelLayer(); });
         ASSERT_TRUE(game.Boot());
         ASSERT_TRUE(game.StepUntilReady());
     }

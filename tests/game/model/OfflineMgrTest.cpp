@@ -2,21 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "model/ModelHooks.h"
 #include "model/offline/OfflineMgr.h"
 #include "support/TestGame.h"
 
 namespace {
 
+// Stands in for the ads window: collects every offer of the offline reward sent over the bus.
+struct OfferSink {
+    std::vector<int64_t> seconds;
+    void OnShowOfflineReward(const MsgArgs& args) { seconds.push_back(static_cast<int64_t>(args.Float(0))); }
+};
+
 class OfflineMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        offers = std::make_shared<std::vector<int64_t>>();
-        auto sink = offers;
+        offers = std::make_shared<OfferSink>();
+        OfferSink* sink = offers.get();
+        // The bus is reset with every quit: listen again at every boot.
         game.SetWiring([sink] {
-            WireModelHooks();
-            ModelHooks::Get().openOfflineWindow = [sink](int64_t s) { sink->push_back(s); };
+            Send::RegisterMsg(SendType::ShowOfflineReward,
+                              BroadcastCallBack(sink, &OfferSink::OnShowOfflineReward));
         });
         ASSERT_TRUE(game.Boot());
         ASSERT_TRUE(game.StepUntilReady());
@@ -35,12 +42,14 @@ protected:
     }
     int64_t Now() const { return static_cast<int64_t>(game.Clock() + 0.5); }
 
+    std::vector<int64_t>* Offers() const { return &offers->seconds; }
+
+    std::shared_ptr<OfferSink> offers;  // outlives the game, which may still send while quitting
     TestGame game;
-    std::shared_ptr<std::vector<int64_t>> offers;
 };
 
 TEST_F(OfflineMgrTest, FirstStartOffersNothingAndStoresTheMoment) {
-    EXPECT_TRUE(offers->empty());
+    EXPECT_TRUE(Offers()->empty());
     EXPECT_TRUE(game.HasLog("OffTime :0"));
     EXPECT_TRUE(OfflineMgr::Instance().hasInit);
     EXPECT_NEAR(static_cast<double>(Stored()), game.Clock(), 2.0);
@@ -53,18 +62,18 @@ TEST_F(OfflineMgrTest, AbsenceIsOfferedFromFiveMinutesAndCappedAtFifteen) {
     };
     // Quitting stores the moment; the next start judges it during start-up.
     for (const Case& c : std::vector<Case>{{299, 0}, {300, 300}, {7200, 900}}) {
-        offers->clear();
+        Offers()->clear();
         game.ClearLogs();
         const int64_t left = Stored();
         AwayByQuitting(c.away);
         const int64_t away = OfflineMgr::Instance().m_offlineDate - left;
         if (c.offer == 0) {
-            EXPECT_TRUE(offers->empty()) << c.away;
+            EXPECT_TRUE(Offers()->empty()) << c.away;
         } else {
-            ASSERT_EQ(offers->size(), 1u) << c.away;
-            EXPECT_EQ(offers->front(), std::min<int64_t>(away, 900)) << c.away;
-            EXPECT_GE(offers->front(), c.offer) << c.away;
-            EXPECT_LE(offers->front(), c.offer + 1) << c.away;  // the frames of a start take a moment
+            ASSERT_EQ(Offers()->size(), 1u) << c.away;
+            EXPECT_EQ(Offers()->front(), std::min<int64_t>(away, 900)) << c.away;
+            EXPECT_GE(Offers()->front(), c.offer) << c.away;
+            EXPECT_LE(Offers()->front(), c.offer + 1) << c.away;  // the frames of a start take a moment
         }
     }
 }
@@ -74,17 +83,17 @@ TEST_F(OfflineMgrTest, FocusRoundTripWithinASecondCountsZero) {
     game.ClearLogs();
     OfflineMgr::Instance().OnPause(false);
     EXPECT_TRUE(game.HasLog("OffTime :0"));
-    EXPECT_TRUE(offers->empty());
+    EXPECT_TRUE(Offers()->empty());
 }
 
 TEST_F(OfflineMgrTest, FocusAwayWhilePlaying) {
     OfflineMgr::Instance().OnPause(true);
     game.AdvanceClock(600);
     OfflineMgr::Instance().OnPause(false);
-    ASSERT_EQ(offers->size(), 1u);
-    EXPECT_EQ(offers->front(), 600);
+    ASSERT_EQ(Offers()->size(), 1u);
+    EXPECT_EQ(Offers()->front(), 600);
     OfflineMgr::Instance().OnPause(false);
-    EXPECT_EQ(offers->size(), 1u) << "the same absence is never counted twice";
+    EXPECT_EQ(Offers()->size(), 1u) << "the same absence is never counted twice";
 }
 
 TEST_F(OfflineMgrTest, ClockSetBackIsLoggedAndOffersNothing) {
@@ -94,7 +103,7 @@ TEST_F(OfflineMgrTest, ClockSetBackIsLoggedAndOffersNothing) {
     ASSERT_TRUE(game.Boot());
     ASSERT_TRUE(game.StepUntilReady());
     EXPECT_TRUE(game.HasLog("OffTime :-3"));
-    EXPECT_TRUE(offers->empty());
+    EXPECT_TRUE(Offers()->empty());
     EXPECT_NEAR(static_cast<double>(Stored()), game.Clock(), 2.0) << "the stored moment is replaced";
 }
 
@@ -119,7 +128,7 @@ TEST_F(OfflineMgrTest, UnreadableStoredMomentCountsAsNone) {
     ASSERT_TRUE(game.StepUntilReady());
     EXPECT_TRUE(game.HasLog("OfflineDate \"yesterday\" is not a number of seconds"));
     EXPECT_TRUE(game.HasLog("OffTime :0"));
-    EXPECT_TRUE(offers->empty());
+    EXPECT_TRUE(Offers()->empty());
     EXPECT_NEAR(static_cast<double>(Stored()), game.Clock(), 2.0);
 }
 

@@ -1,9 +1,9 @@
-#include "framework/camera/FrameworkViewHooks.h"
+#include "framework/camera/FrameworkViewLayer.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/camera/LookAtCameraProxy.h"
-#include "framework/core/LaunchHooks.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/lang/LangProxy.h"
 #include "framework/lang/LanguageMgr.h"
 #include "framework/lang/MainSound.h"
@@ -20,16 +20,19 @@
 #include "framework/proxy/WorldRaycaster.h"
 #include "framework/util/Util.h"
 
-void WireFrameworkViewHooks(const std::string& langCode) {
-    LaunchHooks& hooks = LaunchHooks::Get();
-    hooks.languageInit = [langCode] {
+void RegisterFrameworkViewLayer(const std::string& langCode) {
+    LaunchSteps::AddOnCreate(0, "SoundMgr",
+                             [](engine::GameObject& go) { Util::AddMissingComponent<SoundMgr>(&go); });
+    LaunchSteps::AddOnCreate(1, "SettingsMgr.Init",
+                             [](engine::GameObject&) { SettingsMgr::Instance().Init(); });
+    LaunchSteps::AddStartup(StartupRow::Language, 0, "LanguageMgr.Init", [langCode] {
         LanguageMgr::Instance().Init();
         if (!langCode.empty()) LanguageMgr::Instance().SetLanguageByCode(langCode);
-    };
-    hooks.cameraViewInit = [] { CameraViewMgr::Instance().Init(); };
-    hooks.cameraViewUpdate = [] { CameraViewMgr::Instance().Update(); };
-    hooks.addSoundMgr = [](engine::GameObject& go) { Util::AddMissingComponent<SoundMgr>(&go); };
-    hooks.settingsInit = [] { SettingsMgr::Instance().Init(); };
+    });
+    LaunchSteps::AddStartup(StartupRow::CameraView, 0, "CameraViewMgr.Init",
+                            [] { CameraViewMgr::Instance().Init(); });
+    LaunchSteps::AddUpdate(FrameSlot::CameraViewMgr, "CameraViewMgr.Update",
+                           [] { CameraViewMgr::Instance().Update(); });
     // Taps the main window passes on, and taps outside the UI, reach the world's colliders.
     Tallow::WorldRaycaster::Connect();
 }

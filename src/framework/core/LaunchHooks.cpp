@@ -1,8 +1,0 @@
-#include "framework/core/LaunchHooks.h"
-
-LaunchHooks& LaunchHooks::Get() {
-    static LaunchHooks hooks;
-    return hooks;
-}
-
-void LaunchHooks::Clear() { Get() = LaunchHooks{}; }
