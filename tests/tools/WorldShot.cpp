@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowedRun.h"
 #include "app/GameWiring.h"
+#include "app/WindowedRun.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -152,13 +152,15 @@ void BuildWorld(const Options& o) {
                     for (auto& row : Table("facilitydata"))
                         if (row["FacilityType"] == name) product = row["ProdctionType_1"];
                     for (int k = 0; k < 5 && !product.empty() && product != "None"; ++k)
-                        if (GameObject* m = Spawn("Prefab/World_" + w + "/Mat/" + product + "_w" + w, storage))
+                        if (GameObject* m =
+                                Spawn("Prefab/World_" + w + "/Mat/" + product + "_w" + w, storage))
                             m->transform().SetLocalPosition({k % 2 ? 0.16f : -0.16f, 0.11f * (k / 2), 0});
                 }
             }
         }
     // One lift on its way up, flames burning.
-    if (Transform* lift = root->transform().Find("Core platform/Core platform/EnergyBarPoint/Model/Space_lift")) {
+    if (Transform* lift =
+            root->transform().Find("Core platform/Core platform/EnergyBarPoint/Model/Space_lift")) {
         lift->SetLocalPosition({lift->localPosition().x, -2.2f, lift->localPosition().z});
         for (auto* ps : lift->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
             if (ps->gameObject().name().find("Flame") != std::string::npos) ps->Play();
@@ -184,7 +186,8 @@ void BuildWorld(const Options& o) {
             GameObject* go = Spawn("Prefab/World_" + w + "/Building/" + part + "_w" + w, &area->transform());
             if (!go) continue;
             partObjects[part] = go;
-            if (Transform* at = area->transform().Find(part + "_w" + w)) go->transform().SetPosition(at->position());
+            if (Transform* at = area->transform().Find(part + "_w" + w))
+                go->transform().SetPosition(at->position());
             int k = 0;
             for (int c = 0; c < go->transform().childCount(); ++c) {
                 GameObject& piece = go->transform().GetChild(c)->gameObject();
@@ -200,7 +203,8 @@ void BuildWorld(const Options& o) {
                 ++seen;
                 ++k;
             }
-            if (k != count) std::fprintf(stderr, "world_shot: %s has %d pieces, BuildCount %d\n", part.c_str(), k, count);
+            if (k != count)
+                std::fprintf(stderr, "world_shot: %s has %d pieces, BuildCount %d\n", part.c_str(), k, count);
             if (p["IsInfrastructure"] == "true" && seen > finished) structureDone = false;
         }
         // Map 1: a finished structure is shown by its merged models.
@@ -256,7 +260,8 @@ int main(int argc, char** argv) {
     auto scene = engine::Prefab::Parse(R"({"name": "Shot", "children": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"p": [0, 12, -14], "r": [38, 0, 0]},
          "components": [{"type": "Camera", "fieldOfView": 45, "near": 0.3, "far": 500, "background": "#05070F"},
-                        {"type": "Skybox", "material": "Material/)" + sky + R"("}]},
+                        {"type": "Skybox", "material": "Material/)" +
+                                           sky + R"("}]},
         {"name": "Directional Light", "transform": {"r": [50, -30, 0]},
          "components": [{"type": "Light", "color": "#FFF4E6", "intensity": 1.1, "ambient": "#3A4254"}]}]})",
                                        "world_shot scene");
@@ -284,13 +289,15 @@ int main(int argc, char** argv) {
         renderer->RenderFrame(w, h);
         if (i == frames - 1) renderer->ReadPixels(w, h, pixels);
         window.SwapBuffers();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     if (engine::WritePng(o.out, w, h, pixels)) code = 0;
     std::sort(times.begin(), times.end());
     const auto& s = renderer->stats();
-    std::printf("world %d: %d renderers (%d still, %d culled), %d draw calls, median %.2f ms (render + swap)\n",
-                o.world, s.meshRenderers, s.stillRenderers, s.culled, s.drawCalls, times[times.size() / 2]);
+    std::printf(
+        "world %d: %d renderers (%d still, %d culled), %d draw calls, median %.2f ms (render + swap)\n",
+        o.world, s.meshRenderers, s.stillRenderers, s.culled, s.drawCalls, times[times.size() / 2]);
     engine::Scene::Current().Clear();
     engine::Renderer::SetCanvasSource({});
     engine::Renderer::SetCurrent(nullptr);

@@ -409,7 +409,7 @@ def tarmac(suffix, n, a):
                           box("Edge", (3.6, 0.12, 0.14), (x * 2.0, 0.06, z * 3.9), a)])
                 for i, (x, z) in enumerate([(-1, -1), (-1, 1), (1, 1), (1, -1)][:n])]
     if suffix == "Floor":
-        return [ground_piece(i, (3.9, 0.14, 3.9), (x * 1.98, 0.07, z * 1.98), "White" if i % 2 else "Floor")
+        return [ground_piece(i, (3.9, 0.14, 3.9), (x * 1.98, 0.07, z * 1.98), "HullDark" if i % 2 else "SteelDark")
                 for i, (x, z) in enumerate([(-1, -1), (-1, 1), (1, 1), (1, -1)][:n])]
     if suffix == "Core":
         return [piece(i, [cyl("Hull", 1.3 - 0.15 * abs(i - 1), 1.3, (0, 1.0, -1.3 + 1.3 * i), "White", (90, 0, 0)),
@@ -425,13 +425,13 @@ def tarmac(suffix, n, a):
     if suffix in ("WingL", "WingR"):
         side = -1 if suffix == "WingL" else 1
         return [piece(i, [box("Wing", (0.95, 0.12, 1.4 - 0.3 * i), (side * (1.05 + 0.9 * i), 0.85, -0.3 - 0.2 * i),
-                              "White" if i < 2 else a)])
+                              "Steel" if i < 2 else a)])
                 for i in range(n)]
     raise KeyError("Tarmac_" + suffix)
 
 
-RING_Y = 7.0
-RING_R = 5.5
+RING_Y = 4.2
+RING_R = 4.6
 
 
 def space_ring(suffix, n, a):
