@@ -6,6 +6,9 @@ lists what is written. The written files are committed; the game never runs this
 
     python3 tools/make_world.py            # write the assets
     python3 tools/make_world.py --check    # exit 1 when a committed asset differs from what it would write
+    python3 tools/make_world.py --assets DIR [--check]   # another assets folder (tests)
+
+Exit codes: 0 done (or current), 1 out of date, 2 bad tables or plan (one line naming file and row).
 """
 
 import os
@@ -138,7 +141,8 @@ def build():
                 except KeyError:
                     raise TableError("%s: no shape for part %s" % (r["_where"], r["BuildingUnlockedItem"]))
                 except (ValueError, IndexError) as e:
-                    raise TableError("%s: %s" % (r["_where"], e))
+                    raise TableError("%s: %s BuildCount %d: %s" % (r["_where"], r["BuildingUnlockedItem"],
+                                                                   r["BuildCount"], e))
                 if not r["IsInfrastructure"] and btype in parts.ROOMS:
                     equip += 1
                 pieces_of[r["BuildingUnlockedItem"]] = pieces
@@ -169,7 +173,19 @@ def owned_files(dirs):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    global ASSETS
+    args = sys.argv[1:]
+    check = "--check" in args
+    if "--assets" in args:
+        i = args.index("--assets")
+        if i + 1 >= len(args):
+            print("make_world: --assets needs a folder", file=sys.stderr)
+            return 2
+        ASSETS = os.path.abspath(args[i + 1])
+    unknown = [a for a in args if a not in ("--check", "--assets") and (not ("--assets" in args) or a != args[args.index("--assets") + 1])]
+    if unknown:
+        print("make_world: unknown argument " + unknown[0], file=sys.stderr)
+        return 2
     try:
         out, world_dirs = build()
     except (TableError, world.LayoutError) as e:

@@ -53,6 +53,8 @@ def piece(i, kids=(), comps=(), p=None, r=None, layer=None):
 def split(items, n):
     """n contiguous groups of the items, as even as possible."""
     m = len(items)
+    if n > m:
+        raise ValueError("the shape splits into at most %d pieces" % m)
     return [items[(i * m) // n:((i + 1) * m) // n] for i in range(n)]
 
 
@@ -488,5 +490,5 @@ def part_pieces(btype, suffix, n, equip_index):
     else:
         pieces = special(btype, suffix, n)
     if len(pieces) != n:
-        raise ValueError("%s_%s: %d pieces for BuildCount %d" % (btype, suffix, len(pieces), n))
+        raise ValueError("the shape has %d pieces" % len(pieces))
     return pieces, markers
