@@ -102,12 +102,12 @@ def lift(ftype, material, p):
                                   "material": "Material/World/SteelDark"}], p=(0, -0.12, -1.15), kids=[
         box("Rail_L", (0.3, 0.3, 2.5), (-1.45, 0, 1.35), "SteelDark"),
         box("Rail_R", (0.3, 0.3, 2.5), (1.45, 0, 1.35), "SteelDark"),
-        box("Post_L", (0.3, 3.0, 0.3), (-1.45, 1.6, 0.1), "Steel"),
-        box("Post_R", (0.3, 3.0, 0.3), (1.45, 1.6, 0.1), "Steel"),
-        box("Beam", (3.3, 0.34, 0.4), (0, 3.1, 0.1), band),
-        box("Sign", (1.2, 0.34, 0.06), (0, 3.1, -0.12), "Glow"),
-        box("Lamp_L", (0.2, 0.2, 0.2), (-1.45, 3.42, 0.1), "Glow"),
-        box("Lamp_R", (0.2, 0.2, 0.2), (1.45, 3.42, 0.1), "Glow"),
+        box("Post_L", (0.3, 2.3, 0.3), (-1.45, 1.25, 0.1), "Steel"),
+        box("Post_R", (0.3, 2.3, 0.3), (1.45, 1.25, 0.1), "Steel"),
+        box("Beam", (3.3, 0.3, 0.4), (0, 2.45, 0.1), band),
+        box("Sign", (1.2, 0.3, 0.06), (0, 2.45, -0.12), "Glow"),
+        box("Lamp_L", (0.2, 0.2, 0.2), (-1.45, 2.7, 0.1), "Glow"),
+        box("Lamp_R", (0.2, 0.2, 0.2), (1.45, 2.7, 0.1), "Glow"),
         box("RackBase", (1.9, 0.16, 1.0), (0, 0.2, -1.85), "SteelDark",
             kids=[box("RackEdge", (2.0, 0.06, 1.1), (0, -0.05, 0), band)]),
         obj("Storage", (0, 0.1, -1.85), kids=slots),
@@ -125,7 +125,7 @@ def lift(ftype, material, p):
     kids = [model, transparent(model)]
     kids += common_anchors((0, 0, -3.35), (0, 2.4, -3.0), (1.5, 2.2, -3.0), (0, 0, 0))
     kids.append(obj("Quantity", (0, 1.25, -3.0), comps=[{"type": "LookAtCameraProxy"}], kids=[canvas]))
-    kids.append(obj("LostContact", (0, 2.1, 0.2), active=False, kids=[
+    kids.append(obj("LostContact", (0, 3.2, 0.2), active=False, kids=[
         box("Sign", (0.7, 0.7, 0.7), (0, 0, 0), "Warning", (45, 0, 45), extra=[{"type": "RotateProxy",
                                                                                "speed": [0, 90, 0]}]),
         box("Bar", (2.6, 0.12, 0.12), (0, -0.9, 0), "Warning")]))

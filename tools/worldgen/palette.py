@@ -10,6 +10,11 @@ MATERIALS = {
     "Deck": ("lit", "#7E8DA8", {}),
     "DeckLight": ("lit", "#97A6BF", {}),
     "DeckEdge": ("lit", "#E4ECF6", {}),
+    # Later maps tint their decks: violet for the ring map, teal for the third.
+    "Deck_2": ("lit", "#8680A8", {}),
+    "DeckLight_2": ("lit", "#A39DC2", {}),
+    "Deck_3": ("lit", "#74949C", {}),
+    "DeckLight_3": ("lit", "#91B1B8", {}),
     "Hull": ("lit", "#B9C5D6", {}),
     "HullDark": ("lit", "#5D6D88", {}),
     "Steel": ("lit", "#7F90AC", {}),

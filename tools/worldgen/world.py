@@ -54,7 +54,12 @@ def site_pos(site):
     return COLS[site[1]], ROWS[site[0]]
 
 
-def deck(name, x, z, w, d, light=False):
+def deck_mat(world, light=False):
+    base = "DeckLight" if light else "Deck"
+    return base if world == 1 or world > 3 else "%s_%d" % (base, world)
+
+
+def deck(name, x, z, w, d, light=False, world=1):
     """A walkable slab whose top is at height 0, with a light rim and a darker underside."""
     e = 0.22
     kids = [box("Rim_N", (w, 0.06, e), (0, 0.23, d / 2 - e / 2), "DeckEdge"),
@@ -64,11 +69,11 @@ def deck(name, x, z, w, d, light=False):
             box("Underside", (w * 0.8, 0.8, d * 0.8), (0, -0.6, 0), "Underside")]
     return obj(name, (x, -0.2, z), layer=GROUND, kids=kids, comps=[
         {"type": "MeshRenderer", "mesh": "box", "size": [w, 0.4, d],
-         "material": "Material/World/" + ("DeckLight" if light else "Deck")},
+         "material": "Material/World/" + deck_mat(world, light)},
         {"type": "BoxCollider", "size": [w, 0.4, d]}, {"type": "NavSurface", "tag": 1}])
 
 
-def bridge(name, a, b, width):
+def bridge(name, a, b, width, world=1):
     (ax, az), (bx, bz) = a, b
     if abs(az - bz) < 1e-6:
         size, p = (abs(bx - ax), 0.3, width), ((ax + bx) / 2, -0.15, az)
@@ -80,11 +85,11 @@ def bridge(name, a, b, width):
                 (0, 0.2, s * (width / 2 - rail / 2)) if along_x else (s * (width / 2 - rail / 2), 0.2, 0), "Glow")
             for i, s in enumerate((-1, 1))]
     return obj(name, p, layer=GROUND, kids=kids, comps=[
-        {"type": "MeshRenderer", "mesh": "box", "size": list(size), "material": "Material/World/DeckLight"},
+        {"type": "MeshRenderer", "mesh": "box", "size": list(size), "material": "Material/World/" + deck_mat(world, True)},
         {"type": "BoxCollider", "size": list(size)}, {"type": "NavSurface", "tag": 1}])
 
 
-def decks_and_bridges(sites):
+def decks_and_bridges(sites, world):
     """sites: site code -> building type. Decks for every used site and both machine decks; bridges between
     grid neighbours."""
     cells = {"ML": None, "MR": None, "MC": "hub"}
@@ -94,7 +99,7 @@ def decks_and_bridges(sites):
     for code in ["ML", "MR"] + [s for s in SITE_ORDER if s in sites]:
         x, z = site_pos(code)
         size = DECK_SIZE.get(cells[code], DECK)
-        kids.append(deck("Deck_" + code, x, z, size, size, light=code in ("ML", "MR")))
+        kids.append(deck("Deck_" + code, x, z, size, size, light=code in ("ML", "MR"), world=world))
 
     def half(code, axis):
         if code == "MC":
@@ -107,7 +112,7 @@ def decks_and_bridges(sites):
             a, b = r + cols[i], r + cols[i + 1]
             if a in cells and b in cells:
                 (ax, az), (bx, bz) = site_pos(a), site_pos(b)
-                kids.append(bridge("Bridge_%s_%s" % (a, b), (ax + half(a, "x"), az), (bx - half(b, "x"), bz), 2.4))
+                kids.append(bridge("Bridge_%s_%s" % (a, b), (ax + half(a, "x"), az), (bx - half(b, "x"), bz), 2.4, world))
     for c in cols:
         for i in range(3):
             a, b = rows[i] + c, rows[i + 1] + c
@@ -117,13 +122,13 @@ def decks_and_bridges(sites):
                 if a == "TC" and b == "MC":
                     # The lifts stand at the hub's far edge: two narrow walkways beside them.
                     for s in (-1, 1):
-                        kids.append(bridge("Bridge_TC_MC_%d" % (s + 1), (s * 5.3, za), (s * 5.3, zb), 1.3))
+                        kids.append(bridge("Bridge_TC_MC_%d" % (s + 1), (s * 5.3, za), (s * 5.3, zb), 1.3, world))
                 else:
-                    kids.append(bridge("Bridge_%s_%s" % (a, b), (ax, za), (bx, zb), 2.4))
+                    kids.append(bridge("Bridge_%s_%s" % (a, b), (ax, za), (bx, zb), 2.4, world))
     return obj("Decks", kids=kids)
 
 
-def hub(lifts):
+def hub(lifts, world):
     """Core platform/Core platform: the hub deck with the three lifts along its far edge."""
     w, d = HUB
     cx, cz = 0.0, ROWS["M"]
@@ -137,18 +142,18 @@ def hub(lifts):
                  box("Underside", (w * 0.75, 1.6, d * 0.75), (0, -1.0, 0), "Underside"),
                  cyl("Keel", 3.0, 3.0, (0, -2.6, 0), "SteelDark"),
                  shape("Beacon", "cone", (1.2, 2.0, 1.2), (0, -5.0, 0), "HullDark", (180, 0, 0)),
-                 cyl("Emblem", 3.2, 0.03, (0, 0.26, -1.0), "DeckEdge"),
-                 cyl("EmblemCore", 2.2, 0.04, (0, 0.27, -1.0), "Glow"),
-                 cyl("EmblemInner", 1.7, 0.05, (0, 0.28, -1.0), "Deck")]
+                 cyl("Emblem", 1.9, 0.03, (0, 0.26, -1.6), "DeckEdge"),
+                 cyl("EmblemCore", 1.4, 0.04, (0, 0.27, -1.6), "Glow"),
+                 cyl("EmblemInner", 1.1, 0.05, (0, 0.28, -1.6), deck_mat(world))]
     # Panel seams, so that the big deck reads as plates.
     for i, x in enumerate((-3.0, 3.0)):
-        children.append(box("Seam_X%d" % i, (0.06, 0.02, d - 0.6), (x, 0.255, 0), "Deck"))
+        children.append(box("Seam_X%d" % i, (0.06, 0.02, d - 0.6), (x, 0.255, 0), deck_mat(world)))
     for i, z in enumerate((-2.2, 1.4)):
-        children.append(box("Seam_Z%d" % i, (w - 0.6, 0.02, 0.06), (0, 0.255, z), "Deck"))
+        children.append(box("Seam_Z%d" % i, (w - 0.6, 0.02, 0.06), (0, 0.255, z), deck_mat(world)))
     for i, x in enumerate((-5.6, 5.6)):
         children.append(box("Light_%d" % i, (0.25, 0.25, 0.25), (x, 0.4, -d / 2 + 0.4), "Glow"))
     core = obj("Core platform", (cx, -0.25, cz), layer=GROUND, kids=children, comps=[
-        {"type": "MeshRenderer", "mesh": "box", "size": [w, 0.5, d], "material": "Material/World/DeckLight"},
+        {"type": "MeshRenderer", "mesh": "box", "size": [w, 0.5, d], "material": "Material/World/" + deck_mat(world, True)},
         {"type": "BoxCollider", "size": [w, 0.5, d]}, {"type": "NavSurface", "tag": 1}])
     return obj("Core platform", kids=[core])
 
@@ -166,7 +171,7 @@ def world_root(world, map_name, sites, lifts, pooled):
     grid = {"type": "GridGraphSettings", "width": 74, "depth": 118, "nodeSize": 0.5, "center": [0, 0, -1.5],
             "floorMask": 1 << GROUND, "obstacleMask": 1 << 9, "scanHeight": 20, "characterHeight": 1.6,
             "obstacleClearance": 0.15, "collisionDiameter": 0.8, "maxClimb": 0.4}
-    return obj(map_name, comps=[grid], kids=[hub(lifts), obj("Point", kids=points), decks_and_bridges(sites),
+    return obj(map_name, comps=[grid], kids=[hub(lifts, world), obj("Point", kids=points), decks_and_bridges(sites, world),
                                             backdrop(world)])
 
 
@@ -177,7 +182,7 @@ def area(world, btype, site, part_names):
     fw, fd = parts.footprint(btype)
     kids = [obj("point", (0, 0, 0))]
     kids += [point("%s_w%d" % (p, world)) for p in part_names]
-    kids.append(box("Site", (fw + 0.6, 0.02, fd + 0.6), (0, 0.01, 0), "DeckLight"))
+    kids.append(box("Site", (fw + 0.6, 0.02, fd + 0.6), (0, 0.01, 0), deck_mat(world, True)))
     kids.append(box("SiteMark", (fw + 0.9, 0.012, fd + 0.9), (0, 0.006, 0), "DeckEdge"))
     if btype in parts.HAS_FLOOR:
         kids.append(obj("Footprint", comps=[{"type": "GraphModifierRegion", "shape": "Box",
