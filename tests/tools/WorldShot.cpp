@@ -3,7 +3,8 @@
 //     world_shot OUT.png [--world N] [--progress F] [--look X,Z] [--size WxH] [--bench FRAMES]
 // --progress F: the first F of all pieces of the map (buildings in table order) are finished, the next
 // few are under construction (hologram), the rest hidden; finished structures of map 1 show their merged
-// models. --bench renders that many frames and prints the median frame time.
+// models. --bench renders that many frames and prints the median frame time; --world 0 draws the sky
+// alone, to compare.
 
 #include <algorithm>
 #include <chrono>
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
         float dist = t.position().y / -f.y;
         t.SetPosition(engine::Vec3(o.lookX, 0, o.lookZ) - f * dist);
     }
-    BuildWorld(o);
+    if (o.world > 0) BuildWorld(o);
     engine::Renderer::SetCanvasSource(
         [](std::vector<engine::ui::CanvasDraw>& list) { engine::ui::CollectDrawLists(list); });
 

@@ -189,15 +189,17 @@ def area(world, btype, site, part_names):
                                              "size": [fw, 0, fd], "modifyTag": True, "tag": 2,
                                              "applyOnScan": True}]))
     if btype == "SpaceRing":
-        glow = {"type": "Animator", "defaultState": "Hidden", "parameters": {"IsBuild": "bool"},
-                "clips": [{"name": "Hidden", "length": 1, "loop": True,
-                           "tracks": [{"path": "", "property": "scale", "keys": [[0, 0.001, 0.001, 0.001]]}]},
+        # Disabled until the ring stands. Enabled on a ring finished just now, it grows into place; on a
+        # ring that already stood when the world was shown (IsBuild), it is there at once.
+        glow = {"type": "Animator", "defaultState": "Reveal", "parameters": {"IsBuild": "bool"},
+                "clips": [{"name": "Reveal", "length": 2.5, "loop": False,
+                           "tracks": [{"path": "", "property": "scale",
+                                       "keys": [[0, 0.001, 0.001, 0.001], [2, 1.06, 1, 1.06], [2.5, 1, 1, 1]]}]},
                           {"name": "Shown", "length": 6, "loop": True,
                            "tracks": [{"path": "", "property": "scale",
                                        "keys": [[0, 1, 1, 1], [3, 1.03, 1, 1.03], [6, 1, 1, 1]]}]}],
-                "transitions": [{"from": "Hidden", "to": "Shown", "conditions": [{"param": "IsBuild", "mode": "if"}]},
-                                {"from": "Shown", "to": "Hidden",
-                                 "conditions": [{"param": "IsBuild", "mode": "ifNot"}]}]}
+                "transitions": [{"from": "Reveal", "to": "Shown", "conditions": [{"param": "IsBuild", "mode": "if"}]},
+                                {"from": "Reveal", "to": "Shown", "exitTime": 1}]}
         kids.append(shape("RingGlow", "torus", (2 * parts.RING_R + 1.8, 0.16, 2 * parts.RING_R + 1.8),
                           (0, parts.RING_Y, 0), "Glow", s=(0.001, 0.001, 0.001),
                           extra=[{"type": "SpaceRingHideCtrl"}, glow]))
