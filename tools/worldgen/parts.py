@@ -46,8 +46,24 @@ def acc(btype):
     return "Acc_" + btype
 
 
+BURST = {"type": "ParticleSystem", "material": "Material/World/Fx", "burst": 14, "rate": 0, "lifetime": 0.7,
+         "speed": 2.2, "spread": 80, "startSize": 0.16, "endSize": 0, "startColor": "#C8FAFFFF",
+         "endColor": "#3FD4FF00", "gravity": -2, "loop": False, "playOnAwake": False, "duration": 0.2,
+         "maxParticles": 14}
+
+
+def burst_at(kids):
+    """The sparkle a piece plays when it is finished, at the middle of its parts."""
+    ps = [k["transform"]["p"] for k in kids if "transform" in k and "p" in k["transform"]]
+    if not ps:
+        return obj("Fx", comps=[BURST])
+    c = [sum(v[i] for v in ps) / len(ps) for i in range(3)]
+    return obj("Fx", (c[0], c[1] + 0.3, c[2]), comps=[BURST])
+
+
 def piece(i, kids=(), comps=(), p=None, r=None, layer=None):
-    return obj("Piece_%d" % i, p, r, comps=comps, kids=kids, tag=TAG, layer=layer)
+    kids = list(kids)
+    return obj("Piece_%d" % i, p, r, comps=comps, kids=kids + [burst_at(kids)], tag=TAG, layer=layer)
 
 
 def split(items, n):
@@ -64,7 +80,8 @@ def ground_piece(i, size, p, mat):
     region = {"type": "GraphModifierRegion", "shape": "Box", "size": [size[0], 0, size[2]],
               "modifyTag": True, "tag": 3, "applyOnScan": False}
     return obj("Piece_%d" % i, p, comps=[{"type": "MeshRenderer", "mesh": "box", "size": list(size),
-                                         "material": "Material/World/" + mat}, region], tag=TAG)
+                                         "material": "Material/World/" + mat}, region], tag=TAG,
+               kids=[obj("Fx", (0, 0.3, 0), comps=[BURST])])
 
 
 # ---------------------------------------------------------------- room plans
