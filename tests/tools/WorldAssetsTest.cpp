@@ -238,6 +238,37 @@ TEST_F(WorldAssetsTest, AreasPlaceEveryPartAndMap1HasItsMergedModels) {
     }
 }
 
+TEST_F(WorldAssetsTest, PiecesFitTheirPartsViewType) {
+    // What each piece class of the building views takes from a piece: Normal and Wall pieces their
+    // renderers, Wall pieces colliders that start switched off, Ground pieces one renderer of their own and
+    // the regions that tag the finished floor.
+    for (auto& p : Table("buildingitemdata")) {
+        const std::string w = p["WorldID"], part = p["BuildingUnlockedItem"], view = p["BuildViewCompType"];
+        SCOPED_TRACE(part + "_w" + w);
+        GameObject* go = Spawn("Prefab/World_" + w + "/Building/" + part + "_w" + w);
+        ASSERT_TRUE(go);
+        for (int i = 0; i < go->transform().childCount(); ++i) {
+            GameObject& piece = go->transform().GetChild(i)->gameObject();
+            if (piece.tag() != "BuildingItem") continue;
+            EXPECT_FALSE(piece.GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << piece.name();
+            auto colliders = piece.GetComponentsInChildren<engine::BoxCollider>(true);
+            if (view == "Wall" || view == "WallGround") {
+                EXPECT_FALSE(colliders.empty()) << piece.name();
+                for (auto* c : colliders) EXPECT_FALSE(c->enabled()) << piece.name();
+            }
+            if (view == "Ground" || view == "WallGround") {
+                EXPECT_TRUE(piece.GetComponent<engine::MeshRenderer>()) << piece.name();
+                auto regions = piece.GetComponentsInChildren<engine::GraphModifierRegion>(true);
+                ASSERT_FALSE(regions.empty()) << piece.name();
+                for (auto* r : regions) {
+                    EXPECT_FALSE(r->applyOnScan) << piece.name();
+                    EXPECT_TRUE(r->modifyTag && r->tag == 3) << piece.name();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WorldAssetsTest, MaterialFiguresAndMaterialsExist) {
     for (auto& map : Table("map"))
         for (const char* mat : {"Alloy", "Chip", "EnergyBar", "AlloyParts", "AlloyPlate", "AlloyS",
