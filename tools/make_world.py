@@ -175,17 +175,16 @@ def owned_files(dirs):
 def main():
     global ASSETS
     args = sys.argv[1:]
-    check = "--check" in args
-    if "--assets" in args:
-        i = args.index("--assets")
-        if i + 1 >= len(args):
-            print("make_world: --assets needs a folder", file=sys.stderr)
+    check = False
+    while args:
+        a = args.pop(0)
+        if a == "--check":
+            check = True
+        elif a == "--assets" and args:
+            ASSETS = os.path.abspath(args.pop(0))
+        else:
+            print("make_world: unknown argument %s (use --check, --assets DIR)" % a, file=sys.stderr)
             return 2
-        ASSETS = os.path.abspath(args[i + 1])
-    unknown = [a for a in args if a not in ("--check", "--assets") and (not ("--assets" in args) or a != args[args.index("--assets") + 1])]
-    if unknown:
-        print("make_world: unknown argument " + unknown[0], file=sys.stderr)
-        return 2
     try:
         out, world_dirs = build()
     except (TableError, world.LayoutError) as e:

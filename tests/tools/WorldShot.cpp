@@ -275,7 +275,10 @@ int main(int argc, char** argv) {
         float dist = t.position().y / -f.y;
         t.SetPosition(engine::Vec3(o.lookX, 0, o.lookZ) - f * dist);
     }
+    auto b0 = std::chrono::steady_clock::now();
     if (o.world > 0) BuildWorld(o);
+    const double buildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0).count();
     engine::Renderer::SetCanvasSource(
         [](std::vector<engine::ui::CanvasDraw>& list) { engine::ui::CollectDrawLists(list); });
 
@@ -297,8 +300,9 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     const auto& s = renderer->stats();
     std::printf(
-        "world %d: %d renderers (%d still, %d culled), %d draw calls, median %.2f ms (render + swap)\n",
-        o.world, s.meshRenderers, s.stillRenderers, s.culled, s.drawCalls, times[times.size() / 2]);
+        "world %d: built in %.1f ms; %d renderers (%d still, %d culled), %d draw calls, median %.2f ms "
+        "(render + swap)\n",
+        o.world, buildMs, s.meshRenderers, s.stillRenderers, s.culled, s.drawCalls, times[times.size() / 2]);
     engine::Scene::Current().Clear();
     engine::Renderer::SetCanvasSource({});
     engine::Renderer::SetCurrent(nullptr);
