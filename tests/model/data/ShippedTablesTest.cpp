@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -315,25 +317,22 @@ TEST_F(ShippedTablesTest, MapsCarryTheirSpecialBuildings) {
 }
 
 TEST_F(ShippedTablesTest, PartViewsShowOnePiecePerBuildStep) {
-    // The world views of a map, once they exist, must show BuildCount pieces for each part.
-    int checked = 0;
+    // Every part of every map has its prefab, whose direct children tagged "BuildingItem" are the pieces
+    // its view reveals, one per build step.
     for (const auto& [index, p] : RefBuildingItemData::cacheMap) {
         const std::string name = EnumName(p->BuildingUnlockedItem) + "_w" + std::to_string(p->WorldID);
         const fs::path file = kAssets / "Prefab" / ("World_" + std::to_string(p->WorldID)) / "Building" /
                               (name + ".prefab.json");
-        if (!fs::exists(file)) continue;
         std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
+        ASSERT_TRUE(in) << "no part prefab " << file;
+        const auto doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << file << " is not a JSON object";
+        EXPECT_EQ(doc.value("name", ""), name);
         int pieces = 0;
-        for (size_t at = s.find("\"BuildingItem\""); at != std::string::npos;
-             at = s.find("\"BuildingItem\"", at + 1))
-            ++pieces;
+        for (const auto& child : doc.value("children", nlohmann::json::array()))
+            if (child.is_object() && child.value("tag", "") == "BuildingItem") ++pieces;
         EXPECT_EQ(pieces, p->BuildCount) << name;
-        ++checked;
     }
-    if (checked == 0) GTEST_SKIP() << "no part prefabs yet";
 }
 
 TEST_F(ShippedTablesTest, EveryShownTextHasAllLanguages) {
