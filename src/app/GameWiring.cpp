@@ -13,6 +13,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/WindowHooks.h"
 #include "workers/WorkerComponents.h"
+#include "world/WorldLayer.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CoDelegator>();
     RegisterFrameworkViewComponents();
     RegisterWorkerComponents();
+    RegisterWorldComponents();
     RegisterWindowComponents();
 }
 
@@ -30,6 +32,7 @@ void WireGameHooks(const std::string& langCode) {
     LaunchHooks::Clear();
     WireModelHooks();
     WireFrameworkViewHooks(langCode);
+    WireWorldLayer();
     WireWindowHooks();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();

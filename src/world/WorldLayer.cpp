@@ -1,0 +1,40 @@
+#include "world/WorldLayer.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/core/LaunchHooks.h"
+#include "world/BuildingView.h"
+#include "world/FacilityView.h"
+#include "world/FactoryViewMgr.h"
+#include "world/HideCtrl.h"
+#include "world/LiftPlatformView.h"
+#include "world/MachineView.h"
+#include "world/SceneProxies.h"
+#include "world/WorldHooks.h"
+
+void RegisterWorldComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<BuildingView>("BuildingView");
+    ComponentRegistry::Register<FacilityView>("FacilityView");
+    ComponentRegistry::Register<PortalView>("PortalView");
+    ComponentRegistry::Register<LiftPlatformView>("LiftPlatformView");
+    ComponentRegistry::Register<MachineView>("MachineView");
+    ComponentRegistry::Register<ChipMachineView>("ChipMachineView");
+    ComponentRegistry::Register<RawMatProxy>("RawMatProxy");
+    ComponentRegistry::Register<ProMatProxy>("ProMatProxy");
+    ComponentRegistry::Register<HideCtrl>("HideCtrl");
+    ComponentRegistry::Register<AniHideCtrl>("AniHideCtrl");
+    ComponentRegistry::Register<SpaceRingHideCtrl>("SpaceRingHideCtrl");
+    ComponentRegistry::Register<MatShowProxy>("MatShowProxy");
+    ComponentRegistry::Register<ParShowProxy>("ParShowProxy");
+    ComponentRegistry::Register<DoorProxy>("DoorProxy");
+    ComponentRegistry::Register<BuildPointCreateMain>("BuildPointCreateMain");
+    ComponentRegistry::Register<BuildPointCreateProxy>("BuildPointCreateProxy");
+    ComponentRegistry::Register<EnterShopBtn>("EnterShopBtn");
+}
+
+void WireWorldLayer() {
+    WorldHooks::Clear();
+    LaunchHooks& hooks = LaunchHooks::Get();
+    hooks.factoryViewInit = [] { FactoryViewMgr::Instance().Init(); };
+    hooks.factoryViewUpdate = [] { FactoryViewMgr::Instance().Update(); };
+}
