@@ -1,5 +1,6 @@
 #include "world/WorldLayer.h"
 
+#include "engine/physics/Layers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/core/LaunchHooks.h"
 #include "world/BuildingView.h"
@@ -34,6 +35,10 @@ void RegisterWorldComponents() {
 
 void WireWorldLayer() {
     WorldHooks::Clear();
+    // The world assets put floors, obstacles and workers on these layers.
+    const char* names[] = {"Ground", "Obstacle", "People"};
+    for (int i = 0; i < 3; ++i)
+        if (engine::Layers::LayerToName(8 + i).empty()) engine::Layers::SetName(8 + i, names[i]);
     LaunchHooks& hooks = LaunchHooks::Get();
     hooks.factoryViewInit = [] { FactoryViewMgr::Instance().Init(); };
     hooks.factoryViewUpdate = [] { FactoryViewMgr::Instance().Update(); };

@@ -84,8 +84,9 @@ def piece(i, kind):
 
 
 def world(n, name):
+    # Map 3 lacks the pressing machine's point: the machine is still placed, and the gap is logged.
     points = [node(t, (3 * i - 6, 0, 6), [{"type": "PointProxy"}])
-              for i, t in enumerate(["PressingMachine", "PunchingMachine", "FortifyMachine", "Portal",
+              for i, t in enumerate(["PressingMachine" if n != 3 else "Nothing", "PunchingMachine", "FortifyMachine", "Portal",
                                      "PackagingMachine", "UpdaterMachine", "FighterCamera", "FighterStart",
                                      "FighterMid", "FighterTurn", "FighterEnd"])]
     lifts = [dict(node(t, (4 * i - 4, 0.25, -3)), prefab="Prefab/Fixture/Lift") for i, t in
