@@ -23,9 +23,12 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
+    // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
+    std::optional<int> world;
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxWorld = 100000;
 };
 
 const char* GameUsage();

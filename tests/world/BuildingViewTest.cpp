@@ -42,7 +42,8 @@ TEST_F(BuildingViewTest, PiecesFollowTheDeliveredMaterials) {
     BuildingView* view = PartView(BUI::Cloister_Frame);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->parkCount, 4);
-    for (auto* piece : view->buildingViewItems) EXPECT_FALSE(piece->gameObject->activeSelf()) << "locked: nothing shows";
+    for (auto* piece : view->buildingViewItems)
+        EXPECT_FALSE(piece->gameObject->activeSelf()) << "locked: nothing shows";
     EXPECT_EQ(view->Anchor(), view->buildingViewItems[0]);
 
     // 5 of 8 alloy: two pieces finished, two in hologram, the overlay at piece 2.
@@ -63,7 +64,8 @@ TEST_F(BuildingViewTest, PiecesFollowTheDeliveredMaterials) {
     game->StepSeconds(3.0);
     EXPECT_EQ(Part(BUI::Cloister_Frame)->BuildItemData->State(), BuildingState::BuildOver);
     EXPECT_FALSE(view->buildUI->isShow);
-    EXPECT_EQ(PartView(BUI::Cloister_Frame), view) << "a frame stays a normal view until the structure stands";
+    EXPECT_EQ(PartView(BUI::Cloister_Frame), view)
+        << "a frame stays a normal view until the structure stands";
 }
 
 TEST_F(BuildingViewTest, AFinishedPieceBouncesOncePerPartEver) {

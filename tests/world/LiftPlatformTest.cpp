@@ -76,7 +76,8 @@ TEST_F(LiftPlatformTest, RackSlotsWrapOnceFull) {
     struct Case {
         int stored, offset, slot;
     };
-    for (Case c : {Case{0, -1, -1}, Case{3, -1, 2}, Case{3, 0, 3}, Case{8, 0, 3}, Case{9, 0, 4}, Case{12, 0, 3}}) {
+    for (Case c :
+         {Case{0, -1, -1}, Case{3, -1, 2}, Case{3, 0, 3}, Case{8, 0, 3}, Case{9, 0, 4}, Case{12, 0, 3}}) {
         store->SetStorage(c.stored);
         engine::Transform* t = lift->GetLastStorageTrans(c.offset);
         if (c.slot < 0) {
@@ -124,7 +125,8 @@ TEST_F(LiftPlatformTest, ALiftKeepsProducingWhileItsNextLevelIsBuilt) {
     // The next level is queued: the build is Building from that moment until it completes.
     alloy->buildItemData->SetState(BuildingState::Building);
     lift->RefreshView();
-    EXPECT_TRUE(lift->facilityViewItem->transModel->gameObject().activeSelf()) << "an upgrade keeps the model";
+    EXPECT_TRUE(lift->facilityViewItem->transModel->gameObject().activeSelf())
+        << "an upgrade keeps the model";
     EXPECT_FALSE(lift->facilityViewItem->transParent->gameObject().activeSelf());
     std::vector<LiftPlatState> seen;
     for (int i = 0; i < 50 * 60; ++i) {

@@ -92,7 +92,8 @@ TEST_F(SceneProxyTest, AFacilityWithoutItsPointIsLoggedAndStillShown) {
     ASSERT_EQ(View()->factoryInfo->FactoryID, 3);
     BuildFacility(FacilityType::PressingMachine);
     EXPECT_TRUE(game->HasLog("<color=red>PressingMachine</color>"));
-    EXPECT_NE(dynamic_cast<MachineView*>(View()->facilityViewCtrl->GetView(FacilityType::PressingMachine)), nullptr);
+    EXPECT_NE(dynamic_cast<MachineView*>(View()->facilityViewCtrl->GetView(FacilityType::PressingMachine)),
+              nullptr);
 }
 
 }  // namespace
