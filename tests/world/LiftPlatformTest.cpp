@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "framework/states/TimeState.h"
 #include "model/facility/FacilityStorageData.h"
 #include "world/FactoryViewMgr.h"
 #include "world/LiftPlatformView.h"
@@ -31,10 +32,7 @@ TEST_F(LiftPlatformTest, OneFullCycleRisesUnloadsWaitsForTheRackAndSinks) {
     ASSERT_EQ(store->maxNum, 54);
     EXPECT_EQ(lift->productTime, 20.0f);
 
-    // A fresh world: the lift is at the top with an empty rack, so it sinks first.
-    ASSERT_TRUE(StepUntil(lift, LiftPlatState::Down, 1));
-    ASSERT_TRUE(StepUntil(lift, LiftPlatState::Wait, 21));
-    EXPECT_FLOAT_EQ(lift->LiftHeight(), -75.0f);
+    // A fresh world: the rack is empty, so the lift starts at the bottom, loaded, and rises at once.
     ASSERT_TRUE(StepUntil(lift, LiftPlatState::Up, 1));
 
     // The climb: a straight line to -4.5 in the first half, then slower to the top.
@@ -42,7 +40,9 @@ TEST_F(LiftPlatformTest, OneFullCycleRisesUnloadsWaitsForTheRackAndSinks) {
         double t;
         float height;
     };
-    double done = game->fixedDt();  // the step that entered the state already climbed
+    auto* up = lift->fsm->GetState<Tallow::TimeState<LiftPlatState, LiftPlatTrigger>>(LiftPlatState::Up);
+    ASSERT_NE(up, nullptr);
+    double done = up->nowTime;
     for (Sample s : {Sample{5, -39.75f}, Sample{10, -4.5f}, Sample{15, -2.2075f}}) {
         game->StepSeconds(s.t - done);
         done = s.t;
@@ -66,6 +66,17 @@ TEST_F(LiftPlatformTest, OneFullCycleRisesUnloadsWaitsForTheRackAndSinks) {
     ASSERT_TRUE(StepUntil(lift, LiftPlatState::Down, 0.1));
     game->StepSeconds(10);
     EXPECT_NEAR(lift->LiftHeight(), 0.085f + (-75.0f - 0.085f) * 0.5f, 0.2f);
+}
+
+TEST_F(LiftPlatformTest, ARestartWithAStockedRackResumesAtTheTop) {
+    BootWorld();
+    Store(FacilityType::AlloyPoint)->SetStorage(10);
+    ASSERT_TRUE(game->Restart());
+    ASSERT_TRUE(game->StepUntilReady());
+    LiftPlatformView* lift = Lift(FacilityType::AlloyPoint);
+    EXPECT_EQ(lift->State(), LiftPlatState::WaitDown);
+    EXPECT_NEAR(lift->LiftHeight(), 0.085f, 1e-4f);
+    EXPECT_TRUE(lift->transItems.back()->gameObject().activeSelf());
 }
 
 TEST_F(LiftPlatformTest, RackSlotsWrapOnceFull) {
@@ -133,8 +144,8 @@ TEST_F(LiftPlatformTest, ALiftKeepsProducingWhileItsNextLevelIsBuilt) {
         game->Step();
         if (seen.empty() || seen.back() != lift->State()) seen.push_back(lift->State());
     }
-    std::vector<LiftPlatState> expected = {LiftPlatState::Down, LiftPlatState::Wait, LiftPlatState::Up,
-                                           LiftPlatState::DownLoad, LiftPlatState::WaitDown};
+    std::vector<LiftPlatState> expected = {LiftPlatState::Up, LiftPlatState::DownLoad,
+                                           LiftPlatState::WaitDown};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(static_cast<FacilityStorageData*>(alloy)->Storage(), 54);
 }

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Mirrors the folders of `from` in `to` and links its files; files already there win.
-void Overlay(const fs::path& from, const fs::path& to) {
+void Overlay(const fs::path& from, const fs::path& to, const std::string& skip = {}) {
     for (const auto& e : fs::directory_iterator(from)) {
+        if (e.path().filename() == skip) continue;
         fs::path target = to / e.path().filename();
         if (e.is_directory()) {
             fs::create_directories(target);
@@ -34,7 +35,8 @@ void WorldFixture::SetUp() {
     assets = game->dataDir() + "/assets";
     fs::create_directories(assets);
     Overlay(fs::path(SW_WORLD_FIXTURE), assets);
-    Overlay(fs::path(SW_SOURCE_DIR_ASSETS), assets);
+    // The shipped tables, scene, windows and materials; the world itself is only the test world.
+    Overlay(fs::path(SW_SOURCE_DIR_ASSETS), assets, "Prefab");
 }
 
 void WorldFixture::TearDown() { game.reset(); }
