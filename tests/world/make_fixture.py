@@ -45,9 +45,9 @@ def lift():
     load = [node("Item_%d" % i, (0.3 * i, 0.2, 0), [box([0.25, 0.18, 0.25], "Material/FixtureAlloy")]) for i in range(3)]
     flames = [particles("Flame_%d" % i, (0.5 * i, -0.3, 0)) for i in range(1, 5)]
     return node("Lift", children=[
-        node("Model", components=[box([2, 0.3, 2])], children=[
+        node("Model", components=[box([2, 0.05, 2])], children=[
             node("Storage", (1.5, 0, 0), children=slots),
-            node("Space_lift", (0, -75, 0), [box([1.6, 0.2, 1.6])],
+            node("Space_lift", (0, -75, 0), [box([1.6, 0.2, 1.6], "Material/FixtureAlloy")],
                  flames + [particles("Sparks_1"), node("Storage", children=load)]),
             particles("Complete"),
         ]),
@@ -108,7 +108,7 @@ def main():
         write("Prefab/Facility/%s.prefab.json" % m, machine(m))
     placements = [node("%s_w1" % part, (0, 0, 3 * i), [{"type": "PointProxy"}]) for i, (part, _, _) in enumerate(CLOISTER)]
     write("Prefab/World_1/Area/Cloister_w1.prefab.json",
-          node("Cloister_w1", (0, 0, 10), children=[node("point", (2, 0, 5))] + placements))
+          node("Cloister_w1", (0, 0.5, 10), children=[node("point", (2, 0, 5))] + placements))
     for part, count, kind in CLOISTER:
         # The sofa is one piece short of its row on purpose: the view logs it and goes on.
         pieces = count - 1 if part == "Cloister_Sofa" else count
