@@ -40,6 +40,7 @@ void BuildViewItem::SetData() {
         transMid->SetPosition(transform->position());
     }
     SetUIPosFromMid();
+    buildingState = BuildingState::Lock;
     Show(BuildingState::Lock);
 }
 

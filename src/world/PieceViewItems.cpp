@@ -68,6 +68,8 @@ void BuildViewItemChild::SetData() {
     averageCenter = n > 0 ? sum / static_cast<float>(n) : (transform ? transform->position() : Vec3(0.0f));
     if (transMid) transMid->SetPosition(averageCenter);
     SetUIPosFromMid();
+    // A pooled piece shown for another world starts over from hidden.
+    buildingState = BuildingState::Lock;
     Show(BuildingState::Lock);
 }
 

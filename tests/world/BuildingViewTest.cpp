@@ -2,6 +2,7 @@
 
 #include "WorldFixture.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/msg/Send.h"
 #include "model/build/BuildItemData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
@@ -123,6 +124,24 @@ TEST_F(BuildingViewTest, WallsAndFloorsBecomeMergedModelsOnTheFirstMap) {
     ASSERT_NE(door, nullptr);
     EXPECT_FALSE(door->buildingViewItems[0]->m_firstShow) << "a part shown finished again does not bounce";
     EXPECT_NE(ctrl->GetView(BUI::Cloister_Locker), nullptr);
+}
+
+TEST_F(BuildingViewTest, APartShownAgainForALaterWorldOnTheSameMapFollowsThatWorld) {
+    BootWorld();
+    BuildingView* first = PartView(BUI::Cloister_Frame);
+    FactoryMgr::Instance().curFactoryInfo->buildingInfo->UnLockFirst();  // world 1's frame is finished
+    for (int i = 0; i < 3; ++i) Send::SendMsg(SendType::NextWorld);
+    game->Step(2);
+    ASSERT_EQ(FactoryMgr::Instance().CurWorldID(), 4);
+    // World 4's frame already has materials when its view is first asked for.
+    Part(BUI::Cloister_Frame)->BuildItemData->SetState(BuildingState::Building);
+    Part(BUI::Cloister_Frame)->BuildItemData->AddCurrency(EnumCurrencyType::Alloy, 5, {});
+    BuildingView* view = PartView(BUI::Cloister_Frame);
+    ASSERT_EQ(view, first) << "the pooled part object comes back";
+    EXPECT_EQ(view->BuildingData, Part(BUI::Cloister_Frame));
+    EXPECT_TRUE(Finished(view->buildingViewItems[0]));
+    EXPECT_TRUE(Finished(view->buildingViewItems[1]));
+    EXPECT_TRUE(Hologram(view->buildingViewItems[2]));
 }
 
 TEST_F(BuildingViewTest, APartWithTooFewPiecesIsReportedAndStillShown) {
