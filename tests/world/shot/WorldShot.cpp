@@ -1,7 +1,7 @@
 // world_shot: renders a fresh world with one building part half built (some pieces finished, the next
 // ones in hologram) and the camera on it, and writes one frame as PNG. For the README and for looking at
 // the world assets.
-//     world_shot OUT.png [WORLD] [PART] [FRAME] [WxH]
+//     world_shot OUT.png [WORLD] [PART | All] [FRAME] [WxH]
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +19,15 @@
 #include "engine/window/Window.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
+#include "framework/msg/Send.h"
 #include "framework/refdata/EnumNames.h"
 #include "model/build/BuildItemData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
+#include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "model/refdata/RefFacilityData.h"
 #include "world/FactoryViewMgr.h"
 
 int main(int argc, char** argv) {
@@ -82,9 +85,22 @@ int main(int argc, char** argv) {
         app.Frame(GameOptions::kDefaultFixedDt);
         window.SwapBuffers();
         FactoryInfo* info = FactoryMgr::Instance().curFactoryInfo;
-        if (started || !item || !info || !FactoryViewMgr::Instance().currentFactoryView || rendered < 60)
+        if (started || (!item && partName != "All") || !info ||
+            !FactoryViewMgr::Instance().currentFactoryView || rendered < 60)
             continue;
         started = true;
+        if (partName == "All") {
+            // Every part finished and every facility built: the merged models of map 1 show.
+            info->buildingInfo->UnLockAll();
+            for (FacilityData* f : info->facilityInfo->FacilityDataList)
+                if (f->Level() == 0) {
+                    f->BuildAll();
+                    Send::SendMsg(SendType::RefreshFacilityView, {MsgArg(f->RefData->FacilityType)});
+                }
+            if (auto& cam = CameraViewMgr::Instance().cameraCtrl)
+                cam->MoveCameraLook(engine::Vec3(0, 0, 12), 0.5f);
+            continue;
+        }
         BuildingItemData** found = info->buildingInfo->BuildingItemDataDic.Find(*item);
         if (!found || !(*found)->StartBuild()) {
             std::fprintf(stderr, "world_shot: %s cannot be built on world %d\n", partName.c_str(), world);
