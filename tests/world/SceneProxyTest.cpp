@@ -9,6 +9,7 @@
 #include "framework/proxy/PointProxy.h"
 #include "model/factory/FactoryInfo.h"
 #include "world/FactoryViewMgr.h"
+#include "world/LiftPlatformView.h"
 #include "world/MachineView.h"
 #include "world/SceneProxies.h"
 
@@ -94,6 +95,43 @@ TEST_F(SceneProxyTest, AFacilityWithoutItsPointIsLoggedAndStillShown) {
     EXPECT_TRUE(game->HasLog("<color=red>PressingMachine</color>"));
     EXPECT_NE(dynamic_cast<MachineView*>(View()->facilityViewCtrl->GetView(FacilityType::PressingMachine)),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class BrokenAssetTest : public WorldFixture {};
+
+TEST_F(BrokenAssetTest, ObjectsMissingTheirNamedChildrenAreReportedAndKeepWorking) {
+    BootWorld();
+    engine::Scene& scene = engine::Scene::Current();
+    // A world root without its platform or points.
+    FactoryView bare(scene.CreateObject("Factory_9_1"));
+    EXPECT_TRUE(game->HasLog("Factory_9_1 has no Core platform/Core platform with a renderer"));
+    EXPECT_TRUE(game->HasLog("Factory_9_1 has no child Point"));
+    bare.Update();
+    bare.ClearData();
+    // A lift and a machine without any of their parts.
+    engine::GameObject* liftObj = scene.CreateObject("BrokenLift");
+    auto* lift = liftObj->AddComponent<LiftPlatformView>();
+    lift->Init();
+    lift->SetData(Facility(FacilityType::AlloyPoint));
+    EXPECT_TRUE(game->HasLog("BrokenLift lacks Model/Space_lift or Model/Storage"));
+    EXPECT_EQ(lift->GetLastStorageTrans(0), nullptr);
+    for (int i = 0; i < 120; ++i) lift->ViewUpdate();
+    engine::GameObject* machineObj = scene.CreateObject("BrokenMachine");
+    auto* machine = machineObj->AddComponent<MachineView>();
+    machine->Init();
+    machine->SetData(Facility(FacilityType::PressingMachine));
+    machine->AddMaterial(2);
+    for (int i = 0; i < 120; ++i) {
+        machine->ViewUpdate();
+        game->Step();
+    }
+    EXPECT_TRUE(game->HasLog("BrokenMachine lacks Model/Storage"));
+    lift->ClearData();
+    machine->ClearData();
 }
 
 }  // namespace
