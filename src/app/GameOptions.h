@@ -23,6 +23,8 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
+    std::string exportSave;  // --export-save FILE: write the save as JSON, then exit
+    std::string importSave;  // --import-save FILE: replace the save from such a file, then exit
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     static constexpr int kMaxWindowSide = 16384;

@@ -569,6 +569,11 @@ void KeyValueStore::Close() {
     lastBackupAt_.reset();
 }
 
+void KeyValueStore::CloseWithoutSaving() {
+    CloseDb();
+    Close();
+}
+
 std::optional<int32_t> KeyValueStore::GetInt(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end() || !it->second.present) return std::nullopt;

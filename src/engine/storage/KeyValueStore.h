@@ -38,6 +38,8 @@ public:
     // Flushes (and writes a backup when backups are on and something changed since the last one), then
     // drops every value; the store is back in memory-only mode.
     void Close();
+    // Drops every value and unsaved change and closes the file without writing anything.
+    void CloseWithoutSaving();
     // True while a file backs the store.
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
