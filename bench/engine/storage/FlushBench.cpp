@@ -122,4 +122,28 @@ void BM_RawSqliteUpsertThousand(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteUpsertThousand)->Arg(0)->Arg(1)->ArgName("text")->Unit(benchmark::kMillisecond);
 
+// One rolling backup of a save of 1,000 text keys (copy, check, sync, rename), as written every few
+// minutes of play and at quit.
+void BM_BackupThousandKeys(benchmark::State& state) {
+    BenchDir dir;
+    if (!dir.Ok()) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    engine::KeyValueStore store;
+    store.SetBackups(3, 300.0);
+    store.Open(dir.File("save.db"));
+    const std::vector<std::string> keys = Keys();
+    int generation = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++generation;
+        for (auto& key : keys) store.SetString(key, TextValue(generation));
+        store.Flush();
+        state.ResumeTiming();
+        if (!store.Backup()) state.SkipWithError("backup failed");
+    }
+}
+BENCHMARK(BM_BackupThousandKeys)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -239,6 +239,7 @@ bool KeyValueStore::OpenFile(const std::string& path) {
         }
         path_ = path;
         RemoveStaleBackupTemps(path);
+        fs::remove(path + ".restore" + kTempSuffix, ec);  // a restore that was killed halfway
         return true;
     }
     return false;
@@ -491,15 +492,19 @@ bool KeyValueStore::Backup(bool evenIfUnchanged) {
     sqlite3* dst = nullptr;
     if (sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
         SQLITE_OK) {
+        // The temp file needs no syncs of its own: until it is renamed nothing relies on
+        // it, and it is synced once, whole, before that.
+        if (!Exec(dst, "PRAGMA synchronous=OFF")) problem = "setting up failed: " + ErrorText(dst);
         // SQLite's online backup: a consistent copy of the last flush, page by page.
-        if (sqlite3_backup* copy = sqlite3_backup_init(dst, "main", db_, "main")) {
+        sqlite3_backup* copy = problem.empty() ? sqlite3_backup_init(dst, "main", db_, "main") : nullptr;
+        if (copy) {
             int rc = sqlite3_backup_step(copy, -1);
             sqlite3_backup_finish(copy);
             if (rc != SQLITE_DONE) problem = "copying failed: " + ErrorText(dst);
-        } else {
+        } else if (problem.empty()) {
             problem = "copying failed: " + ErrorText(dst);
         }
-        // A plain file needs no journal beside it to be read back.
+        // The copy carries the save's WAL mark; a plain file needs no journal beside it to be read back.
         if (problem.empty() && !Exec(dst, "PRAGMA journal_mode=DELETE"))
             problem = "writing failed: " + ErrorText(dst);
         if (problem.empty()) {
