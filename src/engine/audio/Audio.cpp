@@ -128,7 +128,10 @@ struct MixerApi {
     int (*Volume)(int, int) = nullptr;
     int (*Playing)(int) = nullptr;
 
+    // Loads the library once per process and keeps it: unloading would strand what its decoders keep
+    // for the life of the process (and a later open finds it ready).
     bool Load(std::string& error) {
+        if (library) return true;
         library = SDL_LoadObject(kMixerLibrary);
         if (!library) {
             error = std::string(kMixerLibrary) + " is not available: " + SDL_GetError();
@@ -143,13 +146,10 @@ struct MixerApi {
                   Resolve(Playing, "Mix_Playing");
         if (!ok) {
             error = std::string(kMixerLibrary) + " lacks a function: " + SDL_GetError();
-            Unload();
+            SDL_UnloadObject(library);
+            library = nullptr;
         }
         return ok;
-    }
-    void Unload() {
-        if (library) SDL_UnloadObject(library);
-        library = nullptr;
     }
 
 private:
@@ -159,6 +159,12 @@ private:
         return fn != nullptr;
     }
 };
+
+// Only ever used by one open at a time: Audio::Init waits for the previous open to end.
+MixerApi& Mixer() {
+    static MixerApi api;
+    return api;
+}
 
 // Voices are mixer channels; the id carries a serial so that a reused channel is not stopped by the
 // holder of an old voice.
@@ -173,7 +179,6 @@ public:
             mix_.Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-        mix_.Unload();
     }
     // Slow where there is no sound card (the audio thread is waited for): run off the main thread.
     bool Open() {
@@ -247,7 +252,7 @@ private:
         if (ch < 0 || ch >= kChannels || serial_[ch] != (v >> 8)) return -1;
         return ch;
     }
-    MixerApi mix_;
+    MixerApi& mix_ = Mixer();
     bool open_ = false;
     std::vector<uint64_t> serial_;
     std::map<std::string, MixChunk*> chunks_;  // decoded once per file, freed with the device
