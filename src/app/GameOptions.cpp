@@ -57,6 +57,7 @@ const char* GameUsage() {
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
            "                  [--world N]\n";
+    "                  [--export-save FILE | --import-save FILE]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -168,6 +169,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             o.world = static_cast<int>(n);
+        } else if (a == "--export-save" || a == "--import-save") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = a + " wants a file name";
+                return false;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -179,6 +187,10 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     }
     if (o.atFrame && o.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";
+        return false;
+    }
+    if (!o.exportSave.empty() && !o.importSave.empty()) {
+        error = "--export-save and --import-save cannot be used together";
         return false;
     }
     if (!o.screenshot.empty() && o.headless) {
