@@ -22,10 +22,12 @@ struct GameOptions {
     int windowHeight = 960;
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
+    std::optional<int> fps;          // --fps N: windowed frames a second; else the display's refresh rate
     bool help = false;
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxFps = 1000;
 };
 
 const char* GameUsage();

@@ -68,3 +68,17 @@ TEST(GameOptionsTest, WindowAndScreenshot) {
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
     EXPECT_EQ(*o.atFrame, 30);
 }
+
+TEST(GameOptionsTest, FpsTakesOneToAThousandFramesASecond) {
+    GameOptions o;
+    std::string error;
+    EXPECT_FALSE(o.fps);
+    ASSERT_TRUE(ParseGameOptions({"--fps", "144"}, o, error)) << error;
+    EXPECT_EQ(*o.fps, 144);
+    for (const char* bad : {"0", "1001", "-60", "60.5", "fast", ""}) {
+        GameOptions p;
+        EXPECT_FALSE(ParseGameOptions({"--fps", bad}, p, error)) << bad;
+        EXPECT_NE(error.find("--fps"), std::string::npos);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
