@@ -141,6 +141,8 @@ int RunWindowed(const GameOptions& options) {
     // Paced to the display's refresh (or --fps): vsync alone does not hold every display back, and a
     // minimised window is not held back at all. Screenshots run their fixed steps as fast as they can.
     engine::FramePacer pacer(options.fps ? *options.fps : window.RefreshRate());
+    if (!shooting)
+        Log::Info("Frames paced to " + std::to_string(static_cast<int>(pacer.rate())) + " a second");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (running) {
