@@ -31,8 +31,7 @@ private:
     bool ready_ = false;
     bool gles_ = SW_GLES != 0;
     bool sliceFlushes_ = false;
-    // Declared first so that it goes last: the passes' own buffers are freed while the context still holds
-    // the programs they were used with.
+    // The passes borrow the cache's programs: it is declared first so that it goes last.
     GlResourceCache cache_;
     RenderList list_;
     GlMeshBatches batches_;
