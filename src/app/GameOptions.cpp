@@ -55,9 +55,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
-           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
-           "                  [--world N]\n";
-    "                  [--export-save FILE | --import-save FILE]\n";
+           "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
+           "                  [--world N] [--export-save FILE | --import-save FILE]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -176,6 +175,15 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             (a == "--export-save" ? o.exportSave : o.importSave) = v;
+        } else if (a == "--fps") {
+            int64_t n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > GameOptions::kMaxFps) {
+                error = "--fps wants frames a second from 1 to " + std::to_string(GameOptions::kMaxFps) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+            o.fps = static_cast<int>(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

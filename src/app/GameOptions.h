@@ -22,6 +22,7 @@ struct GameOptions {
     int windowHeight = 960;
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
+    std::optional<int> fps;          // --fps N: windowed frames a second; else the display's refresh rate
     bool help = false;
     // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
     std::optional<int> world;
@@ -37,6 +38,7 @@ struct GameOptions {
     static constexpr int64_t kMaxFrames = 1000000000;  // about 190 days at 60 frames a second
     static constexpr int kMaxWindowSide = 16384;
     static constexpr int kMaxWorld = 100000;
+    static constexpr int kMaxFps = 1000;
 };
 
 const char* GameUsage();

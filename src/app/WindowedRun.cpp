@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -18,8 +17,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/EventPump.h"
+#include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
 
 using engine::Log;
@@ -32,6 +33,12 @@ void RegisterPresentationModules() {
     engine::RenderModule::Register();
     engine::AudioModule::Register();
     engine::ui::RegisterUiComponents();
+    // Sprites know their size from the file's header, before (and without) decoding their pixels.
+    engine::ui::Image::SetSpriteSizeResolver([](const engine::Asset& sprite) {
+        auto* tex = dynamic_cast<const engine::Texture*>(&sprite);
+        return tex ? engine::Vec2(static_cast<float>(tex->width), static_cast<float>(tex->height))
+                   : engine::Vec2(0);
+    });
 }
 
 void InstallPresentationStages() {
@@ -105,7 +112,13 @@ int RunWindowed(const GameOptions& options) {
         if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0)
             engine::ui::EventSystem::Scroll(engine::Input::mousePosition(), engine::Vec2(0, wheel));
     });
+    // A minimised window shows nothing: draw nothing, while the game goes on at the same pace. A screenshot
+    // is drawn whatever the window's state.
+    auto hidden = [&] { return !shooting && (pump.paused() || window.IsMinimized()); };
+    bool drew = false;
     engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
+        drew = !hidden();
+        if (!drew) return;
         int pw = 0, ph = 0;
         window.DrawableSize(pw, ph);
         renderer->RenderFrame(pw, ph);
@@ -125,6 +138,11 @@ int RunWindowed(const GameOptions& options) {
         }
     });
 
+    // Paced to the display's refresh (or --fps): vsync alone does not hold every display back, and a
+    // minimised window is not held back at all. Screenshots run their fixed steps as fast as they can.
+    engine::FramePacer pacer(options.fps ? *options.fps : window.RefreshRate());
+    if (!shooting)
+        Log::Info("Frames paced to " + std::to_string(static_cast<int>(pacer.rate())) + " a second");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (running) {
@@ -134,9 +152,9 @@ int RunWindowed(const GameOptions& options) {
         app.Frame(dt);
         if (options.frames && app.framesRun() >= *options.frames) running = false;
         if (options.seconds && engine::FrameTime::UnscaledTime() >= *options.seconds) running = false;
-        window.SwapBuffers();
-        // Swaps do not wait for a hidden window; do not spin a core while minimised.
-        if (pump.paused() && running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (drew) window.SwapBuffers();
+        if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
+        if (!shooting && running) pacer.Wait();
     }
     app.Shutdown();
     engine::Renderer::SetCanvasPointerSource({});

@@ -107,3 +107,17 @@ TEST(GameOptionsTest, SaveExportAndImport) {
     ASSERT_TRUE(ParseGameOptions({"--import-save", "in.json"}, i, error)) << error;
     EXPECT_EQ(i.importSave, "in.json");
 }
+
+TEST(GameOptionsTest, FpsTakesOneToAThousandFramesASecond) {
+    GameOptions o;
+    std::string error;
+    EXPECT_FALSE(o.fps);
+    ASSERT_TRUE(ParseGameOptions({"--fps", "144"}, o, error)) << error;
+    EXPECT_EQ(*o.fps, 144);
+    for (const char* bad : {"0", "1001", "-60", "60.5", "fast", ""}) {
+        GameOptions p;
+        EXPECT_FALSE(ParseGameOptions({"--fps", bad}, p, error)) << bad;
+        EXPECT_NE(error.find("--fps"), std::string::npos);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}

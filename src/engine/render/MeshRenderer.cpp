@@ -14,7 +14,11 @@ std::vector<MeshRenderer*>& List() {
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return List(); }
 
-void MeshRenderer::OnEnable() { List().push_back(this); }
+void MeshRenderer::OnEnable() {
+    static uint64_t serial = 0;
+    enableSerial_ = ++serial;
+    List().push_back(this);
+}
 
 void MeshRenderer::OnDisable() { std::erase(List(), this); }
 

@@ -4,6 +4,7 @@
 //     "color": "#FFFFFF" (optional tint, multiplies the material colour) }
 // Renderers that share a material and a mesh are drawn together in one instanced call.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     // Every enabled renderer on an active object, in enable order.
     static const std::vector<MeshRenderer*>& All();
+    // New on every enable, unique for the process: tells this renderer from an earlier one that lived at
+    // the same address, and a renderer enabled again from what it was before.
+    uint64_t enableSerial() const { return enableSerial_; }
 
 protected:
     void OnEnable() override;
@@ -45,6 +49,7 @@ private:
     std::string materialPath_;
     bool ownMaterial_ = false;
     std::shared_ptr<const Mesh> mesh_;
+    uint64_t enableSerial_ = 0;
 };
 
 }  // namespace engine

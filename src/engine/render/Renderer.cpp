@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 namespace {
@@ -25,9 +25,15 @@ const Renderer::CanvasPointerSource& Renderer::canvasPointerSource() { return Po
 Renderer* Renderer::Current() { return CurrentRenderer(); }
 void Renderer::SetCurrent(Renderer* r) { CurrentRenderer() = r; }
 
-void NullRenderer::RenderFrame(int, int) {
+NullRenderer::NullRenderer() : list_(std::make_unique<RenderList>()) {}
+NullRenderer::~NullRenderer() = default;
+
+void NullRenderer::RenderFrame(int width, int height) {
     stats_ = RenderStats{};
-    stats_.meshRenderers = static_cast<int>(MeshRenderer::All().size());
+    if (width <= 0 || height <= 0) return;
+    list_->Build(width, height);
+    list_->CountInto(stats_);
+    stats_.drawCalls = list_->meshDrawCalls();
 }
 
 }  // namespace engine

@@ -60,13 +60,21 @@ protected:
     RenderStats stats_;
 };
 
-// Draws nothing; keeps the frame order identical in headless runs.
+class RenderList;
+
+// Draws nothing; keeps the frame order identical in headless runs. It builds each frame's render list all
+// the same, so that its stats say what the GL backend would draw.
 class NullRenderer : public Renderer {
 public:
+    NullRenderer();
+    ~NullRenderer() override;
     const char* name() const override { return "null"; }
     bool Init() override { return true; }
     void RenderFrame(int width, int height) override;
     bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
+
+private:
+    std::unique_ptr<RenderList> list_;
 };
 
 std::unique_ptr<Renderer> CreateGlRenderer();

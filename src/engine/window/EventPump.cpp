@@ -93,6 +93,7 @@ bool EventPump::Poll() {
                         if (paused_) AppEvents::RaisePause(false);
                         paused_ = false;
                         break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED: displayChanged_ = true; break;
                     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                     default: break;
                 }

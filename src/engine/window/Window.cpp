@@ -96,6 +96,22 @@ void Window::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
+int Window::RefreshRate() const {
+    constexpr int kUnknown = 60;
+    if (!window_) return kUnknown;
+    auto* w = static_cast<SDL_Window*>(window_);
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    int display = SDL_GetWindowDisplayIndex(w);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return kUnknown;
+}
+
+bool Window::IsMinimized() const {
+    return window_ && (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 void Window::DrawableSize(int& width, int& height) const {
     width = height = 0;
     if (window_) SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);

@@ -34,6 +34,10 @@ public:
     void SwapBuffers();
     // Pixels of the GL drawable (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
+    // The refresh rate of the display the window is on, in Hz; 60 when the system does not say.
+    int RefreshRate() const;
+    // Minimised to the task bar (nothing of it can be seen).
+    bool IsMinimized() const;
 
     // SDL is initialised (video) once per process and kept; this tells whether a display can be had.
     static bool VideoAvailable(std::string& error);

@@ -1,0 +1,64 @@
+#include "engine/render/GlOpaquePass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlFrame.h"
+#include "engine/render/GlMeshBatches.h"
+#include "engine/render/GlResourceCache.h"
+#include "engine/render/RenderList.h"
+
+namespace engine {
+
+void GlOpaquePass::Init(const GlResourceCache& cache) {
+    stillProg_ = cache.program(gl::Program::Still);
+    viewProj_ = glGetUniformLocation(stillProg_, "u_viewProj");
+    kind_ = glGetUniformLocation(stillProg_, "u_kind");
+    lightDir_ = glGetUniformLocation(stillProg_, "u_lightDir");
+    lightColor_ = glGetUniformLocation(stillProg_, "u_lightColor");
+    ambient_ = glGetUniformLocation(stillProg_, "u_ambient");
+    camPos_ = glGetUniformLocation(stillProg_, "u_cameraPos");
+}
+
+void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips z, so faces wound counter-clockwise in the world arrive clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawStillCells(frame);
+    batches.Draw(frame, 0, frame.list.opaqueBatchCount());
+}
+
+void GlOpaquePass::DrawStillCells(GlFrame& frame) {
+    const StillCells& still = frame.list.still();
+    // The copies of cells that are gone go with them.
+    for (uint64_t key : still.removed()) frame.cache.DropStillCell(key);
+    if (still.draws().empty()) return;
+    const FrameView& v = frame.list.view();
+    glUseProgram(stillProg_);
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(lightDir_, 1, glm::value_ptr(v.lightDirection));
+    glUniform3fv(lightColor_, 1, glm::value_ptr(v.lightColor));
+    glUniform3f(ambient_, v.ambient.r, v.ambient.g, v.ambient.b);
+    glUniform3fv(camPos_, 1, glm::value_ptr(v.cameraPosition));
+    int kind = -1;
+    for (const StillCells::Draw& d : still.draws()) {
+        if (d.cell->kind != kind) {
+            kind = d.cell->kind;
+            glUniform1i(kind_, kind);
+        }
+        const GlResourceCache::GpuMesh& g = frame.cache.StillCell(d.key, *d.cell);
+        glBindVertexArray(g.vao);
+        for (size_t r = d.firstRun; r < d.firstRun + d.runCount; ++r) {
+            const StillCells::Run& run = still.runs()[r];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(run.first) * sizeof(uint32_t)));
+            frame.CountDraw(run.count / 3);
+        }
+    }
+}
+
+}  // namespace engine
