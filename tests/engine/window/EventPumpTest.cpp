@@ -75,6 +75,14 @@ TEST_F(EventPumpTest, WindowEventsBecomeNotificationsOnceEach) {
     EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
     EXPECT_FALSE(pump->paused());
 
+    // A move to another display is told once, for the frame pace to follow its refresh rate.
+    EXPECT_FALSE(pump->TakeDisplayChanged());
+    PushWindow(SDL_WINDOWEVENT_DISPLAY_CHANGED);
+    pump->Poll();
+    EXPECT_TRUE(pump->TakeDisplayChanged());
+    EXPECT_FALSE(pump->TakeDisplayChanged());
+    EXPECT_GT(window.RefreshRate(), 0);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
