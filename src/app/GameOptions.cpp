@@ -55,7 +55,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
-           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n";
+           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
+           "                  [--cheats]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -72,6 +73,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

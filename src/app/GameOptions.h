@@ -23,6 +23,7 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
+    bool cheats = false;  // --cheats: five taps on the world emblem open the developer panel
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

@@ -1,0 +1,42 @@
+#include "windows/MinorWindowsLayer.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/core/LaunchSteps.h"
+#include "framework/tutorial/TutorialMgr.h"
+#include "windows/CheatingWindow.h"
+#include "windows/GoldItemWindow.h"
+#include "windows/GuideWindow.h"
+#include "windows/LanguageWindow.h"
+#include "windows/NewWorldWindow.h"
+#include "windows/OpenWindowProxy.h"
+#include "windows/RateWindow.h"
+#include "windows/RevealWindow.h"
+#include "windows/SettingsWindow.h"
+#include "windows/SidebarRewardWindow.h"
+#include "windows/TutorialCtrl.h"
+#include "windows/WorldMaskWindow.h"
+#include "windows/ZoMsgTipWindow.h"
+
+void RegisterMinorWindows(bool cheats) {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<GoldItemWindow>("GoldItemWindow");
+    ComponentRegistry::Register<ZoMsgTipWindow>("ZoMsgTipWindow");
+    ComponentRegistry::Register<NewWorldWindow>("NewWorldWindow");
+    ComponentRegistry::Register<WorldMaskWindow>("WorldMaskWindow");
+    ComponentRegistry::Register<RevealWindow>("RevealWindow");
+    ComponentRegistry::Register<SettingsWindow>("SettingsWindow");
+    ComponentRegistry::Register<LanguageWindow>("LanguageWindow");
+    ComponentRegistry::Register<RateWindow>("RateWindow");
+    ComponentRegistry::Register<SidebarRewardWindow>("SidebarRewardWindow");
+    ComponentRegistry::Register<GuideWindow>("GuideWindow");
+    ComponentRegistry::Register<CheatingWindow>("CheatingWindow");
+    ComponentRegistry::Register<OpenWindowProxy>("OpenWindowProxy");
+
+    CheatingWindow::developerFlag = cheats;
+
+    TutorialMgr::Instance().maker = [] { return std::make_unique<TutorialCtrl>(); };
+    LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "TutorialMgr.Init",
+                            [] { TutorialMgr::Instance().Init(); });
+    LaunchSteps::AddOnStartBattle(0, "TutorialCtrl.StartBattle",
+                                  [] { TutorialMgr::Instance().StartBattle(); });
+}

@@ -1,0 +1,24 @@
+#include "windows/WindowControls.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+engine::Transform* WindowControls::FindObject(engine::Component& window, std::string_view path) {
+    engine::Transform* t = window.transform().Find(path);
+    if (!t)
+        engine::Log::Error(window.TypeName() + ": no object at \"" + std::string(path) + "\" in its asset");
+    return t;
+}
+
+engine::GameObject* WindowControls::CopyTemplate(const std::string& prefabPath, engine::Transform* parent) {
+    auto prefab = engine::AssetStore::LoadAs<engine::Prefab>(prefabPath, engine::AssetKind::Prefab);
+    if (!prefab) {
+        engine::Log::Error("No list template asset " + prefabPath);
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(*prefab, parent);
+    if (go && parent) go->transform().SetAsLastSibling();
+    return go;
+}
