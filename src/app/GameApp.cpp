@@ -27,6 +27,7 @@
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/save/LocalSave.h"
+#include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -90,6 +91,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
+    RegisterMinorWindows(options.cheats);
     if (wire) wire();
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
