@@ -6,6 +6,7 @@
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/msg/Send.h"
 #include "framework/window/WindowMgr.h"
+#include "windows/FingerFollow.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
@@ -61,6 +62,16 @@ void TutorialCtrl::StartBattle() {
     BaseTutorial<BaseTutorialState>::StartBattle();
 }
 
+void TutorialCtrl::ShowFingerOn(engine::Transform* window, engine::Transform* button) {
+    SetUI(window, button->position());
+    engine::Transform* finger = transUI.Get();
+    if (!finger) return;
+    auto* follow = finger->gameObject().GetComponent<FingerFollow>();
+    if (!follow) follow = finger->gameObject().AddComponent<FingerFollow>();
+    follow->target = button;
+    follow->Place();
+}
+
 void TutorialCtrl::RefreshFeature(bool isEnd) {
     if (!isEnd && IsEnd()) return;
     HideAll();
@@ -85,10 +96,10 @@ void TutorialCtrl::RefreshFeature(bool isEnd) {
             break;
         case BaseTutorialState::BuildBuildingMain:
             if (auto* cam = Camera()) cam->RemoveFollow();
-            if (main && btnSS) SetUI(&main->transform(), btnSS->position());
+            if (main && btnSS) ShowFingerOn(&main->transform(), btnSS);
             break;
         case BaseTutorialState::BuildFacilityMain:
-            if (facilityReady && main && btnFac) SetUI(&main->transform(), btnFac->position());
+            if (facilityReady && main && btnFac) ShowFingerOn(&main->transform(), btnFac);
             break;
         default: break;
     }

@@ -30,5 +30,7 @@ public:
     void OnRefreshTutorial(const MsgArgs& args);
 
 private:
+    // The UI finger on a button of the window, staying on it.
+    void ShowFingerOn(engine::Transform* window, engine::Transform* button);
     bool registered_ = false;
 };

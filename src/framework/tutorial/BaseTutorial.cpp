@@ -48,6 +48,7 @@ void TutorialCore::Begin() {
         SetIsEnd(true);
         return;
     }
+    if (IsEnd()) return;  // finished on the first start: nothing to point at any more
     SetObj();
     InitMsg();
     HideAll();
