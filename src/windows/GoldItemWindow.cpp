@@ -13,7 +13,9 @@
 #include "windows/WindowControls.h"
 
 int32_t GoldItemWindow::RewardFor(float mul, int32_t maxNum) {
-    int64_t base = static_cast<int64_t>(std::floor(mul * static_cast<float>(std::max(maxNum, 0))));
+    // A lift with no room offers the one token unit, never a random extra.
+    if (maxNum <= 0) return 1;
+    int64_t base = static_cast<int64_t>(std::floor(mul * static_cast<float>(maxNum)));
     int64_t v = base + engine::Random::Range(-3, 2);
     return static_cast<int32_t>(std::clamp<int64_t>(v, 1, INT32_MAX));
 }

@@ -38,7 +38,7 @@ public:
     FacilityStorageData* facilityDataEnergy = nullptr;
     bool isShow = false;
 
-    // max(floor(mul x capacity) + r, 1), r from -3 to 2.
+    // max(floor(mul x capacity) + r, 1), r from -3 to 2; exactly 1 for a capacity of 0.
     static int32_t RewardFor(float mul, int32_t maxNum);
 
     void InitCtrl() override;

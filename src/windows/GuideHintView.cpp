@@ -12,6 +12,7 @@
 #include "framework/refdata/RefLanguage.h"
 #include "framework/util/Util.h"
 #include "windows/GuideWindow.h"
+#include "windows/WindowControls.h"
 
 GuideHintView::GuideHintView(engine::GameObject* go, GuideWindow* owner) : gameObject(go), owner_(owner) {
     if (go) transform = &go->transform();
@@ -52,6 +53,7 @@ void GuideHintTalkView::ShowLine(engine::ui::Text* text, const std::string& key)
         text->gameObject().SetActive(false);
         return;
     }
+    WindowControls::CheckTextKey(key);
     Util::SetText(text, key);
     text->gameObject().SetActive(true);
 }
@@ -63,6 +65,7 @@ void GuideHintTalkView::Show(const std::string& desc, const std::string& title,
 }
 
 void GuideHintTalkView::StartTyping(const std::string& key, std::function<void()> callBack) {
+    WindowControls::CheckTextKey(key);
     strDesc = RefLanguage::GetValue(key);
     txtTw.Kill();
     if (auto* t = txtDesc.Get()) {
@@ -84,7 +87,11 @@ void GuideHintTalkView::StartTyping(const std::string& key, std::function<void()
 
 void GuideHintTalkView::Update() {
     if (!IsShown() || !isShowOver) return;
-    if (engine::Input::GetMouseButtonDown(0)) Hide();
+    bool pressed = engine::Input::GetMouseButtonDown(0);
+    // On a phone the primary pointer is the first finger.
+    for (const engine::Touch& t : engine::Input::pointerTouches())
+        pressed |= t.phase == engine::TouchPhase::Began;
+    if (pressed) Hide();
 }
 
 void GuideHintTalkView::Hide() {

@@ -6,10 +6,10 @@
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/msg/Send.h"
 #include "framework/window/WindowMgr.h"
-#include "windows/FingerFollow.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/FingerFollow.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/refdata/RefLanguage.h"
+
+#include <set>
 
 engine::Transform* WindowControls::FindObject(engine::Component& window, std::string_view path) {
     engine::Transform* t = window.transform().Find(path);
@@ -21,4 +24,11 @@ engine::GameObject* WindowControls::CopyTemplate(const std::string& prefabPath, 
     engine::GameObject* go = engine::Instantiate(*prefab, parent);
     if (go && parent) go->transform().SetAsLastSibling();
     return go;
+}
+
+void WindowControls::CheckTextKey(const std::string& key) {
+    static std::set<std::string> reported;
+    if (key.empty() || RefLanguage::cacheMap.Get(key)) return;
+    if (reported.insert(key).second)
+        engine::Log::Warning("No translation for the text key \"" + key + "\"; it is shown as it stands");
 }

@@ -30,6 +30,9 @@ engine::Transform* FindObject(engine::Component& window, std::string_view path);
 // Null (logged) when the asset is missing.
 engine::GameObject* CopyTemplate(const std::string& prefabPath, engine::Transform* parent);
 
+// Logs (once per key) a text key the language table does not have; the key itself is shown.
+void CheckTextKey(const std::string& key);
+
 inline void OnClick(engine::ui::Button* button, const void* owner, std::function<void()> fn) {
     if (button) button->onClick.AddListener(std::move(fn), {owner, 1});
 }

@@ -38,6 +38,9 @@ engine::Routine WorldMaskWindow::DelayShowMask() {
     co_await engine::EndOfFrame();
     if (auto* anim = animFarmMask.Get()) anim->SetTrigger("Close");
     co_await engine::Wait(animMaskTime);
+    // The animator takes the trigger on the frame after it was set: let its last frame land so the
+    // screen is fully covered when the world changes behind it.
+    co_await engine::NextFrame();
     if (auto run = std::exchange(action, nullptr)) run();
     if (auto* anim = animFarmMask.Get()) anim->SetTrigger("Open");
     co_await engine::Wait(animMaskTime);

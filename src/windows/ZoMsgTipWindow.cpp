@@ -11,6 +11,7 @@ void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>&
         engine::Log::Error("ZoMsgTipWindow is missing; the tip \"" + key + "\" is not shown");
         return;
     }
+    WindowControls::CheckTextKey(key);
     if (auto* t = w->txtTitle.Get()) Util::SetTextFormat(t, key, args);
     WindowMgr::Instance().OpenWindow<ZoMsgTipWindow>();
 }

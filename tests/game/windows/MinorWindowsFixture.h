@@ -29,10 +29,12 @@ public:
     void InitMsg() override {
         if (auto* b = Util::GetChildControl<engine::ui::Button>(&gameObject(), TutorialCtrl::kStationButton))
             b->onClick.AddListener(
-                [] { TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuildingMain); }, {this, 1});
+                [] { TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuildingMain); },
+                {this, 1});
         if (auto* b = Util::GetChildControl<engine::ui::Button>(&gameObject(), TutorialCtrl::kFacilityButton))
             b->onClick.AddListener(
-                [] { TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildFacilityMain); }, {this, 1});
+                [] { TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildFacilityMain); },
+                {this, 1});
     }
 };
 
@@ -61,7 +63,8 @@ inline void WireStandInMainWindow() {
     if (engine::ComponentRegistry::Has("MainWindow")) return;
     engine::ComponentRegistry::Register<StandInMainWindow>("StandInMainWindow");
     LaunchSteps::AddStartup(StartupRow::MainState, 7, "StandInMainWindow", [] {
-        static std::shared_ptr<engine::Prefab> prefab = engine::Prefab::Parse(kStandInMain, "stand-in main window");
+        static std::shared_ptr<engine::Prefab> prefab =
+            engine::Prefab::Parse(kStandInMain, "stand-in main window");
         UIRootTwoD* root = UIRootTwoD::Instance();
         if (!prefab || !root || !root->normalCanvas) return;
         engine::GameObject* go = engine::Instantiate(*prefab, &root->normalCanvas->transform());

@@ -6,7 +6,6 @@
 
 #include "MinorWindowsFixture.h"
 #include "engine/scene/Scene.h"
-#include "windows/FingerFollow.h"
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
@@ -16,6 +15,7 @@
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/FingerFollow.h"
 
 using namespace minorfix;
 
@@ -35,7 +35,8 @@ bool FingerOn(const char* path) {
     engine::Transform* finger = c ? c->transUI.Get() : nullptr;
     if (!finger || !button || !finger->gameObject().activeInHierarchy()) return false;
     engine::Vec3 d = finger->position() - button->transform().position();
-    return finger->parent() == &WindowMgr::Instance().allList["MainWindow"]->transform() && glm::length(d) < 0.5f;
+    return finger->parent() == &WindowMgr::Instance().allList["MainWindow"]->transform() &&
+           glm::length(d) < 0.5f;
 }
 
 BuildingInfo* Buildings() { return FactoryMgr::Instance().curFactoryInfo->buildingInfo.get(); }
@@ -70,7 +71,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     ASSERT_TRUE(BootMinor(game));
     TutorialCtrl* c = Ctrl();
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->transUI && c->transWorld && c->transScale) << "the three markers are made on a first start";
+    ASSERT_TRUE(c->transUI && c->transWorld && c->transScale)
+        << "the three markers are made on a first start";
     EXPECT_EQ(c->GameCount(), 1);
     EXPECT_TRUE(TutorialMgr::Instance().IsInFeature());
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::FollowUp);
@@ -95,7 +97,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_TRUE(MainButton(TutorialCtrl::kStationButton)->activeSelf());
     EXPECT_FALSE(MainButton(TutorialCtrl::kFacilityButton)->activeSelf());
     EXPECT_TRUE(FingerOn(TutorialCtrl::kStationButton))
-        << glm::length(c->transUI->position() - MainButton(TutorialCtrl::kStationButton)->transform().position())
+        << glm::length(c->transUI->position() -
+                       MainButton(TutorialCtrl::kStationButton)->transform().position())
         << " " << c->transUI->position().x << "," << c->transUI->position().y << " btn "
         << MainButton(TutorialCtrl::kStationButton)->transform().position().x << ","
         << MainButton(TutorialCtrl::kStationButton)->transform().position().y << " follow "
@@ -124,7 +127,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     ASSERT_TRUE(game.TapUI(MainWindowPath() + "/Root/Button/BtnFac"));
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::BuildFacility);
     // The facility row's report after a facility was ordered.
-    if (TutorialMgr::Instance().IsFeaturesOpen(BaseTutorialState::BuildFacility)) TutorialMgr::Instance().FeatureEnd();
+    if (TutorialMgr::Instance().IsFeaturesOpen(BaseTutorialState::BuildFacility))
+        TutorialMgr::Instance().FeatureEnd();
     EXPECT_FALSE(TutorialMgr::Instance().IsInFeature());
     EXPECT_FALSE(c->transUI->gameObject().activeSelf());
     for (int s = 0; s <= 4; ++s) EXPECT_TRUE(c->IsFeaturesOpen(static_cast<BaseTutorialState>(s)));
