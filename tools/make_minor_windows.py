@@ -121,7 +121,8 @@ def button(name, rt, key="", color=CYAN, size=BUTTON, dynamic=False, children=No
            text_color=TEXT):
     kids = [image("shadow", stretch(0, -6, 0, 6), COMMON + "ButtonShadow", "#00000070")]
     if key or dynamic:
-        kids.append(text("Text", stretch(14, 8, 14, 8), key, size, text_color, dynamic=dynamic, fit=(16, size)))
+        # The sprite's rounded ends and shadow take about 20 px a side: the label keeps inside the body.
+        kids.append(text("Text", stretch(26, 8, 26, 8), key, size, text_color, dynamic=dynamic, fit=(16, size)))
     kids += list(children or [])
     return node(name, rt, [image_comp(COMMON + "Button", color, True, BORDERS["Button"]), button_comp()],
                 kids, active)
@@ -172,14 +173,14 @@ def gold_item_window():
     row = {"type": "HorizontalLayoutGroup", "spacing": 36, "childAlignment": "MiddleCenter",
            "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
            "childForceExpandHeight": False, "padding": {"left": -100, "right": 0, "top": 0, "bottom": 0}}
-    root = panel("Root", center(640, 700), children=[
+    root = panel("Root", center(640, 600), children=[
         image("Glow", center(420, 420, y=190), COMMON + "Glow", "#FFB93855"),
         image("title", hband(1, 84, 0, 0, 0, pivot_y=1), COMMON + "PanelTitle", children=[
             text("txtTitle", stretch(40, 0, 40, 0), "Abandoned Satellite", TITLE, TEXT, fit=(22, TITLE))]),
         text("txtTip", hband(1, 90, -110, 50, 50, pivot_y=1), "Salvage its cargo for your station.", BODY,
              TEXT_DIM, fit=(20, BODY)),
         # Centred between the three-item (-100) and two-item (-17) offsets the window sets.
-        node("Item", rect((0, 0.5), (1, 0.5), (29, 10), (-80, 240)), [row], [
+        node("Item", rect((0, 0.5), (1, 0.5), (29, -40), (-80, 240)), [row], [
             item("txtCount (1)", "Alloy"), item("txtCount", "Chip"), item("txtCount (2)", "EnergyBar")]),
         button("btnOK", anchored("Bottom", 300, 96, 0, 48), "Collect", AMBER, text_color=VOID),
     ])
@@ -290,7 +291,7 @@ def language_window():
     grid = {"type": "GridLayoutGroup", "cellSize": [270, 84], "spacing": [20, 16], "startCorner": "UpperLeft",
             "startAxis": "Horizontal", "childAlignment": "UpperCenter", "constraint": "FixedColumnCount",
             "constraintCount": 2, "padding": {"left": 0, "right": 0, "top": 12, "bottom": 12}}
-    bg = panel("BG", center(640, 1010), children=[
+    bg = panel("BG", center(640, 940), children=[
         title_bar("Language"),
         node("Bg", stretch(24, 24, 24, 108), children=[
             node("Layout", stretch(), [grid], [nested("Button", "UI/Prefab/LanguageButton", active=False)])]),
@@ -348,7 +349,7 @@ def cheating_window():
     column = {"type": "VerticalLayoutGroup", "spacing": 12, "childAlignment": "UpperCenter",
               "childControlWidth": True, "childControlHeight": False, "childForceExpandWidth": True,
               "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
-    root = panel("Root", center(600, 1120), children=[
+    root = panel("Root", center(600, 1040), children=[
         image("Top", hband(1, 84, 0, 0, 0, pivot_y=1), COMMON + "PanelTitle", children=[
             text("Title", stretch(40, 0, 40, 0), "Developer", TITLE, AMBER, dynamic=True, fit=(22, TITLE))]),
         node("Cheating", stretch(30, 140, 30, 108), [column], [nested("Button", "UI/Prefab/CheatingEntry")]),
