@@ -27,6 +27,8 @@
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/save/LocalSave.h"
+#include "model/factory/FactoryInfo.h"
+#include "model/factory/FactoryMgr.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -69,12 +71,28 @@ std::string GameApp::DefaultDataDir() {
     return "starwright-data";
 }
 
+void GameApp::StartOnWorld(int world) {
+    // Runs right after FactoryMgr.Init in the same start-up row.
+    LaunchSteps::AddStartup(StartupRow::Factory, 1, "StartOnWorld", [world] {
+        FactoryMgr& fm = FactoryMgr::Instance();
+        fm.SetCurWorldID(world);
+        fm.SetCurFactoryID(fm.GetFactoryIDFromWorldID(world));
+        fm.RefreshCurFactoryInfo();
+        if (fm.curFactoryInfo) fm.curFactoryInfo->UnLockWorld();
+    });
+}
+
 bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire) {
     options_ = options;
     Log::SetLevel(options.logLevel);
     if (options.seed) engine::Random::Seed(*options.seed);
 
     dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (options.world && options.dataDir.empty()) {
+        // A fresh game for testers and screenshots never touches the player's own save.
+        std::string tmpl = (fs::temp_directory_path() / "starwright-world-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
+    }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) {
@@ -93,6 +111,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
     if (wire) wire();
+    if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
                               [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });

@@ -36,6 +36,9 @@ public:
     static std::string DefaultDataDir();
 
 private:
+    // --world N: start-up makes world N current right after the worlds are read.
+    static void StartOnWorld(int world);
+
     GameOptions options_;
     std::string dataDir_;
     std::string assetsDir_;

@@ -56,7 +56,7 @@ const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
-           "                  [--cheats]\n";
+           "                  [--world N] [--cheats]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -161,6 +161,15 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             o.atFrame = n;
+        } else if (a == "--world") {
+            int64_t n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > GameOptions::kMaxWorld) {
+                error = "--world wants a world number from 1 to " + std::to_string(GameOptions::kMaxWorld) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+            o.world = static_cast<int>(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

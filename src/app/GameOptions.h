@@ -23,6 +23,8 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
+    // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
+    std::optional<int> world;
     bool cheats = false;  // --cheats: five taps on the world emblem open the developer panel
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
@@ -33,6 +35,7 @@ struct GameOptions {
     static constexpr double kMaxSeconds = 1e7;         // about 116 days of game time
     static constexpr int64_t kMaxFrames = 1000000000;  // about 190 days at 60 frames a second
     static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxWorld = 100000;
 };
 
 const char* GameUsage();
