@@ -16,6 +16,25 @@
 #include "windows/TutorialCtrl.h"
 #include "windows/WorldMaskWindow.h"
 #include "windows/ZoMsgTipWindow.h"
+#include "world/FacilityViewCtrl.h"
+#include "world/FactoryView.h"
+#include "world/FactoryViewMgr.h"
+#include "world/LiftPlatformView.h"
+#include "world/WorldHooks.h"
+
+namespace {
+
+// The lift of the current world's alloy platform.
+engine::Transform* CurrentLift() {
+    FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+    if (!view || !view->facilityViewCtrl) return nullptr;
+    auto& views = view->facilityViewCtrl->ViewDic;
+    auto it = views.find(FacilityType::AlloyPoint);
+    auto* lift = it != views.end() ? dynamic_cast<LiftPlatformView*>(it->second.Get()) : nullptr;
+    return lift ? lift->transLift.Get() : nullptr;
+}
+
+}  // namespace
 
 void RegisterMinorWindows(bool cheats) {
     using engine::ComponentRegistry;
@@ -35,6 +54,13 @@ void RegisterMinorWindows(bool cheats) {
     CheatingWindow::developerFlag = cheats;
 
     TutorialMgr::Instance().maker = [] { return std::make_unique<TutorialCtrl>(); };
+    // The lift platform asks whether the tutorial runs and reports the end of its first run.
+    WorldHooks& hooks = WorldHooks::Get();
+    hooks.isInFeature = [] { return TutorialMgr::Instance().IsInFeature(); };
+    hooks.checkFeatureNextFollowUp = [] {
+        TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
+    };
+    if (!TutorialCtrl::liftSource) TutorialCtrl::liftSource = CurrentLift;
     LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "TutorialMgr.Init",
                             [] { TutorialMgr::Instance().Init(); });
     LaunchSteps::AddOnStartBattle(0, "TutorialCtrl.StartBattle",

@@ -52,22 +52,11 @@ void OrderFirstPart() {
     FAIL() << "no part can be built";
 }
 
-// The lift's stand-in: an object to follow.
-engine::Transform* MakeLift() {
-    engine::GameObject* go = engine::Scene::Current().CreateObject("FixtureLift");
-    go->transform().SetPosition(engine::Vec3(3, 1, -4));
-    return &go->transform();
-}
-
 }  // namespace
 
 TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     TestGame game;
-    engine::Ref<engine::Transform> lift;
-    TutorialCtrl::liftSource = [&] {
-        if (!lift) lift = MakeLift();
-        return lift.Get();
-    };
+    TutorialCtrl::liftSource = nullptr;  // the alloy platform's lift of the world views
     ASSERT_TRUE(BootMinor(game));
     TutorialCtrl* c = Ctrl();
     ASSERT_NE(c, nullptr);
@@ -78,7 +67,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::FollowUp);
     auto* cam = CameraViewMgr::Instance().cameraCtrl.get();
     ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->transFollow.Get(), lift.Get());
+    ASSERT_NE(c->liftPlatformView.Get(), nullptr) << "the lift of the alloy platform";
+    EXPECT_EQ(cam->transFollow.Get(), c->liftPlatformView.Get());
     EXPECT_FLOAT_EQ(cam->followDistance, 14.0f);
     ASSERT_TRUE(MainButton(TutorialCtrl::kStationButton) && MainButton(TutorialCtrl::kFacilityButton));
     EXPECT_FALSE(MainButton(TutorialCtrl::kStationButton)->activeSelf());
@@ -89,9 +79,13 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuilding);
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::FollowUp);
 
-    // The lift's first run is over.
-    TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
-    EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain);
+    // The lift's first run: it rises, unloads and reports the end of the step itself.
+    double waited = 0;
+    while (c->GetCurFeatureType() == BaseTutorialState::FollowUp && waited < 120.0) {
+        game.StepSeconds(0.5);
+        waited += 0.5;
+    }
+    ASSERT_EQ(c->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain) << "after " << waited << " s";
     EXPECT_EQ(cam->transFollow.Get(), nullptr);
     game.Step();
     EXPECT_TRUE(MainButton(TutorialCtrl::kStationButton)->activeSelf());
@@ -140,14 +134,13 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_EQ(c->GameCount(), 1) << "a finished tutorial counts no more starts";
     EXPECT_FALSE(c->transUI) << "no markers once it is over";
     EXPECT_EQ(CameraViewMgr::Instance().cameraCtrl->transFollow.Get(), nullptr);
-    TutorialCtrl::liftSource = nullptr;
 }
 
 TEST(Tutorial, AHalfDoneTutorialIsOverAtTheNextStartAndStaysOver) {
     TestGame game;
-    TutorialCtrl::liftSource = nullptr;
+    TutorialCtrl::liftSource = [] { return static_cast<engine::Transform*>(nullptr); };
     ASSERT_TRUE(BootMinor(game));
-    // No lift to watch in this build: the first step hands over to the station button at once.
+    // No lift to watch: the first step hands over to the station button at once.
     EXPECT_EQ(Ctrl()->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain);
     EXPECT_TRUE(game.HasLog("no lift platform to follow"));
     EXPECT_TRUE(MainButton(TutorialCtrl::kStationButton)->activeSelf());
@@ -167,6 +160,7 @@ TEST(Tutorial, AHalfDoneTutorialIsOverAtTheNextStartAndStaysOver) {
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(Ctrl()->GameCount(), 2);
     EXPECT_TRUE(Ctrl()->IsEnd());
+    TutorialCtrl::liftSource = nullptr;
 }
 
 TEST(Tutorial, ADamagedStepInTheSaveStartsFromTheFirstStep) {
@@ -180,5 +174,5 @@ TEST(Tutorial, ADamagedStepInTheSaveStartsFromTheFirstStep) {
     EXPECT_TRUE(game.HasLog("is not a step"));
     ASSERT_NE(Ctrl(), nullptr);
     EXPECT_TRUE(Ctrl()->IsInFeature());
-    EXPECT_EQ(Ctrl()->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain);
+    EXPECT_EQ(Ctrl()->GetCurFeatureType(), BaseTutorialState::FollowUp);
 }
