@@ -142,7 +142,8 @@ def title_bar(title_key, close=True, h=84):
 
 
 def panel(name, rt, children=None):
-    return image(name, rt, COMMON + "Panel", raycast=True, children=children)
+    """A window body; it shrinks evenly on a screen too short or narrow for it (FitInParent)."""
+    return image(name, rt, COMMON + "Panel", raycast=True, children=children, comps=[{"type": "FitInParent"}])
 
 
 def window(file_name, component, kind="Modal", anim="ScaleAndAlpha", close_anim=None, mask=True,

@@ -4,6 +4,7 @@
 #include "framework/core/LaunchSteps.h"
 #include "framework/tutorial/TutorialMgr.h"
 #include "windows/CheatingWindow.h"
+#include "windows/FitInParent.h"
 #include "windows/GoldItemWindow.h"
 #include "windows/GuideWindow.h"
 #include "windows/LanguageWindow.h"
@@ -50,6 +51,7 @@ void RegisterMinorWindows(bool cheats) {
     ComponentRegistry::Register<GuideWindow>("GuideWindow");
     ComponentRegistry::Register<CheatingWindow>("CheatingWindow");
     ComponentRegistry::Register<OpenWindowProxy>("OpenWindowProxy");
+    ComponentRegistry::Register<FitInParent>("FitInParent");
 
     CheatingWindow::developerFlag = cheats;
 
