@@ -54,7 +54,7 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
     game.SetWiring([] {
         engine::ui::RegisterUiComponents();
         RegisterWindowComponents();
-        WireWindowHooks();
+        RegisterWindowLayer();
     });
     ASSERT_TRUE(game.Boot());
 
