@@ -205,6 +205,8 @@ void MainWindow::OnCheckBuildEnd(const MsgArgs&) {
     RefreshFacNew();
     RefreshSSNew();
     RefreshMap();
+    // The world's views announce the new progress as well; a completion alone already moves the bar.
+    RefreshWorldProgressView();
 }
 
 void MainWindow::OnRefreshBuildProgress(const MsgArgs&) { RefreshWorldProgressView(); }
