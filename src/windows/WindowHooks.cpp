@@ -1,7 +1,9 @@
 #include "windows/WindowHooks.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/window/UIRootTwoD.h"
 #include "framework/window/WindowInfo.h"
@@ -15,6 +17,12 @@
 
 void RegisterWindowComponents() {
     using engine::ComponentRegistry;
+    // Nine-patch panels, rows and buttons need their sprites' pixel sizes; the renderer's textures know them.
+    engine::ui::Image::SetSpriteSizeResolver([](const engine::Asset& sprite) {
+        auto* tex = dynamic_cast<const engine::Texture*>(&sprite);
+        return tex ? engine::Vec2(static_cast<float>(tex->width), static_cast<float>(tex->height))
+                   : engine::Vec2(0);
+    });
     ComponentRegistry::Register<WindowInfo>("WindowInfo");
     ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD");
     ComponentRegistry::Register<ZoGraphicRaycaster>("ZoGraphicRaycaster");

@@ -5,23 +5,23 @@ from uigen import ui
 
 TOP = 84          # title bar
 QUEUE = 160       # queue panel
-PANEL_MARGIN = (18, 40, 18, 70)  # left, bottom, right, top of the panel on the screen
+PANEL_MARGIN = (18, 16, 18, 162)  # left, bottom, right, top: the world progress stays in sight above
 LIST_TOP = PANEL_MARGIN[3] + TOP + QUEUE + 8
 
 
 def part_row():
-    btn_rt = ui.anchored("Right", 200, 92, -20, 0, pivot=(1, 0.5))
+    btn_rt = ui.anchored("Right", 184, 92, -18, 0, pivot=(1, 0.5))
     return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), ui.common("Row"),
                     active=True, comps=[{"type": "LayoutElement", "preferredHeight": 150}], children=[
         ui.image("IconBg", ui.anchored("Left", 116, 116, 18, 0, pivot=(0, 0.5)), ui.common("IconFrame")),
         ui.image("Icon", ui.anchored("Left", 100, 100, 26, 0, pivot=(0, 0.5)), None, S.WHITE),
-        ui.text("title", ui.rect((0, 0.5), (1, 0.5), (-31, 24), (-382, 52), (0.5, 0.5)), "", S.ROW_TITLE, S.TEXT,
+        ui.text("title", ui.rect((0, 0.5), (1, 0.5), (-26, 30), (-356, 52), (0.5, 0.5)), "", S.ROW_TITLE, S.TEXT,
                 align="MiddleLeft", dynamic=True, fit=(20, S.ROW_TITLE)),
-        ui.image("Lock", ui.rect((0, 0.5), (1, 0.5), (-31, -28), (-382, 46), (0.5, 0.5)), ui.common("Button"),
+        ui.image("Lock", ui.rect((0, 0.5), (1, 0.5), (-26, -26), (-356, 58), (0.5, 0.5)), ui.common("Button"),
                  S.with_alpha(S.VOID, 0.55), active=False, children=[
             ui.image("Icon", ui.anchored("Left", 26, 26, 10, 0, pivot=(0, 0.5)), ui.common("Lock"), S.LOCKED),
-            ui.text("txt", ui.stretch(42, 2, 8, 2), "", S.SMALL, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
-                    fit=(14, S.SMALL)),
+            ui.text("txt", ui.stretch(42, 3, 12, 3), "", 22, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
+                    fit=(16, 22)),
         ]),
         parts.new_pill(ui.anchored("TopLeft", 84, 34, 8, -6, pivot=(0, 1))),
         parts.shadow_for(btn_rt),
