@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the prefabs of the small windows (satellite, tip, next world and its mask, new worker,
-settings, language, rating, sidebar), the guide window, the developer panel, their list templates and
-the tutorial's pointing markers. Same palette, sizes and node format as tools/UI_STYLE.md; the shared
-sprites are the "UI/Common" and "UI/Guide" packs. Deterministic; --check compares instead of writing
+settings, language, rating, sidebar), the guide window, the developer panel and their list templates.
+Same palette, sizes and node format as tools/UI_STYLE.md; the shared sprites ("UI/Common", "UI/Guide")
+and the tutorial's pointing markers come with tools/make_ui.py. Deterministic; --check compares instead of writing
 (exit 1 on any difference); --assets DIR writes under another assets folder."""
 import argparse
 import json
@@ -359,28 +359,6 @@ def cheating_window():
     return window("Win_CheatingWindow", "CheatingWindow", children=[root])
 
 
-# ---- tutorial markers ----------------------------------------------------------------------------
-
-def finger_ui():
-    bob = {"type": "Animator", "defaultState": "Point", "clips": [
-        {"name": "Point", "length": 1.0, "loop": True, "tracks": [
-            {"path": "Finger", "property": "position", "keys": [[0, 34, -58, 0], [0.5, 16, -34, 0], [1, 34, -58, 0]]},
-            {"path": "Ring", "property": "scale", "keys": [[0, 0.6, 0.6, 1], [0.5, 1.1, 1.1, 1], [1, 0.6, 0.6, 1]]}]}]}
-    return node("Finger_UI", center(0, 0), [bob], [
-        image("Ring", center(110, 110), "UI/Guide/Ring", "#2EC8FFCC"),
-        image("Finger", center(110, 130, 34, -58), "UI/Guide/Finger", WHITE)])
-
-
-def finger_world():
-    return {"name": "Finger_World", "components": [], "children": [
-        {"name": "Cone", "transform": {"p": [0, 1.2, 0], "r": [180, 0, 0], "s": [1, 1, 1]},
-         "components": [{"type": "MeshRenderer", "mesh": "cone", "size": [0.6, 1.0, 0.6], "color": CYAN}]}]}
-
-
-def arrow_tip():
-    return node("ArrowTip", center(0, 0), children=[image("Arrow", center(80, 80, 0, 70), "UI/Guide/ArrowTip", CYAN)])
-
-
 def outputs():
     prefabs = {
         "UI/Win_GoldItemWindow": gold_item_window(),
@@ -396,9 +374,6 @@ def outputs():
         "UI/Win_CheatingWindow": cheating_window(),
         "UI/Prefab/LanguageButton": language_button(),
         "UI/Prefab/CheatingEntry": cheating_entry(),
-        "Prefab/Guide/Finger_UI": finger_ui(),
-        "Prefab/Guide/Finger_World": finger_world(),
-        "Prefab/Guide/ArrowTip": arrow_tip(),
     }
     return {path + ".prefab.json": (json.dumps(n, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
             for path, n in prefabs.items()}

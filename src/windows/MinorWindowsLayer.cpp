@@ -3,11 +3,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/tutorial/TutorialMgr.h"
+#include "framework/window/WindowMgr.h"
 #include "windows/CheatingWindow.h"
 #include "windows/FitInParent.h"
+#include "windows/GameUiHooks.h"
 #include "windows/GoldItemWindow.h"
 #include "windows/GuideWindow.h"
 #include "windows/LanguageWindow.h"
+#include "windows/MainWindow.h"
 #include "windows/NewWorldWindow.h"
 #include "windows/OpenWindowProxy.h"
 #include "windows/RateWindow.h"
@@ -63,6 +66,31 @@ void RegisterMinorWindows(bool cheats) {
         TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
     };
     if (!TutorialCtrl::liftSource) TutorialCtrl::liftSource = CurrentLift;
+
+    // What the main and list windows ask of the tutorial, the tip, the satellite and the panel.
+    GameUiHooks& ui = GameUiHooks::Instance();
+    ui.isInFeature = [] { return TutorialMgr::Instance().IsInFeature(); };
+    ui.isFeaturesOpen = [](int32_t step) {
+        return TutorialMgr::Instance().IsFeaturesOpen(static_cast<BaseTutorialState>(step));
+    };
+    ui.checkFeatureNext = [](int32_t step) {
+        TutorialMgr::Instance().CheckFeatureNext(static_cast<BaseTutorialState>(step));
+    };
+    ui.featureEnd = [] { TutorialMgr::Instance().FeatureEnd(); };
+    ui.showTip = [](const std::string& key) { ZoMsgTipWindow::ShowTip(key); };
+    ui.goldWindowIsShow = [] {
+        // Asked every frame: never create the window for the question.
+        auto& all = WindowMgr::Instance().allList;
+        auto it = all.find("GoldItemWindow");
+        auto* w = it != all.end() ? dynamic_cast<GoldItemWindow*>(it->second.Get()) : nullptr;
+        return w && w->isShow;
+    };
+    ui.cheatClickToOpen = [] {
+        if (CheatingWindow* w = CheatingWindow::Instance()) w->ClickToOpen();
+    };
+    CheatingWindow::goldItemToMax = [] {
+        if (MainWindow* m = MainWindow::Instance()) m->GoldItemToMaxToMax();
+    };
     LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "TutorialMgr.Init",
                             [] { TutorialMgr::Instance().Init(); });
     LaunchSteps::AddOnStartBattle(0, "TutorialCtrl.StartBattle",

@@ -105,6 +105,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_FALSE(c->transUI->gameObject().activeSelf());
 
     OrderFirstPart();
+    WindowMgr::Instance().CloseWindow("SSWindow");  // the player closes the station list
+    game.StepSeconds(0.5);
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::BuildFacilityMain);
     EXPECT_FALSE(MainButton(TutorialCtrl::kFacilityButton)->activeSelf()) << "the Cloister is not complete";
     EXPECT_FALSE(c->transUI->gameObject().activeSelf());
