@@ -8,6 +8,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -21,6 +23,9 @@
 class WindowsGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A save whose first-start tutorial is done: these tests drive the windows themselves.
+        game.SetWiring(
+            [] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); });
         ASSERT_TRUE(game.Boot({"--lang", "en"}));  // texts compared with their English keys
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);  // past the main window's fade-in, which takes no taps

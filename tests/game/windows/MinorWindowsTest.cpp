@@ -332,9 +332,14 @@ TEST(MinorWindows, CheatPanelOpensOnFiveQuickEmblemTapsOnlyWithTheFlag) {
         ASSERT_TRUE(BootMinor(game, flag));
         CheatingWindow* w = CheatingWindow::Instance();
         ASSERT_NE(w, nullptr);
+        // The world emblem of the main window, as a player taps it (straight to the panel without one).
+        const bool emblem = engine::ComponentRegistry::Has("MainWindow");
         auto tap = [&](int n, float gap) {
             for (int i = 0; i < n; ++i) {
-                w->ClickToOpen();
+                if (emblem)
+                    ASSERT_TRUE(game.TapUI(MainWindowPath() + "/Root/World Progress/Wold"));
+                else
+                    w->ClickToOpen();
                 game.StepSeconds(gap);
             }
         };
