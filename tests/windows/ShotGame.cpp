@@ -11,6 +11,8 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDrawList.h"
 #include "framework/core/Launch.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 
 ShotGame::~ShotGame() {
     if (app_) {
@@ -51,7 +53,9 @@ bool ShotGame::Open(int width, int height, const std::string& lang, std::string&
     options.lang = lang;
     options.logLevel = engine::LogLevel::Warning;
     app_ = std::make_unique<GameApp>();
-    if (!app_->Boot(options, {})) {
+    // A save whose first-start tutorial is done: the windows show every control.
+    auto wire = [] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); };
+    if (!app_->Boot(options, wire)) {
         error = "the game did not boot";
         return false;
     }
