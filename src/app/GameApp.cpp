@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,9 @@
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/save/LocalSave.h"
+#include "framework/save/SaveTransfer.h"
+#include "model/factory/FactoryInfo.h"
+#include "model/factory/FactoryMgr.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -68,12 +72,28 @@ std::string GameApp::DefaultDataDir() {
     return "starwright-data";
 }
 
+void GameApp::StartOnWorld(int world) {
+    // Runs right after FactoryMgr.Init in the same start-up row.
+    LaunchSteps::AddStartup(StartupRow::Factory, 1, "StartOnWorld", [world] {
+        FactoryMgr& fm = FactoryMgr::Instance();
+        fm.SetCurWorldID(world);
+        fm.SetCurFactoryID(fm.GetFactoryIDFromWorldID(world));
+        fm.RefreshCurFactoryInfo();
+        if (fm.curFactoryInfo) fm.curFactoryInfo->UnLockWorld();
+    });
+}
+
 bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire) {
     options_ = options;
     Log::SetLevel(options.logLevel);
     if (options.seed) engine::Random::Seed(*options.seed);
 
     dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (options.world && options.dataDir.empty()) {
+        // A fresh game for testers and screenshots never touches the player's own save.
+        std::string tmpl = (fs::temp_directory_path() / "starwright-world-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) dataDir_ = made;
+    }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) {
@@ -91,6 +111,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     if (wire) wire();
+    if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
                               [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
@@ -141,6 +162,44 @@ void GameApp::Shutdown() {
     LocalSave::Close();
     booted_ = false;
     Log::OpenFile("");
+}
+
+int GameApp::RunSaveTool(const GameOptions& options) {
+    Log::SetLevel(options.logLevel);
+    const std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    const std::string save = (fs::path(dir) / "save.db").string();
+    auto fail = [](const std::string& error) {
+        std::fprintf(stderr, "starwright: %s\n", error.c_str());
+        return 1;
+    };
+    std::error_code ec;
+    SaveTransfer::Values values;
+    std::string error;
+    if (!options.importSave.empty()) {
+        // The whole file is checked before the save is touched.
+        if (!SaveTransfer::ReadFile(options.importSave, values, error)) return fail(error);
+        fs::create_directories(dir, ec);
+    } else if (!fs::exists(save, ec)) {
+        return fail("there is no save to export in " + dir);
+    }
+    if (!LocalSave::Open(save)) {
+        LocalSave::Store().CloseWithoutSaving();
+        return fail("cannot use the save " + save + " (see the lines above)");
+    }
+    size_t count = values.size();
+    bool ok = options.importSave.empty()
+                  ? SaveTransfer::Export(LocalSave::Store(), options.exportSave, error, &count)
+                  : SaveTransfer::Replace(LocalSave::Store(), values, error);
+    LocalSave::Close();
+    if (!ok) return fail(error);
+    if (options.importSave.empty())
+        std::printf("starwright: wrote %zu values of %s to %s\n", count, save.c_str(),
+                    options.exportSave.c_str());
+    else
+        std::printf(
+            "starwright: replaced %s with the %zu values of %s (the previous save is the newest backup)\n",
+            save.c_str(), count, options.importSave.c_str());
+    return 0;
 }
 
 void GameApp::ResetProcessState() {

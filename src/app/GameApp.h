@@ -27,6 +27,10 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
     int64_t framesRun() const { return framesRun_; }
 
+    // --export-save / --import-save: works on the save in the data folder without starting the game;
+    // returns the exit code (errors as one line on stderr).
+    static int RunSaveTool(const GameOptions& options);
+
     // Tears down everything the game keeps in process-wide state: scene, routines, tweens, listeners,
     // hooks, singletons, the store. Tests call this between cases.
     static void ResetProcessState();
@@ -36,6 +40,9 @@ public:
     static std::string DefaultDataDir();
 
 private:
+    // --world N: start-up makes world N current right after the worlds are read.
+    static void StartOnWorld(int world);
+
     GameOptions options_;
     std::string dataDir_;
     std::string assetsDir_;

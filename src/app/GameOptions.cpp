@@ -55,7 +55,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
-           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n";
+           "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
+           "                  [--world N]\n";
+    "                  [--export-save FILE | --import-save FILE]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -158,6 +160,22 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             o.atFrame = n;
+        } else if (a == "--world") {
+            int64_t n;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1 || n > GameOptions::kMaxWorld) {
+                error = "--world wants a world number from 1 to " + std::to_string(GameOptions::kMaxWorld) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+            o.world = static_cast<int>(n);
+        } else if (a == "--export-save" || a == "--import-save") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = a + " wants a file name";
+                return false;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -169,6 +187,10 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     }
     if (o.atFrame && o.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";
+        return false;
+    }
+    if (!o.exportSave.empty() && !o.importSave.empty()) {
+        error = "--export-save and --import-save cannot be used together";
         return false;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -23,6 +23,10 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     bool help = false;
+    // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
+    std::optional<int> world;
+    std::string exportSave;  // --export-save FILE: write the save as JSON, then exit
+    std::string importSave;  // --import-save FILE: replace the save from such a file, then exit
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and
@@ -32,6 +36,7 @@ struct GameOptions {
     static constexpr double kMaxSeconds = 1e7;         // about 116 days of game time
     static constexpr int64_t kMaxFrames = 1000000000;  // about 190 days at 60 frames a second
     static constexpr int kMaxWindowSide = 16384;
+    static constexpr int kMaxWorld = 100000;
 };
 
 const char* GameUsage();

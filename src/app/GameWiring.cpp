@@ -12,6 +12,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/WindowHooks.h"
 #include "workers/WorkerComponents.h"
+#include "world/WorldLayer.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CoDelegator>();
     RegisterFrameworkViewComponents();
     RegisterWorkerComponents();
+    RegisterWorldComponents();
     RegisterWindowComponents();
 }
 
@@ -29,6 +31,7 @@ void RegisterGameLayers(const std::string& langCode) {
     // services follow).
     RegisterModelLayer();
     RegisterFrameworkViewLayer(langCode);
+    RegisterWorldLayer();
     RegisterWindowLayer();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();

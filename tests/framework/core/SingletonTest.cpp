@@ -74,8 +74,7 @@ TEST(SingletonTest, CoDelegatorRunsAndStopsRoutinesByHandleAndName) {
 }
 
 TEST(SingletonTest, ARoutineRunForABehaviourStopsWhenItIsDestroyed) {
-    TestGame game;
-    ASSERT_TRUE(game.Boot());
+    TestProcess game;
     engine::Scene& scene = engine::Scene::Current();
     engine::GameObject* go = scene.CreateObject("Worker");
     Keeper* subject = go->AddComponent<Keeper>();

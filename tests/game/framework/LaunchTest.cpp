@@ -303,13 +303,14 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::Time, {"TimeMgr.Init"}},
         {StartupRow::Factory, {"FactoryMgr.Init"}},
         {StartupRow::CameraView, {"CameraViewMgr.Init"}},
+        {StartupRow::FactoryView, {"FactoryViewMgr.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
         {StartupRow::Play, {"BattleMgr.StartBattle"}},
     };
     for (const auto& [row, names] : rows)
         EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
-    EXPECT_EQ(LaunchSteps::UpdateNames(),
-              (Names{"TimeMgr.Update", "FactoryMgr.Update", "CameraViewMgr.Update"}));
+    EXPECT_EQ(LaunchSteps::UpdateNames(), (Names{"TimeMgr.Update", "FactoryMgr.Update",
+                                                 "CameraViewMgr.Update", "FactoryViewMgr.Update"}));
 
     // A later layer takes its row and slot; a second registration under the same order replaces.
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});

@@ -1,6 +1,6 @@
-// world_shot: builds one map's station straight from its assets (no game logic), puts it under the game
+// asset_shot: builds one map's station straight from its assets (no game logic), puts it under the game
 // camera and writes a frame as PNG, for looking at the world assets while the world views are elsewhere.
-//     world_shot OUT.png [--world N] [--progress F] [--look X,Z] [--size WxH] [--bench FRAMES]
+//     asset_shot OUT.png [--world N] [--progress F] [--look X,Z] [--size WxH] [--bench FRAMES]
 // --progress F: the first F of all pieces of the map (buildings in table order) are finished, the next
 // few are under construction (hologram), the rest hidden; finished structures of map 1 show their merged
 // models. --bench renders that many frames and prints the median frame time; --world 0 draws the sky
@@ -97,7 +97,7 @@ std::vector<std::map<std::string, std::string>> Table(const std::string& name) {
 GameObject* Spawn(const std::string& path, Transform* parent) {
     auto prefab = engine::AssetStore::LoadAs<engine::Prefab>(path, engine::AssetKind::Prefab);
     if (!prefab) {
-        std::fprintf(stderr, "world_shot: missing %s\n", path.c_str());
+        std::fprintf(stderr, "asset_shot: missing %s\n", path.c_str());
         return nullptr;
     }
     return engine::Instantiate(prefab, parent);
@@ -205,7 +205,7 @@ void BuildWorld(const Options& o) {
                 ++k;
             }
             if (k != count)
-                std::fprintf(stderr, "world_shot: %s has %d pieces, BuildCount %d\n", part.c_str(), k, count);
+                std::fprintf(stderr, "asset_shot: %s has %d pieces, BuildCount %d\n", part.c_str(), k, count);
             if (p["IsInfrastructure"] == "true" && seen > finished) structureDone = false;
         }
         // Map 1: a finished structure is shown by its merged models.
@@ -230,20 +230,20 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: world_shot OUT.png [--world N] [--progress F] [--look X,Z] [--size WxH] "
+                     "usage: asset_shot OUT.png [--world N] [--progress F] [--look X,Z] [--size WxH] "
                      "[--bench FRAMES]\n");
         return 2;
     }
     engine::Window window;
     engine::WindowOptions wo;
-    wo.title = "world_shot";
+    wo.title = "asset_shot";
     wo.width = o.width;
     wo.height = o.height;
     wo.vsync = false;
     wo.hidden = true;
     std::string error;
     if (!window.Open(wo, error)) {
-        std::fprintf(stderr, "world_shot: %s\n", error.c_str());
+        std::fprintf(stderr, "asset_shot: %s\n", error.c_str());
         return 2;
     }
     auto renderer = engine::CreateGlRenderer();
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
                                            sky + R"("}]},
         {"name": "Directional Light", "transform": {"r": [50, -30, 0]},
          "components": [{"type": "Light", "color": "#FFF4E6", "intensity": 1.1, "ambient": "#3A4254"}]}]})",
-                                       "world_shot scene");
+                                       "asset_shot scene");
     engine::LoadScene(*scene);
     InstallPresentationStages();
     if (GameObject* cam = engine::Scene::Current().Find("Main Camera")) {

@@ -1,0 +1,8 @@
+#include "world/WorldHooks.h"
+
+WorldHooks& WorldHooks::Get() {
+    static WorldHooks hooks;
+    return hooks;
+}
+
+void WorldHooks::Clear() { Get() = WorldHooks{}; }

@@ -1,0 +1,137 @@
+// Scene proxies: doors that open for workers, decorations named by their object, build-point markers;
+// and a map without a facility's point.
+
+#include "WorldFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/Scene.h"
+#include "framework/msg/Send.h"
+#include "framework/proxy/PointProxy.h"
+#include "model/factory/FactoryInfo.h"
+#include "world/FactoryViewMgr.h"
+#include "world/LiftPlatformView.h"
+#include "world/MachineView.h"
+#include "world/SceneProxies.h"
+
+namespace {
+
+class SceneProxyTest : public WorldFixture {};
+
+TEST_F(SceneProxyTest, ADoorOpensForWorkersAndClosesWhenTheLastOneLeaves) {
+    BootWorld();
+    engine::Scene& scene = engine::Scene::Current();
+    engine::GameObject* go = scene.CreateObject("Door");
+    engine::GameObject* panel = scene.CreateObject("Panel", &go->transform());
+    auto* door = go->AddComponent<DoorProxy>();
+    int people = engine::Layers::NameToLayer("People");
+    ASSERT_GE(people, 0) << "the world names the workers' layer";
+    auto make = [&](int layer) {
+        engine::GameObject* o = scene.CreateObject("Figure");
+        o->SetLayer(layer);
+        return o->AddComponent<engine::BoxCollider>();
+    };
+    engine::Collider* a = make(people);
+    engine::Collider* b = make(people);
+    engine::Collider* crate = make(0);
+
+    door->OnTriggerEnter(*a);
+    door->OnTriggerEnter(*b);
+    door->OnTriggerExit(*a);
+    game->Step(40);
+    EXPECT_TRUE(door->isOpen);
+    EXPECT_NEAR(panel->transform().localPosition().y, -1.224f, 1e-3f);
+    door->OnTriggerExit(*b);
+    game->Step(40);
+    EXPECT_FALSE(door->isOpen);
+    EXPECT_NEAR(panel->transform().localPosition().y, 0.0f, 1e-3f);
+
+    // The last collider to leave is not a worker: the door stays as it is.
+    door->OnTriggerEnter(*a);
+    door->OnTriggerEnter(*crate);
+    door->OnTriggerExit(*a);
+    door->OnTriggerExit(*crate);
+    EXPECT_TRUE(door->isOpen);
+}
+
+TEST_F(SceneProxyTest, DecorationsLoadTheModelOfTheirNameAndMapAlsoInLaterWorlds) {
+    BootWorld();
+    Send::SendMsg(SendType::NextWorld);
+    game->Step(2);
+    engine::GameObject* chip = engine::Scene::Current().CreateObject("Chip");
+    chip->AddComponent<MatShowProxy>();
+    game->Step(2);
+    ASSERT_EQ(chip->transform().childCount(), 1);
+    EXPECT_EQ(chip->transform().GetChild(0)->gameObject().name(), "Chip_w2");
+}
+
+TEST_F(SceneProxyTest, PlaceholderPiecesBecomeBuildPoints) {
+    BootWorld();
+    engine::Scene& scene = engine::Scene::Current();
+    engine::GameObject* root = scene.CreateObject("Tool");
+    root->SetActive(false);
+    engine::GameObject* part = scene.CreateObject("Part", &root->transform());
+    part->AddComponent<BuildPointCreateProxy>();
+    engine::GameObject* piece = scene.CreateObject("Socket", &part->transform());
+    piece->SetTag("BuildingItem");
+    piece->transform().SetPosition(engine::Vec3(1, 2, 3));
+    root->AddComponent<BuildPointCreateMain>();
+    root->SetActive(true);
+    game->Step();
+    ASSERT_EQ(part->transform().childCount(), 1);
+    engine::GameObject& marker = part->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(marker.name(), "Socket");
+    EXPECT_TRUE(marker.CompareTag("BuildPoint"));
+    EXPECT_NE(marker.GetComponent<Tallow::PointProxy>(), nullptr);
+    EXPECT_EQ(marker.transform().position(), engine::Vec3(1, 2, 3));
+}
+
+TEST_F(SceneProxyTest, AFacilityWithoutItsPointIsLoggedAndStillShown) {
+    BootWorld();
+    Send::SendMsg(SendType::NextWorld);
+    Send::SendMsg(SendType::NextWorld);
+    game->Step(2);
+    ASSERT_EQ(View()->factoryInfo->FactoryID, 3);
+    BuildFacility(FacilityType::PressingMachine);
+    EXPECT_TRUE(game->HasLog("<color=red>PressingMachine</color>"));
+    EXPECT_NE(dynamic_cast<MachineView*>(View()->facilityViewCtrl->GetView(FacilityType::PressingMachine)),
+              nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class BrokenAssetTest : public WorldFixture {};
+
+TEST_F(BrokenAssetTest, ObjectsMissingTheirNamedChildrenAreReportedAndKeepWorking) {
+    BootWorld();
+    engine::Scene& scene = engine::Scene::Current();
+    // A world root without its platform or points.
+    FactoryView bare(scene.CreateObject("Factory_9_1"));
+    EXPECT_TRUE(game->HasLog("Factory_9_1 has no Core platform/Core platform with a renderer"));
+    EXPECT_TRUE(game->HasLog("Factory_9_1 has no child Point"));
+    bare.Update();
+    bare.ClearData();
+    // A lift and a machine without any of their parts.
+    engine::GameObject* liftObj = scene.CreateObject("BrokenLift");
+    auto* lift = liftObj->AddComponent<LiftPlatformView>();
+    lift->Init();
+    lift->SetData(Facility(FacilityType::AlloyPoint));
+    EXPECT_TRUE(game->HasLog("BrokenLift lacks Model/Space_lift or Model/Storage"));
+    EXPECT_EQ(lift->GetLastStorageTrans(0), nullptr);
+    for (int i = 0; i < 120; ++i) lift->ViewUpdate();
+    engine::GameObject* machineObj = scene.CreateObject("BrokenMachine");
+    auto* machine = machineObj->AddComponent<MachineView>();
+    machine->Init();
+    machine->SetData(Facility(FacilityType::PressingMachine));
+    machine->AddMaterial(2);
+    for (int i = 0; i < 120; ++i) {
+        machine->ViewUpdate();
+        game->Step();
+    }
+    EXPECT_TRUE(game->HasLog("BrokenMachine lacks Model/Storage"));
+    lift->ClearData();
+    machine->ClearData();
+}
+
+}  // namespace
