@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,7 @@
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/save/LocalSave.h"
+#include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "windows/MinorWindowsLayer.h"
@@ -162,6 +164,44 @@ void GameApp::Shutdown() {
     LocalSave::Close();
     booted_ = false;
     Log::OpenFile("");
+}
+
+int GameApp::RunSaveTool(const GameOptions& options) {
+    Log::SetLevel(options.logLevel);
+    const std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    const std::string save = (fs::path(dir) / "save.db").string();
+    auto fail = [](const std::string& error) {
+        std::fprintf(stderr, "starwright: %s\n", error.c_str());
+        return 1;
+    };
+    std::error_code ec;
+    SaveTransfer::Values values;
+    std::string error;
+    if (!options.importSave.empty()) {
+        // The whole file is checked before the save is touched.
+        if (!SaveTransfer::ReadFile(options.importSave, values, error)) return fail(error);
+        fs::create_directories(dir, ec);
+    } else if (!fs::exists(save, ec)) {
+        return fail("there is no save to export in " + dir);
+    }
+    if (!LocalSave::Open(save)) {
+        LocalSave::Store().CloseWithoutSaving();
+        return fail("cannot use the save " + save + " (see the lines above)");
+    }
+    size_t count = values.size();
+    bool ok = options.importSave.empty()
+                  ? SaveTransfer::Export(LocalSave::Store(), options.exportSave, error, &count)
+                  : SaveTransfer::Replace(LocalSave::Store(), values, error);
+    LocalSave::Close();
+    if (!ok) return fail(error);
+    if (options.importSave.empty())
+        std::printf("starwright: wrote %zu values of %s to %s\n", count, save.c_str(),
+                    options.exportSave.c_str());
+    else
+        std::printf(
+            "starwright: replaced %s with the %zu values of %s (the previous save is the newest backup)\n",
+            save.c_str(), count, options.importSave.c_str());
+    return 0;
 }
 
 void GameApp::ResetProcessState() {

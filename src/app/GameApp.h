@@ -27,6 +27,10 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
     int64_t framesRun() const { return framesRun_; }
 
+    // --export-save / --import-save: works on the save in the data folder without starting the game;
+    // returns the exit code (errors as one line on stderr).
+    static int RunSaveTool(const GameOptions& options);
+
     // Tears down everything the game keeps in process-wide state: scene, routines, tweens, listeners,
     // hooks, singletons, the store. Tests call this between cases.
     static void ResetProcessState();

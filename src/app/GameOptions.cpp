@@ -56,7 +56,8 @@ const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--screenshot FILE --at-frame N]\n"
-           "                  [--world N] [--cheats]\n";
+           "                  [--world N] [--export-save FILE | --import-save FILE]\n"
+           "                  [--cheats]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -170,6 +171,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             o.world = static_cast<int>(n);
+        } else if (a == "--export-save" || a == "--import-save") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = a + " wants a file name";
+                return false;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -181,6 +189,10 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     }
     if (o.atFrame && o.screenshot.empty()) {
         error = "--at-frame needs --screenshot FILE";
+        return false;
+    }
+    if (!o.exportSave.empty() && !o.importSave.empty()) {
+        error = "--export-save and --import-save cannot be used together";
         return false;
     }
     if (!o.screenshot.empty() && o.headless) {

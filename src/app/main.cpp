@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(GameUsage(), stdout);
         return 0;
     }
+    if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);
     if (!options.headless) return RunWindowed(options);
     if (!options.frames && !options.seconds) {
         std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());

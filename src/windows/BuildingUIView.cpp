@@ -139,7 +139,10 @@ void BuildingUIView::OnBtnBuildClick() {
     BuildingInfo* info = CurBuildings();
     if (!part || !info) return;
     if (info->IsBuilding() || info->GetScheduleNum() > 0) {
-        if (info->IsInSchedule(part)) return;
+        if (info->IsInSchedule(part)) {
+            engine::Log::Info("SSWindow: " + part->RefData->Tittle + " is queued already; tap ignored");
+            return;
+        }
         if (info->IsScheduleMax()) {
             GameUiHooks::Instance().ShowTip("Queue Max");
             return;

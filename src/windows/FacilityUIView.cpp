@@ -145,7 +145,10 @@ void FacilityUIView::OnBtnBuildClick() {
     FacilityInfo* info = CurFacilities();
     if (!f || !info) return;
     if (info->IsBuilding() || info->GetScheduleNum() > 0) {
-        if (info->IsInSchedule(f)) return;
+        if (info->IsInSchedule(f)) {
+            engine::Log::Info("FacilityWindow: " + f->RefData->Tittle + " is queued already; tap ignored");
+            return;
+        }
         if (info->IsScheduleMax()) {
             GameUiHooks::Instance().ShowTip("Queue Max");
             return;

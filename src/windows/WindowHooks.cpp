@@ -14,6 +14,7 @@
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SSWindow.h"
+#include "world/WorldHooks.h"
 
 void RegisterWindowComponents() {
     using engine::ComponentRegistry;
@@ -43,4 +44,9 @@ void RegisterWindowLayer() {
         }
     };
     LaunchSteps::SetStateWindows(closeGroup, openStateWindow);
+    // After a move to the next world the HUD is opened again and shows the new world.
+    WorldHooks::Get().openMainWindow = [] {
+        WindowMgr::Instance().OpenWindow<MainWindow>();
+        if (MainWindow* m = MainWindow::Instance()) m->Reset();
+    };
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -100,5 +101,49 @@ TEST(ExecutableTest, ScreenshotWritesThatFrameAsPng) {
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 90);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 160);
     EXPECT_NE(r.out.find("Screenshot of frame 5"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST(ExecutableTest, SaveExportsAsJsonAndOnlyAGoodFileReplacesIt) {
+    std::string dir = TempDir();
+    const std::string data = " --data-dir " + dir + "/data";
+    RunResult none = Exec("--export-save " + dir + "/none.json" + data);
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("no save"), std::string::npos) << none.out;
+
+    RunResult run = Exec("--headless --frames 30" + data + " --assets " + SW_ASSETS_DIR);
+    ASSERT_EQ(run.code, 0) << run.out;
+    const std::string first = dir + "/first.json";
+    RunResult out = Exec("--export-save " + first + data);
+    ASSERT_EQ(out.code, 0) << out.out;
+    const std::string exported = ReadText(first);
+    EXPECT_EQ(exported.front(), '{');
+    EXPECT_NE(exported.find("\"CurLanguage\": "), std::string::npos) << exported;
+
+    // A bad file: one plain line, a non-zero code, the save as it was.
+    const std::string bad = dir + "/bad.json";
+    std::ofstream(bad) << "{\"CUR_WORLD_ID_KEY\": 2, \"GameCount\": 1.5}";
+    RunResult refused = Exec("--import-save " + bad + data);
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("\"GameCount\""), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find('\n'), refused.out.size() - 1) << refused.out;
+    ASSERT_EQ(Exec("--export-save " + dir + "/again.json" + data).code, 0);
+    EXPECT_EQ(ReadText(dir + "/again.json"), exported);
+
+    // A good one replaces every value.
+    const std::string good = dir + "/good.json";
+    std::ofstream(good) << "{\"CUR_WORLD_ID_KEY\": 2, \"OfflineDate\": \"1700000000\"}";
+    RunResult imported = Exec("--import-save " + good + data);
+    ASSERT_EQ(imported.code, 0) << imported.out;
+    ASSERT_EQ(Exec("--export-save " + dir + "/after.json" + data).code, 0);
+    EXPECT_EQ(ReadText(dir + "/after.json"),
+              "{\n\t\"CUR_WORLD_ID_KEY\": 2,\n\t\"OfflineDate\": \"1700000000\"\n}\n");
     std::filesystem::remove_all(dir);
 }

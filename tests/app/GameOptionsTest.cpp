@@ -45,6 +45,9 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--at-frame", "0"},
         {"--at-frame", "5"},
         {"--headless", "--screenshot", "a.png"},
+        {"--export-save"},
+        {"--import-save", ""},
+        {"--export-save", "a.json", "--import-save", "b.json"},
     };
     for (const auto& args : bad) {
         GameOptions o;
@@ -92,4 +95,15 @@ TEST(GameOptionsTest, WindowAndScreenshot) {
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
     EXPECT_EQ(*o.atFrame, 30);
+}
+
+TEST(GameOptionsTest, SaveExportAndImport) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({"--export-save", "out.json", "--data-dir", "/tmp/d"}, o, error)) << error;
+    EXPECT_EQ(o.exportSave, "out.json");
+    EXPECT_TRUE(o.importSave.empty());
+    GameOptions i;
+    ASSERT_TRUE(ParseGameOptions({"--import-save", "in.json"}, i, error)) << error;
+    EXPECT_EQ(i.importSave, "in.json");
 }

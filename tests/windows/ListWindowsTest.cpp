@@ -107,6 +107,7 @@ TEST_F(ListWindows, TapOnBuildStartsThePartOnceAndTheFullQueueClosesTheWindow) {
             r->OnBtnBuildClick();
         }
     EXPECT_EQ(Buildings()->ListSchedule.size(), 1u);
+    EXPECT_EQ(game.CountLog("is queued already; tap ignored"), 2);
     // The queue panel shows the part in slot 0 with the permanent text, locks on the other slots.
     ASSERT_EQ(w->schedule->viewList.size(), 4u);
     auto* slot0 = static_cast<BuildingScheduleView*>(w->schedule->viewList[0].get());
@@ -238,4 +239,27 @@ TEST_F(ListWindows, FacilityTapStartsTheLevelAndADoubleTapQueuesItOnce) {
     EXPECT_EQ(Facilities()->ListSchedule[0], f);
     game.Step();
     EXPECT_EQ(row->btnColorStr, "#457BFF");
+}
+
+TEST_F(ListWindows, MoreHintsPointAtBuildableRowsOutOfSight) {
+    OpenStationBuildings();
+    SSWindow* w = OpenStation();
+    ASSERT_TRUE(w->hasOpen);
+    game.StepSeconds(0.4);
+    // At the top: the buildable frames of the later buildings wait below the fold.
+    bool below = false;
+    for (BuildingUIView* r : w->buildingUIViews)
+        below |= r->scrollInState == ScrollInState::Down && Buildings()->IsCanBuild(r->BuildingData);
+    EXPECT_EQ(w->transMoreDown->activeSelf(), below);
+    EXPECT_FALSE(w->transMoreUp->activeSelf());
+    // Scrolled to the end: the Cloister's buildable equipment is above.
+    w->scrollRect->SetVerticalNormalizedPosition(0.0f);
+    w->scrollRect->StopMovement();
+    engine::ui::UpdateCanvases();
+    w->RefreshUpDown();
+    bool above = false;
+    for (BuildingUIView* r : w->buildingUIViews)
+        above |= r->scrollInState == ScrollInState::Up && Buildings()->IsCanBuild(r->BuildingData);
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(w->transMoreUp->activeSelf());
 }

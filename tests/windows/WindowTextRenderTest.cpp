@@ -35,7 +35,7 @@ protected:
 
     // The visible texts of the interface with their boxes; those inside a clipped list count only when
     // wholly inside its viewport.
-    std::vector<Box> Texts(std::vector<engine::ui::Text*>& all) {
+    std::vector<Box> Texts(std::vector<engine::ui::Text*>& all, engine::GameObject* inkFrom) {
         std::vector<Box> boxes;
         UIRootTwoD* root = UIRootTwoD::Get();
         for (auto* t : root->gameObject().GetComponentsInChildren<engine::ui::Text>()) {
@@ -43,12 +43,19 @@ protected:
             all.push_back(t);
             engine::Vec3 k[4];
             engine::ui::RectTransform::Of(t->gameObject())->GetWorldCorners(k);
-            Box b{k[0].x, k[0].y, k[2].x, k[2].y, t->gameObject().name(), true};
+            // Only the top window's texts must show; those of a window behind it may be covered.
+            Box b{k[0].x,
+                  k[0].y,
+                  k[2].x,
+                  k[2].y,
+                  t->gameObject().name(),
+                  t->transform().IsChildOf(&inkFrom->transform())};
             for (engine::Transform* p = t->transform().parent(); p; p = p->parent())
                 if (p->gameObject().name() == "Viewport") {
                     engine::Vec3 v[4];
                     engine::ui::RectTransform::Of(p->gameObject())->GetWorldCorners(v);
-                    b.checkInk = b.x0 >= v[0].x && b.x1 <= v[2].x && b.y0 >= v[0].y && b.y1 <= v[2].y;
+                    b.checkInk =
+                        b.checkInk && b.x0 >= v[0].x && b.x1 <= v[2].x && b.y0 >= v[0].y && b.y1 <= v[2].y;
                     // Clipped rows draw only inside the viewport.
                     b.x0 = std::max(b.x0, v[0].x), b.y0 = std::max(b.y0, v[0].y);
                     b.x1 = std::min(b.x1, v[2].x), b.y1 = std::min(b.y1, v[2].y);
@@ -58,9 +65,9 @@ protected:
         return boxes;
     }
 
-    void ExpectTextsInTheirBoxes(const char* what) {
+    void ExpectTextsInTheirBoxes(const char* what, engine::GameObject* top) {
         std::vector<engine::ui::Text*> all;
-        std::vector<Box> boxes = Texts(all);
+        std::vector<Box> boxes = Texts(all, top);
         ASSERT_GT(boxes.size(), 2u) << what;
         std::vector<uint8_t> on = shot.Render();
         for (auto* t : all) t->SetEnabled(false);
@@ -100,12 +107,12 @@ protected:
 TEST_P(WindowTextRender, MainAndStationWindowsDrawTheirTextsInsideTheirBoxes) {
     ASSERT_NE(MainWindow::Instance(), nullptr);
     ASSERT_TRUE(MainWindow::Instance()->hasOpen);
-    ExpectTextsInTheirBoxes("main window");
+    ExpectTextsInTheirBoxes("main window", &MainWindow::Instance()->gameObject());
     WindowMgr::Instance().OpenWindow<SSWindow>();
     shot.Step(40);
     ASSERT_TRUE(SSWindow::Instance()->hasOpen);
     ASSERT_FALSE(SSWindow::Instance()->buildingUIViews.empty());
-    ExpectTextsInTheirBoxes("station window");
+    ExpectTextsInTheirBoxes("station window", &SSWindow::Instance()->gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextRender, ::testing::Values("zh-CN", "en", "th"),

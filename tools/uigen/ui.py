@@ -1,6 +1,7 @@
 """Prefab node helpers for interface objects (layer 5). Each helper returns a plain dict in the prefab
 format (name, layer, components, children, active)."""
 from uigen import style as S
+from uigen.style import with_alpha
 
 UI_LAYER = 5
 
@@ -138,7 +139,10 @@ def icon_button(name, rt, glyph, color=S.PANEL_LIGHT, glyph_color=S.WHITE, key=N
     w = rt["sizeDelta"][0]
     kids = [image("Glyph", center(w * glyph_size, w * glyph_size), common(glyph), glyph_color)]
     if key:
-        kids.append(text("Label", anchored("Bottom", w + 60, 40, 0, -6, pivot=(0.5, 1)), key, S.SMALL,
+        # A dark pill keeps the caption readable over the light station floor.
+        kids.append(image("LabelBg", anchored("Bottom", w + 56, 42, 0, -4, pivot=(0.5, 1)), common("Button"),
+                          with_alpha(S.PANEL, 0.82)))
+        kids.append(text("Label", anchored("Bottom", w + 44, 40, 0, -5, pivot=(0.5, 1)), key, S.SMALL,
                          S.TEXT, fit=(16, S.SMALL)))
     kids += list(children or [])
     return node(name, rt, [image_comp(common("RoundFrame"), color, True), button_comp()], kids, active)

@@ -2,34 +2,44 @@
 // KeyValueStore: a persistent map from text keys to a 32-bit integer or a text, kept whole in memory and
 // written to an SQLite file on Flush(). A flush writes every change since the previous one in a single
 // transaction (WAL journal, synchronous=FULL), so after a crash or a power cut the file holds exactly the
-// values of the last completed flush. Main thread only.
+// values of the last completed flush. SQLite cannot tell a damaged page from good data everywhere, so the
+// store can also keep rolling backups beside the file ("<path>.backup-<n>", each checked after writing)
+// and falls back on the newest good one when the file fails its check. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
 class KeyValueStore {
 public:
+    using Value = std::variant<int32_t, std::string>;
+
     KeyValueStore() = default;
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Opens (or creates) the store file at `path`; "" or ":memory:" keeps everything in memory only.
-    // A file that is not a valid store is renamed aside to "<path>.corrupt-<unix seconds>" (never deleted)
-    // and a fresh store is created. When the file cannot be used at all the store runs in memory and
-    // Open returns false; it stays usable either way. An open store is closed (flushed) first. Values set
-    // while the store lived in memory are kept on top of the file's values and saved by the next flush.
+    // A file that is not a valid store is renamed aside to "<path>.corrupt-<unix seconds>" (never deleted);
+    // the newest backup that passes its check takes its place, else a fresh store is created. When the
+    // file cannot be used at all the store runs in memory and Open returns false; it stays usable either
+    // way. An open store is closed (flushed) first. Values set while the store lived in memory are kept on
+    // top of the file's values and saved by the next flush.
     bool Open(const std::string& path);
-    // Flushes, then drops every value; the store is back in memory-only mode.
+    // Flushes (and writes a backup when backups are on and something changed since the last one), then
+    // drops every value; the store is back in memory-only mode.
     void Close();
+    // Drops every value and unsaved change and closes the file without writing anything.
+    void CloseWithoutSaving();
     // True while a file backs the store.
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
@@ -38,7 +48,9 @@ public:
     std::optional<int32_t> GetInt(const std::string& key) const;
     std::optional<std::string> GetString(const std::string& key) const;
     bool HasKey(const std::string& key) const;
-    size_t Count() const { return values_.size(); }
+    size_t Count() const { return liveCount_; }
+    // Every key with its value, in key order.
+    std::map<std::string, Value> Snapshot() const;
 
     void SetInt(const std::string& key, int32_t value);
     void SetString(const std::string& key, const std::string& value);
@@ -56,27 +68,58 @@ public:
     // (every frame). After a failed flush the next attempt waits another `delaySeconds`.
     bool FlushIfIdle(double nowSeconds, double delaySeconds);
 
-private:
-    using Value = std::variant<int32_t, std::string>;
+    // Rolling backups: keep the newest `keep` (0 turns them off, the default), written at most every
+    // `intervalSeconds` by BackupIfDue and at Close. Set before Open.
+    void SetBackups(int keep, double intervalSeconds);
+    // Flushes, then copies the file to a new backup (temp name, checked, renamed into place) and drops the
+    // oldest beyond the kept number. True when a backup was written or nothing changed since the last one
+    // (unless `evenIfUnchanged`), or when backups are off.
+    bool Backup(bool evenIfUnchanged = false);
+    // Backup() when one is due on the clock of FlushIfIdle and nothing is waiting to be flushed.
+    bool BackupIfDue(double nowSeconds);
+    // The backup files of `path`, newest first.
+    static std::vector<std::string> BackupFiles(const std::string& path);
 
-    void MarkChanged(const std::string& key);
+private:
+    // A value and whether it changed since the last flush. A deleted key stays as a tombstone
+    // (present == false) until the flush that writes the deletion.
+    struct Entry {
+        Value value;
+        bool present = true;
+        bool dirty = false;
+    };
+    using Slot = std::pair<const std::string, Entry>;
+
+    void MarkChanged(Slot& slot);
     bool OpenFile(const std::string& path);
-    bool ValidateAndLoad(std::string& problem, bool& corrupt);
+    // Reads and checks the store in `db` into values_; `fresh` when it is a new, empty file.
+    bool LoadValues(sqlite3* db, std::string& problem, bool& corrupt, bool& fresh);
     bool LoadReadOnly(const std::string& path);
     bool PrepareForWriting();
-    bool MoveAside(const std::string& path, const std::string& problem);
+    bool MoveAside(const std::string& path, const std::string& problem, std::string& target);
+    // Puts the newest backup that passes its check in place of `path`; says what it did, for the log.
+    std::string RestoreNewestBackup(const std::string& path);
     void CloseDb();
+    void ClearValues();
 
-    std::unordered_map<std::string, Value> values_;
-    std::unordered_set<std::string> dirty_;  // keys written or deleted since the last flush
+    std::unordered_map<std::string, Entry> values_;
+    std::vector<Slot*> dirty_;  // entries with `dirty` set, in the order they first changed
+    size_t liveCount_ = 0;
     bool deleteAllPending_ = false;
     bool fellBackToMemory_ = false;  // a file was asked for but could not be used
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
     std::string path_;
 
     uint64_t changeCount_ = 0;
     uint64_t seenChangeCount_ = 0;
     double lastChangeSeenAt_ = 0.0;
+
+    int backupsKept_ = 0;
+    double backupInterval_ = 300.0;
+    uint64_t backedUpChangeCount_ = 0;  // changeCount_ when the last backup was written
+    std::optional<double> lastBackupAt_;
 };
 
 }  // namespace engine

@@ -77,11 +77,17 @@ engine::KeyValueStore& LocalSave::Store() {
     return *g_store;
 }
 
-bool LocalSave::Open(const std::string& path) { return Store().Open(path); }
+bool LocalSave::Open(const std::string& path) {
+    Store().SetBackups(BACKUPS_KEPT, BACKUP_INTERVAL_SECONDS);
+    return Store().Open(path);
+}
 
 void LocalSave::Close() { Store().Close(); }
 
-void LocalSave::Update(double nowSeconds) { Store().FlushIfIdle(nowSeconds, FLUSH_DELAY_SECONDS); }
+void LocalSave::Update(double nowSeconds) {
+    Store().FlushIfIdle(nowSeconds, FLUSH_DELAY_SECONDS);
+    Store().BackupIfDue(nowSeconds);
+}
 
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
     return Store().GetInt(key).value_or(defaultValue);

@@ -1,7 +1,9 @@
 #pragma once
 // LocalSave: the game's access to its persistent values, one value per text key. Writes stay in memory
 // until a flush: SaveAll() (pause, focus loss, quit), Close(), or Update() a few seconds after the last
-// change. Before Open() everything lives in memory only. Main thread only.
+// change. The last BACKUPS_KEPT flushed states are kept as backups beside the file (written at most every
+// BACKUP_INTERVAL_SECONDS and at Close), and a save that fails its check at start comes back from the
+// newest good one. Before Open() everything lives in memory only. Main thread only.
 
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ class LocalSave {
 public:
     // Quiet time after the last change before Update() flushes.
     static constexpr double FLUSH_DELAY_SECONDS = 3.0;
+    static constexpr int BACKUPS_KEPT = 3;
+    static constexpr double BACKUP_INTERVAL_SECONDS = 300.0;
 
     // Opens the save file (see engine::KeyValueStore::Open); false when it runs in memory instead.
     static bool Open(const std::string& path);

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -71,6 +72,7 @@ TEST_F(AudioTest, NullBackendKeepsSourcesBehavingWithoutADevice) {
 TEST_F(AudioTest, MixerBackendPlaysAndStopsOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::Init(false);
+    Audio::WaitForDevice();
     if (!Audio::HasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
     EXPECT_STREQ(Audio::Backend().name(), "SDL_mixer");
     auto clip = AudioClip::Load("Sound/bgm_station");
@@ -91,4 +93,73 @@ TEST_F(AudioTest, MixerBackendPlaysAndStopsOnTheDummyDevice) {
     EXPECT_TRUE(broken->failed);
     fs::remove(bad);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace {
+class WarningCapture {
+public:
+    WarningCapture() {
+        id_ = Log::AddSink([this](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::Warning) lines.emplace_back(line);
+        });
+    }
+    ~WarningCapture() { Log::RemoveSink(id_); }
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+}  // namespace
+
+// Init returns before the device is there; music started meanwhile moves over to it, a click of that
+// moment is dropped, and a stop before the device arrives sticks.
+TEST_F(AudioTest, SoundsPlayedWhileTheDeviceOpensCarryOverOrEndQuietly) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WarningCapture warnings;
+    Audio::Init(false);
+    auto clip = AudioClip::Load("Sound/bgm_station");
+    ASSERT_TRUE(clip);
+    auto* go = Scene::Current().CreateObject("Music");
+    auto* music = go->AddComponent<AudioSource>();
+    music->clip = clip;
+    music->loop = true;
+    music->Play();
+    auto* other = go->AddComponent<AudioSource>();
+    other->clip = clip;
+    other->loop = true;
+    other->Play();
+    other->Stop();
+    VoiceId click = Audio::Backend().Play(*clip, false, 1.0f);
+    EXPECT_TRUE(music->isPlaying());
+    music->SetVolume(0.5f);
+
+    Audio::WaitForDevice();
+    unsetenv("SDL_AUDIODRIVER");
+    if (!Audio::HasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_STREQ(Audio::Backend().name(), "SDL_mixer");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(other->isPlaying());
+    EXPECT_FALSE(Audio::Backend().IsPlaying(click));
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    music->Play();  // a voice of the device itself
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(warnings.lines.empty());
+}
+
+TEST_F(AudioTest, NoDeviceIsOneWarningAndTheNullBehaviour) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    WarningCapture warnings;
+    Audio::Init(false);
+    auto clip = AudioClip::Load("Sound/bgm_station");
+    ASSERT_TRUE(clip);
+    VoiceId v = Audio::Backend().Play(*clip, false, 1.0f);
+    Audio::WaitForDevice();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(Audio::HasDevice());
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_NE(warnings.lines[0].find("No audio device"), std::string::npos) << warnings.lines[0];
+    EXPECT_TRUE(Audio::Backend().IsPlaying(v));  // the null clock goes on
+    Audio::Update(clip->length + 1.0f);
+    EXPECT_FALSE(Audio::Backend().IsPlaying(v));
 }

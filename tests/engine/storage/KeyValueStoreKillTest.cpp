@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -165,6 +166,64 @@ TEST_F(KeyValueStoreKillTest, KillDuringAFlushLeavesExactlyOneGeneration) {
     EXPECT_GT(interrupted, 0);
     EXPECT_TRUE(errors.Lines().empty());
     EXPECT_TRUE(NothingMovedAside());
+}
+
+// A kill in the middle of a backup never leaves a half file under a backup name; with the store and its
+// newest backup damaged afterwards, the next older backup brings the progress back.
+TEST_F(KeyValueStoreKillTest, KillDuringABackupThenDamageFallsBackToTheOlderBackup) {
+    constexpr int kKeys = 3000;
+    int interrupted = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (auto& name : dir.Names()) std::filesystem::remove_all(dir.Path() / name);
+        errors.Clear();
+        Child child({KV_KILL_CHILD, path, "backup", std::to_string(kKeys)});
+        ASSERT_TRUE(child.Running());
+        for (;;) {
+            auto line = child.ReadLine();
+            ASSERT_TRUE(line.has_value());
+            if (*line == "backup " + std::to_string(4 + round)) break;
+        }
+        if (round > 0) usleep(2000 * round);  // vary the moment within the backup
+        ASSERT_TRUE(child.Kill());
+        bool tempLeft = false;
+        for (auto& name : dir.Names())
+            if (name.find(".tmp") != std::string::npos) tempLeft = true;
+        if (tempLeft) ++interrupted;
+
+        // Whatever finished is a whole store; the newest holds the latest generation it had.
+        const auto backups = KeyValueStore::BackupFiles(path);
+        ASSERT_GE(backups.size(), 2u);
+        ASSERT_LE(backups.size(), 3u);
+        std::vector<int> gens;
+        for (auto& file : backups) {
+            auto contents = storetest::FileContents(file);
+            ASSERT_EQ(contents.size(), 2u * kKeys) << file;
+            gens.push_back(std::stoi(contents.at("k0").substr(2)));
+        }
+        EXPECT_EQ(gens[1], gens[0] - 1);
+
+        // Damage the store (its journal too: it holds most pages until a checkpoint) and the newest backup.
+        storetest::WriteBytes(path, std::string(8192, '\x7f'));
+        storetest::WriteBytes(path + "-wal", std::string(8192, '\x7f'));
+        std::string newest = storetest::ReadBytes(backups[0]);
+        ASSERT_GT(newest.size(), 8192u);
+        for (size_t b = 4096; b < 4096 + 300; ++b) newest[b] = '\x5a';
+        storetest::WriteBytes(backups[0], newest);
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_EQ(store.Count(), 2u * kKeys);
+        EXPECT_EQ(store.GetInt("k0"), gens[1]);
+        EXPECT_EQ(store.GetInt("k" + std::to_string(kKeys - 1)), gens[1]);
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        EXPECT_NE(errors.Lines()[0].find("restored"), std::string::npos) << errors.Lines()[0];
+        EXPECT_NE(errors.Lines()[0].find(backups[1]), std::string::npos) << errors.Lines()[0];
+        EXPECT_FALSE(NothingMovedAside());  // the damaged store is kept aside
+        for (auto& name : dir.Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+    // Proves the kill really landed inside a backup at least once.
+    EXPECT_GT(interrupted, 0);
 }
 
 }  // namespace

@@ -323,3 +323,131 @@ TEST_F(KeyValueStoreTest, EmptyFileIsTakenAsANewStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rolling backups: each a whole store of its own, the newest three kept.
+TEST_F(KeyValueStoreTest, BackupsRollAndEachIsACheckedStoreOfItsOwn) {
+    KeyValueStore store;
+    store.SetBackups(3, 300.0);
+    ASSERT_TRUE(store.Open(path));
+    WriteBytes(path + ".backup-9.tmp", "left by a killed backup");
+    WriteBytes(path + ".backup-old", "not ours");
+    for (int gen = 1; gen <= 5; ++gen) {
+        store.SetInt("gen", gen);
+        store.SetString("name", "gen " + std::to_string(gen));
+        ASSERT_TRUE(store.Backup());  // flushes first
+    }
+    EXPECT_TRUE(store.Backup());  // nothing new: no sixth file
+    const auto backups = KeyValueStore::BackupFiles(path);
+    ASSERT_EQ(backups.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backups[i], path + ".backup-" + std::to_string(5 - i));
+        auto contents = FileContents(backups[i]);
+        EXPECT_EQ(contents.at("gen"), "i:" + std::to_string(5 - i));
+        EXPECT_EQ(contents.at("name"), "s:gen " + std::to_string(5 - i));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".backup-9.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".backup-old"));
+    for (auto& name : dir.Names()) EXPECT_EQ(name.find("-journal"), std::string::npos) << name;
+    EXPECT_TRUE(errors.Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, BackupIfDueWaitsForTheIntervalAndForSomethingNew) {
+    KeyValueStore store;
+    store.SetBackups(3, 300.0);
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.BackupIfDue(1000.0));  // the clock starts here
+    EXPECT_FALSE(store.BackupIfDue(1299.0));
+    EXPECT_TRUE(store.BackupIfDue(1300.0));
+    EXPECT_EQ(KeyValueStore::BackupFiles(path).size(), 1u);
+    EXPECT_FALSE(store.BackupIfDue(1700.0));  // nothing changed since
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.BackupIfDue(1700.0));  // not flushed yet: the idle flush comes first
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(store.BackupIfDue(1700.0));
+    store.SetInt("a", 3);
+    store.Close();  // quitting flushes and backs up
+    const auto backups = KeyValueStore::BackupFiles(path);
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(FileContents(backups[0]).at("a"), "i:3");
+
+    // Without backups turned on nothing is written beside the save.
+    KeyValueStore plain;
+    const std::string other = dir.File("other.db");
+    ASSERT_TRUE(plain.Open(other));
+    plain.SetInt("a", 1);
+    plain.Close();
+    EXPECT_TRUE(KeyValueStore::BackupFiles(other).empty());
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatFailsItsCheckComesBackFromTheNewestGoodBackup) {
+    engine::WallClock::SetSource([] { return 1700000000.0; });
+    struct Case {
+        const char* name;
+        std::vector<bool> damaged;  // per backup, newest first
+        int expectedGen;            // 0: a fresh store
+    };
+    const std::vector<Case> cases = {
+        {"newest good", {false, false, false}, 4},
+        {"newest damaged", {true, false, false}, 3},
+        {"all damaged", {true, true, true}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& name : dir.Names()) std::filesystem::remove_all(dir.Path() / name);
+        errors.Clear();
+        {
+            KeyValueStore writer;
+            writer.SetBackups(3, 300.0);
+            ASSERT_TRUE(writer.Open(path));
+            for (int gen = 1; gen <= 3; ++gen) {
+                for (int i = 0; i < 300; ++i)
+                    writer.SetString("k" + std::to_string(i), std::string(40, 'a' + gen));
+                writer.SetInt("gen", gen);
+                ASSERT_TRUE(writer.Backup());
+            }
+            writer.SetInt("gen", 4);
+        }  // closing writes the fourth backup, the first one rolls out
+        const auto backups = KeyValueStore::BackupFiles(path);
+        ASSERT_EQ(backups.size(), 3u);
+        for (size_t i = 0; i < backups.size(); ++i) {
+            if (!c.damaged[i]) continue;
+            std::string bytes = ReadBytes(backups[i]);
+            ASSERT_GT(bytes.size(), 8192u);
+            for (size_t b = 4096; b < 4096 + 300; ++b) bytes[b] = '\x5a';
+            WriteBytes(backups[i], bytes);
+        }
+        const std::string damagedSave = std::string(6000, '\x7f');
+        WriteBytes(path, damagedSave);
+        std::filesystem::remove(path + "-wal");
+
+        KeyValueStore store;
+        store.SetBackups(3, 300.0);
+        EXPECT_TRUE(store.Open(path));
+        EXPECT_EQ(ReadBytes(path + ".corrupt-1700000000"), damagedSave);
+        ASSERT_EQ(errors.Lines().size(), 1u);
+        const std::string& line = errors.Lines()[0];
+        EXPECT_NE(line.find(path + ".corrupt-1700000000"), std::string::npos) << line;
+        if (c.expectedGen == 0) {
+            EXPECT_EQ(store.Count(), 0u);
+            EXPECT_NE(line.find("fresh"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(store.GetInt("gen"), c.expectedGen);
+            EXPECT_EQ(store.GetString("k0"), std::string(40, 'a' + std::min(c.expectedGen, 3)));
+            EXPECT_EQ(store.Count(), 301u);
+            EXPECT_NE(line.find("restored"), std::string::npos) << line;
+            EXPECT_NE(line.find(backups[4 - c.expectedGen]), std::string::npos) << line;
+        }
+        // The restored store is a working store again.
+        store.SetInt("after", 1);
+        store.Close();
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_EQ(store.GetInt("after"), 1);
+        store.Close();
+    }
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Writes to a store and waits to be killed by the kill tests.
 //   kv_kill_child <path> sleep        flush one generation, change a value without flushing, then sleep
 //   kv_kill_child <path> churn <n>    flush generation after generation of n int and n text keys
-// Progress lines on stdout: "flushed", "begin <gen>", "done <gen>".
+//   kv_kill_child <path> backup <n>   the same, with a backup (three kept) after every flush
+// Progress lines on stdout: "flushed", "begin <gen>", "done <gen>", "backup <gen>", "backed up <gen>".
 
 #include <unistd.h>
 
@@ -27,8 +28,9 @@ void Say(const std::string& line) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     engine::KeyValueStore store;
-    if (!store.Open(argv[1])) return 3;
     std::string mode = argv[2];
+    if (mode == "backup") store.SetBackups(3, 0.0);
+    if (!store.Open(argv[1])) return 3;
 
     if (mode == "sleep") {
         for (int i = 0; i < 100; ++i) store.SetInt("k" + std::to_string(i), 1);
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
         Say("flushed");
         for (;;) pause();
     }
-    if (mode == "churn" && argc >= 4) {
+    if ((mode == "churn" || mode == "backup") && argc >= 4) {
         int n = std::atoi(argv[3]);
         for (int gen = 1;; ++gen) {
             for (int i = 0; i < n; ++i) {
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
             Say("begin " + std::to_string(gen));
             if (!store.Flush()) return 4;
             Say("done " + std::to_string(gen));
+            if (mode != "backup") continue;
+            Say("backup " + std::to_string(gen));
+            if (!store.Backup()) return 5;
+            Say("backed up " + std::to_string(gen));
         }
     }
     return 2;
