@@ -71,6 +71,7 @@ FactoryInfo* World() { return FactoryMgr::Instance().curFactoryInfo; }
 TEST(MinorWindows, NextWorldRunsOnceBehindTheClosedMaskThenTheMaskOpensAndCloses) {
     TestGame game;
     ASSERT_TRUE(BootMinor(game));
+    ASSERT_EQ(FactoryMgr::Instance().CurWorldID(), 1);
     MsgCount next;
     float coverAtSwitch = -1;
     next.onMsg = [&] {
@@ -99,6 +100,7 @@ TEST(MinorWindows, NextWorldRunsOnceBehindTheClosedMaskThenTheMaskOpensAndCloses
     game.StepSeconds(1.0);
     EXPECT_EQ(next.count, 1) << "the journey starts once, however often Go was tapped";
     EXPECT_FALSE(mask->gameObject().activeSelf());
+    EXPECT_EQ(FactoryMgr::Instance().CurWorldID(), 2) << "the world views moved the game on";
 
     // Close just closes.
     Open("NewWorldWindow");
