@@ -31,6 +31,7 @@
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -110,6 +111,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
+    RegisterMinorWindows(options.cheats);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });

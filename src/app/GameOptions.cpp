@@ -56,7 +56,7 @@ const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
-           "                  [--world N] [--export-save FILE | --import-save FILE]\n";
+           "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -73,6 +73,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -28,6 +28,7 @@ struct GameOptions {
     std::optional<int> world;
     std::string exportSave;  // --export-save FILE: write the save as JSON, then exit
     std::string importSave;  // --import-save FILE: replace the save from such a file, then exit
+    bool cheats = false;     // --cheats: five taps on the world emblem open the developer panel
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

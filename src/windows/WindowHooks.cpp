@@ -1,43 +1,52 @@
 #include "windows/WindowHooks.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/window/UIRootTwoD.h"
 #include "framework/window/WindowInfo.h"
 #include "framework/window/WindowMgr.h"
 #include "framework/window/ZoGraphicRaycaster.h"
+#include "windows/BuildUIView.h"
+#include "windows/FacilityWindow.h"
 #include "windows/LoadingWindow.h"
-
-namespace {
-// The main window arrives with the main-window work; until then its state opens nothing.
-bool MainWindowBuilt() { return engine::ComponentRegistry::Has("MainWindow"); }
-}  // namespace
+#include "windows/MainWindow.h"
+#include "windows/SSWindow.h"
+#include "world/WorldHooks.h"
 
 void RegisterWindowComponents() {
     using engine::ComponentRegistry;
+    // Nine-patch panels, rows and buttons need their sprites' pixel sizes; the renderer's textures know them.
+    engine::ui::Image::SetSpriteSizeResolver([](const engine::Asset& sprite) {
+        auto* tex = dynamic_cast<const engine::Texture*>(&sprite);
+        return tex ? engine::Vec2(static_cast<float>(tex->width), static_cast<float>(tex->height))
+                   : engine::Vec2(0);
+    });
     ComponentRegistry::Register<WindowInfo>("WindowInfo");
     ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD");
     ComponentRegistry::Register<ZoGraphicRaycaster>("ZoGraphicRaycaster");
     ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+    ComponentRegistry::Register<MainWindow>("MainWindow");
+    ComponentRegistry::Register<SSWindow>("SSWindow");
+    ComponentRegistry::Register<FacilityWindow>("FacilityWindow");
+    ComponentRegistry::Register<BuildUIView>("BuildUIView");
 }
 
 void RegisterWindowLayer() {
     auto closeGroup = [](int group) { WindowMgr::Instance().CloseGroupWindow(group); };
-    auto openStateWindow = [loggedNoMain = false](GameState state) mutable {
+    auto openStateWindow = [](GameState state) {
         switch (state) {
             case GameState::Loading: WindowMgr::Instance().OpenWindow<LoadingWindow>(); break;
-            case GameState::Main:
-                if (MainWindowBuilt()) {
-                    WindowMgr::Instance().OpenWindow("MainWindow");
-                } else {
-                    if (!loggedNoMain)
-                        engine::Log::Info("The main window is not built yet; the main state opens none");
-                    loggedNoMain = true;
-                }
-                break;
+            case GameState::Main: WindowMgr::Instance().OpenWindow<MainWindow>(); break;
             default: break;
         }
     };
     LaunchSteps::SetStateWindows(closeGroup, openStateWindow);
+    // After a move to the next world the HUD is opened again and shows the new world.
+    WorldHooks::Get().openMainWindow = [] {
+        WindowMgr::Instance().OpenWindow<MainWindow>();
+        if (MainWindow* m = MainWindow::Instance()) m->Reset();
+    };
 }

@@ -12,6 +12,7 @@
 #include "framework/window/WindowMgr.h"
 #include "support/TestGame.h"
 #include "windows/LoadingWindow.h"
+#include "windows/MainWindow.h"
 #include "windows/WindowHooks.h"
 
 namespace {
@@ -65,8 +66,10 @@ TEST(LoadingWindowGame, ShowsTheTenStartUpStepsAndClosesForTheMainState) {
     EXPECT_FALSE(w->hasOpen);
     game.StepSeconds(1.0);
     EXPECT_FALSE(w->gameObject().activeSelf());
-    EXPECT_TRUE(ads.empty()) << "the loading window never asks for ads";
-    EXPECT_EQ(game.CountLog("The main window is not built yet"), 1);
+    EXPECT_EQ(ads, std::vector<std::string>{"func_open"})
+        << "only the main window's opening asks; the loading window never does";
+    ASSERT_NE(MainWindow::Instance(), nullptr);
+    EXPECT_TRUE(MainWindow::Instance()->hasOpen) << "the main state opens the main window";
     EXPECT_FALSE(game.HasLog("unknown component"));
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "framework/msg/Send.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -43,6 +45,9 @@ void WorldFixture::TearDown() { game.reset(); }
 
 void WorldFixture::BootWorld(int dropMap) {
     if (dropMap > 0) fs::remove_all(fs::path(assets) / "Prefab" / ("World_" + std::to_string(dropMap)));
+    // These tests watch the world on its own: the first start's tutorial (which holds the lift at the top
+    // for the camera) counts as done.
+    game->SetWiring([] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); });
     ASSERT_TRUE(game->Boot({"--assets", assets}));
     ASSERT_TRUE(game->StepUntilReady());
     game->Step(2);

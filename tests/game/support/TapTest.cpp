@@ -18,6 +18,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/camera/CameraViewMgr.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -52,6 +54,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(game.Boot());
         ASSERT_TRUE(game.StepUntilReady());
+        // A first start rides the lift with the camera for the tutorial; these taps want it standing.
+        TutorialMgr::Instance().FeatureEnd();
+        if (auto* cam = CameraViewMgr::Instance().cameraCtrl.get()) cam->RemoveFollow();
+        game.StepSeconds(2.0);  // the camera settles
     }
 
     // An overlay canvas above the game's own.

@@ -1,0 +1,4 @@
+#pragma once
+// The small windows, the guide, the developer panel and the first-start tutorial: their component types
+// and their start-up calls. `cheats` is the developer flag (--cheats) that lets the emblem open the panel.
+void RegisterMinorWindows(bool cheats = false);

@@ -1,0 +1,265 @@
+// The station and facility windows in the real game: rows against the model, taps on Build, the
+// queue's limits and the advertisement for one more slot, and taps that can no longer succeed.
+
+#include <gtest/gtest.h>
+
+#include "framework/msg/Send.h"
+#include "model/building/BuildingData.h"
+#include "model/facility/FacilityData.h"
+#include "model/refdata/RefBuildingData.h"
+#include "model/refdata/RefFacilityData.h"
+#include "windows/FacilityWindow.h"
+#include "windows/SSWindow.h"
+#include "windows/WindowsGameFixture.h"
+
+namespace {
+
+class ListWindows : public WindowsGame {
+protected:
+    SSWindow* OpenStation() {
+        game.StepSeconds(0.5);  // a window that is closing still covers the screen
+        Tap(main->btnSS.Get());
+        game.StepSeconds(0.5);
+        return SSWindow::Instance();
+    }
+    FacilityWindow* OpenFacilities() {
+        game.StepSeconds(0.5);
+        Tap(main->btnFac.Get());
+        game.StepSeconds(0.5);
+        return FacilityWindow::Instance();
+    }
+    static std::string Text(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : "<none>"; }
+    // The first shown row that can be built now and is not queued.
+    BuildingUIView* BuildableRow(SSWindow* w) {
+        for (BuildingUIView* r : w->buildingUIViews)
+            if (r->BuildingData && Buildings()->IsCanBuild(r->BuildingData)) return r;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(ListWindows, StationRowsFollowTheOfferedPartsUnderTheirBuildings) {
+    SSWindow* w = OpenStation();
+    ASSERT_NE(w, nullptr);
+    // Display order: for each building with offered parts, its subtitle then its parts in model order.
+    std::vector<std::string> expected, shown;
+    for (const auto& [building, parts] : Buildings()->BuildingItemDataDicUseful) {
+        if (parts.empty()) continue;
+        expected.push_back("S:" + building->config->Name);
+        for (auto* p : parts) expected.push_back("P:" + std::to_string(p->RowIndex()));
+    }
+    std::vector<std::pair<int, std::string>> bySibling;
+    for (auto* s : w->subTitleUIViews)
+        bySibling.push_back({s->transform->GetSiblingIndex(), "S:" + s->buildingData->config->Name});
+    for (auto* r : w->buildingUIViews)
+        bySibling.push_back(
+            {r->Trans->GetSiblingIndex(), "P:" + std::to_string(r->BuildingData->RowIndex())});
+    std::sort(bySibling.begin(), bySibling.end());
+    for (auto& [i, name] : bySibling) shown.push_back(name);
+    EXPECT_EQ(shown, expected);
+    ASSERT_FALSE(w->buildingUIViews.empty());
+
+    // States: buildable rows read "Build" in green with no lock; the others explain why they wait.
+    for (BuildingUIView* r : w->buildingUIViews) {
+        bool can = r->BuildingData->IsCanBuild();
+        EXPECT_EQ(Text(r->txtState), "Build");
+        EXPECT_EQ(r->goLock->activeSelf(), !can) << r->BuildingData->RowIndex();
+        EXPECT_EQ(r->btnColorStr, "#14C819");
+        if (!can)
+            EXPECT_TRUE(Text(r->txtLock) == "Need to unlock the previous items" ||
+                        Text(r->txtLock) == "Need to unlock the facility item")
+                << Text(r->txtLock);
+    }
+    // "new" shows once per part: a buildable part's marker is on now and off on the next opening.
+    BuildingUIView* first = BuildableRow(w);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->goNew->activeSelf());
+    BuildingItemData* part = first->BuildingData;
+    w->CloseWindow();
+    game.StepSeconds(0.5);
+    w = OpenStation();
+    for (BuildingUIView* r : w->buildingUIViews)
+        if (r->BuildingData == part) EXPECT_FALSE(r->goNew->activeSelf());
+}
+
+TEST_F(ListWindows, TapOnBuildStartsThePartOnceAndTheFullQueueClosesTheWindow) {
+    SSWindow* w = OpenStation();
+    BuildingUIView* row = BuildableRow(w);
+    ASSERT_NE(row, nullptr);
+    BuildingItemData* part = row->BuildingData;
+    Tap(row->btnBuild.Get());
+    ASSERT_EQ(Buildings()->ListSchedule.size(), 1u);
+    EXPECT_EQ(Buildings()->ListSchedule[0], part);
+    // One permanent slot: the start filled it, so the window closed itself.
+    game.StepSeconds(0.5);
+    EXPECT_FALSE(w->hasOpen);
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u) << "a second tap on the way out queues nothing";
+
+    // Reopened, the part's row reads as under construction and cannot be tapped again.
+    w = OpenStation();
+    for (BuildingUIView* r : w->buildingUIViews)
+        if (r->BuildingData == part) {
+            EXPECT_NE(Text(r->txtState), "Build");
+            EXPECT_EQ(r->btnColorStr, "#457BFF");
+            EXPECT_FALSE(r->btnBuild->interactable());
+            r->OnBtnBuildClick();
+            r->OnBtnBuildClick();
+        }
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u);
+    EXPECT_EQ(game.CountLog("is queued already; tap ignored"), 2);
+    // The queue panel shows the part in slot 0 with the permanent text, locks on the other slots.
+    ASSERT_EQ(w->schedule->viewList.size(), 4u);
+    auto* slot0 = static_cast<BuildingScheduleView*>(w->schedule->viewList[0].get());
+    EXPECT_EQ(slot0->curData, part);
+    EXPECT_TRUE(slot0->imgIcon->gameObject().activeSelf());
+    EXPECT_EQ(Text(slot0->txtContinued), "Permanent");
+    EXPECT_TRUE(w->schedule->viewList[1]->transLock->activeSelf());
+    EXPECT_TRUE(w->schedule->viewList[1]->btnAdd->gameObject().activeSelf());
+}
+
+TEST_F(ListWindows, FullQueueOffersASlotVideoAndFourQueuedShowQueueMax) {
+    OpenStationBuildings();
+    ASSERT_GE(BuildableParts(), 4);
+    SSWindow* w = OpenStation();
+    Tap(BuildableRow(w)->btnBuild.Get());
+    w = OpenStation();
+    ASSERT_TRUE(w->hasOpen);
+    BuildingUIView* next = BuildableRow(w);
+    ASSERT_NE(next, nullptr);
+    BuildingItemData* part = next->BuildingData;
+    next->OnBtnBuildClick();
+    ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kSchedule}));
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u) << "nothing queued before the reward";
+    ASSERT_TRUE(granted);
+    granted();
+    game.Step();
+    EXPECT_EQ(Buildings()->GetQueueInfoNum(), 1);
+    ASSERT_EQ(Buildings()->ListSchedule.size(), 2u);
+    EXPECT_EQ(Buildings()->ListSchedule[1], part);
+    // The opened slot counts down on the panel: 300 s, minus what has passed.
+    auto* slot1 = w->schedule->viewList[1].get();
+    EXPECT_TRUE(slot1->txtContinued->gameObject().activeSelf());
+    game.StepSeconds(5.0);
+    EXPECT_EQ(Text(slot1->txtContinued).substr(0, 3), "04:");
+
+    // With four queued, a further tap only tips "Queue Max".
+    for (int i = 0; i < 2; ++i) {
+        Buildings()->AddScheduleQueue();
+        BuildingUIView* r = BuildableRow(w);
+        ASSERT_NE(r, nullptr);
+        r->OnBtnBuildClick();
+    }
+    ASSERT_EQ(Buildings()->ListSchedule.size(), 4u);
+    Buildings()->AddScheduleQueue();
+    size_t offered = offers.size();
+    BuildingUIView* spare = nullptr;
+    for (BuildingUIView* r : w->buildingUIViews)
+        if (!Buildings()->IsInSchedule(r->BuildingData)) spare = r;
+    ASSERT_NE(spare, nullptr);
+    spare->OnBtnBuildClick();
+    EXPECT_EQ(tips, (std::vector<std::string>{"Queue Max"}));
+    EXPECT_EQ(offers.size(), offered);
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 4u);
+}
+
+TEST_F(ListWindows, ARowWhosePartWasFinishedMeanwhileQueuesNothing) {
+    OpenStationBuildings();
+    SSWindow* w = OpenStation();
+    BuildingUIView* row = BuildableRow(w);
+    ASSERT_NE(row, nullptr);
+    // Finished behind the window's back (the developer panel, another device's save, ...).
+    row->BuildingData->BuildAll();
+    game.ClearLogs();
+    row->OnBtnBuildClick();
+    EXPECT_TRUE(Buildings()->ListSchedule.empty());
+
+    // A video granted for a part that can no longer be built keeps the slot and queues nothing.
+    Tap(BuildableRow(w)->btnBuild.Get());
+    w = OpenStation();
+    BuildingUIView* other = BuildableRow(w);
+    ASSERT_NE(other, nullptr);
+    BuildingItemData* part = other->BuildingData;
+    other->OnBtnBuildClick();
+    ASSERT_TRUE(granted);
+    part->BuildAll();
+    granted();
+    EXPECT_EQ(Buildings()->GetQueueInfoNum(), 1);
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u);
+    EXPECT_GT(game.CountLog("cannot be queued now"), 0);
+}
+
+TEST_F(ListWindows, FacilityRowsSortBuildableFirstThenLevelThenIndexAndShowTheirCosts) {
+    // Give the facilities different levels so every key of the order matters.
+    auto& list = Facilities()->FacilityDataList;
+    ASSERT_GE(list.size(), 3u);
+    list[1]->SetLevel(2);
+    FacilityWindow* w = OpenFacilities();
+    ASSERT_NE(w, nullptr);
+    std::vector<FacilityData*> shown;
+    for (auto& r : w->itemProxyList)
+        if (r->FacilityData) shown.push_back(r->FacilityData);
+    ASSERT_EQ(shown.size(), list.size());
+    for (size_t i = 1; i < shown.size(); ++i) {
+        FacilityData *a = shown[i - 1], *b = shown[i];
+        bool ordered = a->IsCanBuild() != b->IsCanBuild() ? a->IsCanBuild()
+                       : a->Level() != b->Level()         ? a->Level() < b->Level()
+                                                          : a->RefData->Index < b->RefData->Index;
+        EXPECT_TRUE(ordered) << a->RefData->Tittle << " before " << b->RefData->Tittle;
+    }
+    // Sibling order is the display order.
+    for (size_t i = 1; i < w->itemProxyList.size(); ++i)
+        EXPECT_LT(w->itemProxyList[i - 1]->Trans->GetSiblingIndex(),
+                  w->itemProxyList[i]->Trans->GetSiblingIndex());
+    for (auto& r : w->itemProxyList) {
+        FacilityData* f = r->FacilityData;
+        size_t costs = f->GetBuildItem()->BuildCurrencyTypeList.size();
+        for (size_t i = 0; i < r->matUIViews.size(); ++i)
+            EXPECT_EQ(r->matUIViews[i]->gameObject->activeSelf(), i < costs) << f->RefData->Tittle;
+        EXPECT_EQ(Text(r->txtState), f->Level() == 0 ? "Build" : "Upgrade");
+        EXPECT_EQ(r->txtLv->gameObject().activeSelf(), f->Level() > 0);
+        if (f->Level() == 2) EXPECT_EQ(Text(r->txtLv), "Lv2");
+        if (!r->goLock->activeSelf()) continue;
+        if (!f->IsMaxLevel() && f->IsPreBuildUnLock() && f->RefData->Index == 1)
+            EXPECT_EQ(Text(r->txtLock), "Finish all Lv" + std::to_string(f->Level()) + " items");
+    }
+}
+
+TEST_F(ListWindows, FacilityTapStartsTheLevelAndADoubleTapQueuesItOnce) {
+    FinishCloister();
+    FacilityWindow* w = OpenFacilities();
+    FacilityUIView* row = nullptr;
+    for (auto& r : w->itemProxyList)
+        if (r->FacilityData && r->FacilityData->IsCanBuild()) row = r.get();
+    ASSERT_NE(row, nullptr);
+    FacilityData* f = row->FacilityData;
+    row->OnBtnBuildClick();
+    row->OnBtnBuildClick();
+    ASSERT_EQ(Facilities()->ListSchedule.size(), 1u);
+    EXPECT_EQ(Facilities()->ListSchedule[0], f);
+    game.Step();
+    EXPECT_EQ(row->btnColorStr, "#457BFF");
+}
+
+TEST_F(ListWindows, MoreHintsPointAtBuildableRowsOutOfSight) {
+    OpenStationBuildings();
+    SSWindow* w = OpenStation();
+    ASSERT_TRUE(w->hasOpen);
+    game.StepSeconds(0.4);
+    // At the top: the buildable frames of the later buildings wait below the fold.
+    bool below = false;
+    for (BuildingUIView* r : w->buildingUIViews)
+        below |= r->scrollInState == ScrollInState::Down && Buildings()->IsCanBuild(r->BuildingData);
+    EXPECT_EQ(w->transMoreDown->activeSelf(), below);
+    EXPECT_FALSE(w->transMoreUp->activeSelf());
+    // Scrolled to the end: the Cloister's buildable equipment is above.
+    w->scrollRect->SetVerticalNormalizedPosition(0.0f);
+    w->scrollRect->StopMovement();
+    engine::ui::UpdateCanvases();
+    w->RefreshUpDown();
+    bool above = false;
+    for (BuildingUIView* r : w->buildingUIViews)
+        above |= r->scrollInState == ScrollInState::Up && Buildings()->IsCanBuild(r->BuildingData);
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(w->transMoreUp->activeSelf());
+}

@@ -1,0 +1,138 @@
+// The build overlay above the current build and the queue slots' countdown texts, driven through the
+// model as the world views drive them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/msg/Send.h"
+#include "model/builditem/BuildItemData.h"
+#include "model/facility/FacilityData.h"
+#include "windows/BuildUIPresenter.h"
+#include "windows/ScheduleView.h"
+#include "windows/WindowsGameFixture.h"
+
+namespace {
+
+// Stands in for a building view: follows the messages the world views turn into overlay calls.
+class OverlayOwner {
+public:
+    BuildUIPresenter ui;
+    int checkBuildEnds = 0;
+    OverlayOwner() {
+        Send::RegisterMsg(SendType::BuildCurrencyChange, BroadcastCallBack(this, &OverlayOwner::OnCurrency));
+        Send::RegisterMsg(SendType::CheckBuildEnd, BroadcastCallBack(this, &OverlayOwner::OnEnd));
+    }
+    ~OverlayOwner() {
+        if (!Send::HasInstance()) return;
+        Send::UnregisterMsg(SendType::BuildCurrencyChange,
+                            BroadcastCallBack(this, &OverlayOwner::OnCurrency));
+        Send::UnregisterMsg(SendType::CheckBuildEnd, BroadcastCallBack(this, &OverlayOwner::OnEnd));
+    }
+    void OnCurrency(const MsgArgs&) { ui.RefreshCurrency(); }
+    void OnEnd(const MsgArgs&) { ++checkBuildEnds; }
+};
+
+BuildUIPresenter::Anchor At(engine::Vec3 p) {
+    return {[p] { return p; }, [p] { return p + engine::Vec3(0, 1, 0); }};
+}
+
+}  // namespace
+
+TEST_F(WindowsGame, OverlayCountsUpAsMaterialsAreCreditedThenHandsItsPanelBack) {
+    BuildingItemData* part = nullptr;
+    for (BuildingItemData* p : Buildings()->BuildingItemDataList)
+        if (p->IsCanBuild()) part = p;
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->StartBuild());
+    ASSERT_NE(World()->GetBuildData(), nullptr);
+    BuildItemData* item = part->BuildItemData.get();
+    ASSERT_EQ(item->State(), BuildingState::Building);
+
+    OverlayOwner owner;
+    owner.ui.SetData(item, At({1, 2, 3}));
+    ASSERT_TRUE(owner.ui.IsShown());
+    BuildUIView* view = owner.ui.buildUIView.Get();
+    EXPECT_EQ(view->transform().position(), engine::Vec3(1, 2, 3));
+    EXPECT_TRUE(view->contentGO->activeSelf());
+    EXPECT_FALSE(view->scheduleGO->activeSelf());
+    size_t mats = 0;
+    for (EnumCurrencyType t : item->BuildCurrencyTypeList) mats += t != EnumCurrencyType::None;
+    size_t shownRows = 0;
+    for (auto& r : view->itemProxyList) shownRows += r->ItemGO->activeSelf();
+    EXPECT_EQ(shownRows, mats);
+    ResItem* row = view->itemProxyList[0].get();
+    EnumCurrencyType type = row->CurrencyType;
+    BuildCurrencyData* need = item->GetCurrencyData(type);
+    ASSERT_NE(need, nullptr);
+    EXPECT_EQ(row->txtDes->text(), "0/" + std::to_string(need->CostCount));
+    EXPECT_EQ(row->imgIcon->spritePath(), "Atlas/UI/Material_w1/" + EnumName(type));
+
+    // Two units land: the row and the fill follow (the fill eases in over 0.1 s).
+    need->AddTaskCount(2);
+    item->AddCurrency(type, 2, {});
+    EXPECT_EQ(row->txtDes->text(), "2/" + std::to_string(need->CostCount));
+    game.StepSeconds(0.3);
+    EXPECT_NEAR(view->imgFill->fillAmount(), item->GetProgress(), 1e-4);
+    EXPECT_GT(view->imgFill->fillAmount(), 0.0f);
+
+    // The timer face, then hidden: the panel goes back to the pool with its timer bar at 0.
+    owner.ui.ShowBuildUI();
+    EXPECT_FALSE(view->contentGO->activeSelf());
+    EXPECT_TRUE(view->scheduleGO->activeSelf());
+    EXPECT_EQ(view->transform().position(), engine::Vec3(1, 3, 3));
+    engine::GameObject* panel = &view->gameObject();
+    owner.ui.ClearData();
+    EXPECT_FALSE(owner.ui.IsShown());
+    EXPECT_FLOAT_EQ(view->imgBuildFill->fillAmount(), 0.0f);
+
+    // Another build takes the same pooled panel and its rows.
+    OverlayOwner other;
+    other.ui.SetData(item, At({0, 0, 0}));
+    ASSERT_TRUE(other.ui.IsShown());
+    EXPECT_EQ(&other.ui.buildUIView->gameObject(), panel);
+}
+
+TEST_F(WindowsGame, OverlayIsNotShownForAnotherKindThanTheCurrentTargetAndBoostFinishesTheBuild) {
+    FinishCloister();
+    BuildingItemData* part = nullptr;
+    for (BuildingItemData* p : Buildings()->BuildingItemDataList)
+        if (p->IsCanBuild()) part = p;
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->StartBuild());
+    ASSERT_NE(World()->GetBuildData(), nullptr);
+    // A facility set to Building by hand while the target is a building part: no panel.
+    FacilityData* fac = nullptr;
+    for (FacilityData* f : Facilities()->FacilityDataList)
+        if (f->IsCanBuild()) fac = f;
+    if (fac && World()->GetBuildData()->BuildType == BuildType::Building) {
+        fac->GetBuildItem()->SetState(BuildingState::Building);
+        OverlayOwner facOwner;
+        facOwner.ui.SetData(fac->GetBuildItem(), At({0, 0, 0}));
+        EXPECT_FALSE(facOwner.ui.IsShown());
+        fac->GetBuildItem()->SetState(BuildingState::Lock);
+    }
+
+    OverlayOwner owner;
+    owner.ui.SetData(part->BuildItemData.get(), At({0, 0, 0}));
+    ASSERT_TRUE(owner.ui.IsShown());
+    BuildUIView* view = owner.ui.buildUIView.Get();
+    view->OnBtnBoostClick();
+    ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kCompleteBuild}));
+    granted();
+    EXPECT_EQ(part->BuildItemData->State(), BuildingState::BuildOver);
+    EXPECT_EQ(owner.checkBuildEnds, 2) << "once from the completion, once from the boost";
+    // A second grant for the same, now finished build does nothing more.
+    granted();
+    EXPECT_EQ(owner.checkBuildEnds, 2);
+}
+
+TEST(ScheduleViewText, CountdownReadsMinutesAndSeconds) {
+    struct Case {
+        float left;
+        const char* text;
+    } cases[] = {{125.0f, "02:05"}, {59.5f, "00:59"}, {3600.0f, "60:00"},
+                 {0.0f, "00:00"},   {-3.0f, "00:00"}, {std::numeric_limits<float>::quiet_NaN(), "00:00"}};
+    for (const Case& c : cases) EXPECT_EQ(ScheduleView::FormatLeft(c.left), c.text) << c.left;
+}

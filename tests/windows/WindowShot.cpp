@@ -1,0 +1,41 @@
+// window_shot: the game drawn with one of its windows open, written as PNG, for looking at a window
+// before the game shows it.
+//     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N]
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ShotGame.h"
+#include "framework/window/WindowMgr.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n");
+        return 2;
+    }
+    std::string out = argv[1], lang = "en", open;
+    int w = 540, h = 960, frames = 60;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--lang"))
+            lang = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--size"))
+            std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+        else if (!std::strcmp(argv[i], "--open"))
+            open = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames"))
+            frames = std::atoi(argv[i + 1]);
+    }
+    ShotGame shot;
+    std::string error;
+    if (!shot.Open(w, h, lang, error)) {
+        std::fprintf(stderr, "window_shot: %s\n", error.c_str());
+        return 2;
+    }
+    if (!shot.StepUntilReady()) return 1;
+    shot.Step(60);
+    if (!open.empty()) WindowMgr::Instance().OpenWindow(open);
+    shot.Step(frames);
+    return shot.WritePng(out, shot.Render()) ? 0 : 1;
+}

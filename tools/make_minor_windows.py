@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""Writes the prefabs of the small windows (satellite, tip, next world and its mask, new worker,
+settings, language, rating, sidebar), the guide window, the developer panel and their list templates.
+Same palette, sizes and node format as tools/UI_STYLE.md; the shared sprites ("UI/Common", "UI/Guide")
+and the tutorial's pointing markers come with tools/make_ui.py. Deterministic; --check compares instead of writing
+(exit 1 on any difference); --assets DIR writes under another assets folder."""
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Palette and text sizes (tools/UI_STYLE.md).
+VOID = "#050814"
+PANEL_LIGHT = "#16244A"
+TEXT = "#EEF4FF"
+TEXT_DIM = "#A9B8D9"
+CYAN = "#2EC8FF"
+AMBER = "#FFB938"
+LOCKED = "#6B7690"
+WHITE = "#FFFFFF"
+TITLE, BODY, SMALL, BUTTON, NUMBER = 40, 26, 24, 28, 30
+MATERIAL = {"Alloy": "#5B8FD6", "Chip": "#3CCB6A", "EnergyBar": "#FFB030"}
+
+UI_LAYER = 5
+ANCHORS = {
+    "TopLeft": (0, 1), "Top": (0.5, 1), "TopRight": (1, 1),
+    "Left": (0, 0.5), "Center": (0.5, 0.5), "Right": (1, 0.5),
+    "BottomLeft": (0, 0), "Bottom": (0.5, 0), "BottomRight": (1, 0),
+}
+COMMON = "UI/Common/"
+BORDERS = {"Panel": 32, "PanelTitle": [28, 8, 28, 28], "Row": 28, "Button": 36, "ButtonShadow": 36,
+           "IconFrame": 40, "BarTrack": 16, "BarFill": 16}
+
+
+def _num(v):
+    if isinstance(v, float) and v.is_integer():
+        return int(v)
+    if isinstance(v, float):
+        return round(v, 4)
+    return v
+
+
+def _vec(v):
+    return [_num(float(c)) for c in v]
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    c = {"type": "RectTransform", "anchorMin": _vec(anchor_min), "anchorMax": _vec(anchor_max),
+         "anchoredPosition": _vec(pos), "sizeDelta": _vec(size)}
+    if tuple(pivot) != (0.5, 0.5):
+        c["pivot"] = _vec(pivot)
+    return c
+
+
+def stretch(l=0, b=0, r=0, t=0):
+    return rect((0, 0), (1, 1), ((l - r) / 2, (b - t) / 2), (-(l + r), -(b + t)))
+
+
+def center(w, h, x=0, y=0):
+    return rect((0.5, 0.5), (0.5, 0.5), (x, y), (w, h))
+
+
+def anchored(anchor, w, h, x=0, y=0, pivot=None):
+    a = ANCHORS[anchor]
+    return rect(a, a, (x, y), (w, h), pivot if pivot is not None else a)
+
+
+def hband(anchor_y, h, y=0, l=0, r=0, pivot_y=None):
+    py = anchor_y if pivot_y is None else pivot_y
+    return rect((0, anchor_y), (1, anchor_y), ((l - r) / 2, y), (-(l + r), h), (0.5, py))
+
+
+def node(name, rt=None, comps=None, children=None, active=True):
+    n = {"name": name, "layer": UI_LAYER}
+    if not active:
+        n["active"] = False
+    n["components"] = ([rt] if rt else []) + list(comps or [])
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def image_comp(sprite=None, color=WHITE, raycast=False, sliced=None):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = "Atlas/" + sprite
+    if sliced is not None:
+        c["imageType"] = "Sliced"
+        c["border"] = list(sliced) if isinstance(sliced, (list, tuple)) else [sliced] * 4
+    return c
+
+
+def image(name, rt, sprite=None, color=WHITE, raycast=False, children=None, active=True, comps=None):
+    sliced = None
+    if sprite and sprite.startswith(COMMON) and sprite[len(COMMON):] in BORDERS:
+        sliced = BORDERS[sprite[len(COMMON):]]
+    return node(name, rt, [image_comp(sprite, color, raycast, sliced)] + list(comps or []), children, active)
+
+
+def text(name, rt, key="", size=BODY, color=TEXT, align="MiddleCenter", fit=None, dynamic=False,
+         active=True, children=None):
+    """A static text carries a LangProxy (its key follows the language); a dynamic one is set by code."""
+    lo, hi = fit if fit else (min(20, size), size)
+    c = {"type": "Text", "text": key, "fontSize": size, "alignment": align, "color": color,
+         "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": lo,
+         "resizeTextMaxSize": hi, "verticalOverflow": "Truncate"}
+    comps = [c]
+    if not dynamic and key:
+        comps.append({"type": "LangProxy"})
+    return node(name, rt, comps, children, active)
+
+
+def button_comp():
+    return {"type": "Button", "interactable": True, "transition": "ColorTint", "pressedColor": "#C8C8C8",
+            "disabledColor": "#B4B4B4"}
+
+
+def button(name, rt, key="", color=CYAN, size=BUTTON, dynamic=False, children=None, active=True,
+           text_color=TEXT):
+    kids = [image("shadow", stretch(0, -6, 0, 6), COMMON + "ButtonShadow", "#00000070")]
+    if key or dynamic:
+        # The sprite's rounded ends and shadow take about 20 px a side: the label keeps inside the body.
+        kids.append(text("Text", stretch(26, 8, 26, 8), key, size, text_color, dynamic=dynamic, fit=(16, size)))
+    kids += list(children or [])
+    return node(name, rt, [image_comp(COMMON + "Button", color, True, BORDERS["Button"]), button_comp()],
+                kids, active)
+
+
+def close_button(name="btnClose", rt=None):
+    return node(name, rt or anchored("Right", 88, 88, -10, 0, pivot=(1, 0.5)),
+                [image_comp(COMMON + "Round", "#FFFFFF00", True), button_comp()],
+                [image("Icon", center(40, 40), COMMON + "Close", TEXT)])
+
+
+def title_bar(title_key, close=True, h=84):
+    top = [text("Title", stretch(100, 0, 100, 0), title_key, TITLE, TEXT, fit=(22, TITLE))]
+    if close:
+        top.append(close_button())
+    return image("Top", hband(1, h, 0, 0, 0, pivot_y=1), COMMON + "PanelTitle", children=top)
+
+
+def panel(name, rt, children=None):
+    """A window body; it shrinks evenly on a screen too short or narrow for it (FitInParent)."""
+    return image(name, rt, COMMON + "Panel", raycast=True, children=children, comps=[{"type": "FitInParent"}])
+
+
+def window(file_name, component, kind="Modal", anim="ScaleAndAlpha", close_anim=None, mask=True,
+           close_on_empty=False, group=0, anim_time=0.25, children=None, fields=None):
+    info = {"type": "WindowInfo", "windowType": kind, "openAnimType": anim,
+            "closeAnimType": close_anim if close_anim else anim, "animTime": anim_time,
+            "closeOnEmpty": close_on_empty, "mask": mask, "group": group}
+    comp = {"type": component}
+    comp.update(fields or {})
+    return node(file_name, stretch(), [info, comp], children)
+
+
+def nested(name, prefab, active=True):
+    n = {"name": name, "prefab": prefab}
+    if not active:
+        n["active"] = False
+    return n
+
+
+# ---- windows -------------------------------------------------------------------------------------
+
+def gold_item_window():
+    def item(name, material):
+        return text(name, rect((0.5, 0.5), (0.5, 0.5), (0, -50), (150, 56)), "", NUMBER, TEXT, dynamic=True,
+                    fit=(20, NUMBER), children=[
+                        image("Frame", center(120, 120, y=92), COMMON + "IconFrame", PANEL_LIGHT),
+                        image("imgM", center(96, 96, y=92), "UI/Material_w1/" + material)])
+    row = {"type": "HorizontalLayoutGroup", "spacing": 36, "childAlignment": "MiddleCenter",
+           "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
+           "childForceExpandHeight": False, "padding": {"left": -100, "right": 0, "top": 0, "bottom": 0}}
+    root = panel("Root", center(640, 600), children=[
+        image("Glow", center(420, 420, y=190), COMMON + "Glow", "#FFB93855"),
+        image("title", hband(1, 84, 0, 0, 0, pivot_y=1), COMMON + "PanelTitle", children=[
+            text("txtTitle", stretch(40, 0, 40, 0), "Abandoned Satellite", TITLE, TEXT, fit=(22, TITLE))]),
+        text("txtTip", hband(1, 90, -110, 50, 50, pivot_y=1), "Salvage its cargo for your station.", BODY,
+             TEXT_DIM, fit=(20, BODY)),
+        # Centred between the three-item (-100) and two-item (-17) offsets the window sets.
+        node("Item", rect((0, 0.5), (1, 0.5), (29, -40), (-80, 240)), [row], [
+            item("txtCount (1)", "Alloy"), item("txtCount", "Chip"), item("txtCount (2)", "EnergyBar")]),
+        button("btnOK", anchored("Bottom", 300, 96, 0, 48), "Collect", AMBER, text_color=VOID),
+    ])
+    return window("Win_GoldItemWindow", "GoldItemWindow", children=[root])
+
+
+def tip_window():
+    root = node("Root", anchored("Center", 620, 120, 0, 300), children=[
+        node("btnClose", stretch(), [image_comp(None, "#00000000", True), button_comp()]),
+        image("imgBG", stretch(), COMMON + "Panel", children=[
+            text("txtTitle", stretch(30, 10, 30, 10), "", BODY, TEXT, dynamic=True, fit=(20, BODY))]),
+    ])
+    return window("Win_ZoMsgTipWindow", "ZoMsgTipWindow", kind="Tips", anim="ScaleAndAlpha", close_anim="Alpha",
+                  mask=False, anim_time=0.2, children=[root])
+
+
+def new_world_window():
+    bg = panel("BG", center(640, 640), children=[
+        title_bar("Next World"),
+        image("Glow", center(360, 360, y=70), COMMON + "Glow", "#2EC8FF66"),
+        image("Planet", center(200, 200, y=70), COMMON + "Planet", WHITE),
+        text("txtDesc", hband(0, 110, 170, 50, 50, pivot_y=0), "The station is complete! Travel to the next world?",
+             BODY, TEXT_DIM, fit=(20, BODY)),
+        button("button", anchored("Bottom", 300, 96, 0, 48), "Go", CYAN, text_color=VOID),
+    ])
+    return window("Win_NewWorldWindow", "NewWorldWindow", children=[bg])
+
+
+def world_mask_window():
+    def shutter(name, top):
+        pivot_y = 1 if top else 0
+        return image(name, rect((0, 0.5 if top else 0), (1, 1 if top else 0.5), (0, 0), (0, 0), (0.5, pivot_y)),
+                     None, VOID, raycast=True, children=[
+                         image("Edge", hband(0 if top else 1, 6, 0, 0, 0, pivot_y=0 if top else 1), None, CYAN)])
+
+    grow = [[0, 1, 0, 1], [0.6, 1, 1, 1]]
+    shrink = [[0, 1, 1, 1], [0.6, 1, 0, 1]]
+    animator = {
+        "type": "Animator", "defaultState": "Hidden",
+        "parameters": {"Close": "trigger", "Open": "trigger"},
+        "clips": [
+            {"name": "Hidden", "length": 0.1, "loop": False, "tracks": [
+                {"path": "Top", "property": "scale", "keys": [[0, 1, 0, 1]]},
+                {"path": "Bottom", "property": "scale", "keys": [[0, 1, 0, 1]]}]},
+            {"name": "worldMaskUI_appear", "length": 0.6, "loop": False, "tracks": [
+                {"path": "Top", "property": "scale", "keys": grow},
+                {"path": "Bottom", "property": "scale", "keys": grow}]},
+            {"name": "worldMaskUI_disappear", "length": 0.6, "loop": False, "tracks": [
+                {"path": "Top", "property": "scale", "keys": shrink},
+                {"path": "Bottom", "property": "scale", "keys": shrink}]},
+        ],
+        "transitions": [
+            {"from": "Any", "to": "worldMaskUI_appear", "conditions": [{"param": "Close"}]},
+            {"from": "Any", "to": "worldMaskUI_disappear", "conditions": [{"param": "Open"}]},
+        ],
+    }
+    root = node("Root", stretch(), children=[
+        node("worldMask", stretch(), [animator], [shutter("Top", True), shutter("Bottom", False)])])
+    # Its own group: the world switch behind it closes group 0, the curtain must stay.
+    return window("Win_WorldMaskWindow", "WorldMaskWindow", kind="System", anim="None", mask=False, group=9,
+                  children=[root])
+
+
+def reveal_window():
+    root = panel("Root", center(620, 620), children=[
+        title_bar("New Worker", close=False),
+        image("Glow", center(360, 360, y=60), COMMON + "Glow", "#2EC8FF66"),
+        image("Worker", center(180, 180, y=60), COMMON + "Station", WHITE),
+        text("txtDesc", hband(0, 100, 160, 50, 50, pivot_y=0), "A new worker has arrived through the portal!", BODY,
+             TEXT_DIM, fit=(20, BODY)),
+        button("btnClose", anchored("Bottom", 280, 96, 0, 44), "OK", CYAN, text_color=VOID),
+    ])
+    return window("Win_RevealWindow", "RevealWindow", children=[root])
+
+
+def switch(name, rt):
+    return node(name, rt, [image_comp(None, "#00000000", True), button_comp()], [
+        image("Off", stretch(), COMMON + "Button", LOCKED, children=[
+            image("Knob", anchored("Left", 56, 56, 8, 0), COMMON + "Round", TEXT)]),
+        image("On", stretch(), COMMON + "Button", CYAN, children=[
+            image("Knob", anchored("Right", 56, 56, -8, 0), COMMON + "Round", WHITE)]),
+    ])
+
+
+def settings_window():
+    # An authored control opens the language choice.
+    lang_button = button("btnLanguage", anchored("Bottom", 360, 96, 0, 44), "Language", PANEL_LIGHT)
+    lang_button["components"].append({"type": "OpenWindowProxy", "window": "LanguageWindow"})
+    root = panel("Root", center(620, 420), children=[
+        title_bar("Settings"),
+        image("Music", hband(1, 110, -120, 40, 40, pivot_y=1), COMMON + "Row", PANEL_LIGHT, children=[
+            text("Label", rect((0, 0), (1, 1), (-70, 0), (-180, 0)), "Music", BUTTON, TEXT, align="MiddleLeft",
+                 fit=(20, BUTTON)),
+            switch("btnMusic", anchored("Right", 130, 72, -24, 0))]),
+        lang_button,
+    ])
+    fields = {"mBtnClose": "Root/Top/btnClose", "mBtnMusic": "Root/Music/btnMusic",
+              "mImgMusicOn": "Root/Music/btnMusic/On", "mImgMusicOff": "Root/Music/btnMusic/Off"}
+    return window("Win_SettingsWindow", "SettingsWindow", close_on_empty=True, children=[root], fields=fields)
+
+
+def language_button():
+    return button("Button", rect((0, 1), (0, 1), (0, 0), (270, 84), (0, 1)), "", PANEL_LIGHT, BUTTON,
+                  dynamic=True)
+
+
+def language_window():
+    grid = {"type": "GridLayoutGroup", "cellSize": [270, 84], "spacing": [20, 16], "startCorner": "UpperLeft",
+            "startAxis": "Horizontal", "childAlignment": "UpperCenter", "constraint": "FixedColumnCount",
+            "constraintCount": 2, "padding": {"left": 0, "right": 0, "top": 12, "bottom": 12}}
+    bg = panel("BG", center(640, 940), children=[
+        title_bar("Language"),
+        node("Bg", stretch(24, 24, 24, 108), children=[
+            node("Layout", stretch(), [grid], [nested("Button", "UI/Prefab/LanguageButton", active=False)])]),
+    ])
+    return window("Win_LanguageWindow", "LanguageWindow", close_on_empty=True,
+                  children=[node("Root", stretch(), children=[bg])])
+
+
+def rate_window():
+    root = panel("Root", center(620, 480), children=[
+        title_bar("Rate Us", close=False),
+        text("txtDesc", center(540, 150, y=20), "Do you enjoy building your station?", BODY, TEXT_DIM,
+             fit=(20, BODY)),
+        node("Manager", stretch(), children=[
+            button("btnYes", anchored("Bottom", 240, 96, -135, 44), "Yes", CYAN, text_color=VOID),
+            button("btnNo", anchored("Bottom", 240, 96, 135, 44), "No", LOCKED)]),
+    ])
+    return window("Win_RateWindow", "RateWindow", children=[root])
+
+
+def sidebar_window():
+    root = panel("Root", center(600, 360), children=[
+        title_bar("Free"),
+        image("Glow", center(240, 240, y=-40), COMMON + "Glow", "#FFB93855"),
+        image("Icon", center(120, 120, y=-40), COMMON + "Video", AMBER),
+    ])
+    return window("Win_SidebarRewardWindow", "SidebarRewardWindow", close_on_empty=True, children=[root])
+
+
+def guide_window():
+    def talk(name, end):
+        kids = [text("txtTitle", hband(1, 56, -16, 36, 36, pivot_y=1), "", BUTTON, CYAN, align="MiddleLeft",
+                     dynamic=True, fit=(20, BUTTON)),
+                text("txtDesc", stretch(36, 60 if end else 24, 36, 76), "", BODY, TEXT, align="UpperLeft",
+                     dynamic=True, fit=(20, BODY))]
+        if end:
+            kids.append(text("txtEnd", hband(0, 44, 16, 36, 36, pivot_y=0), "", SMALL, TEXT_DIM,
+                             align="MiddleRight", dynamic=True, fit=(18, SMALL)))
+        return node(name, stretch(), active=False, children=[
+            image("Hint_bg", hband(0, 300, 170, 30, 30, pivot_y=0), COMMON + "Panel", raycast=True, children=kids)])
+
+    func = node("Hint03", stretch(), active=False, children=[
+        image("Hint_bg", hband(0, 220, 170, 30, 30, pivot_y=0), COMMON + "Panel", raycast=True),
+        button("BtnOk", anchored("Bottom", 240, 90, 0, 200), "OK", CYAN, text_color=VOID)])
+    root = node("Root", stretch(), children=[node("Hints", stretch(), children=[
+        talk("Hint01", False), talk("Hint02", True), func])])
+    return window("Win_GuideWindow", "GuideWindow", kind="Tips", anim="Alpha", mask=False, children=[root])
+
+
+def cheating_entry():
+    return button("Button", rect((0, 1), (1, 1), (0, 0), (0, 76), (0.5, 1)), "", PANEL_LIGHT, 26, dynamic=True)
+
+
+def cheating_window():
+    column = {"type": "VerticalLayoutGroup", "spacing": 12, "childAlignment": "UpperCenter",
+              "childControlWidth": True, "childControlHeight": False, "childForceExpandWidth": True,
+              "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
+    root = panel("Root", center(600, 1040), children=[
+        image("Top", hband(1, 84, 0, 0, 0, pivot_y=1), COMMON + "PanelTitle", children=[
+            text("Title", stretch(40, 0, 40, 0), "Developer", TITLE, AMBER, dynamic=True, fit=(22, TITLE))]),
+        node("Cheating", stretch(30, 140, 30, 108), [column], [nested("Button", "UI/Prefab/CheatingEntry")]),
+        button("Button", anchored("Bottom", 280, 90, 0, 30), "Close", LOCKED),
+    ])
+    return window("Win_CheatingWindow", "CheatingWindow", children=[root])
+
+
+def outputs():
+    prefabs = {
+        "UI/Win_GoldItemWindow": gold_item_window(),
+        "UI/Win_ZoMsgTipWindow": tip_window(),
+        "UI/Win_NewWorldWindow": new_world_window(),
+        "UI/Win_WorldMaskWindow": world_mask_window(),
+        "UI/Win_RevealWindow": reveal_window(),
+        "UI/Win_SettingsWindow": settings_window(),
+        "UI/Win_LanguageWindow": language_window(),
+        "UI/Win_RateWindow": rate_window(),
+        "UI/Win_SidebarRewardWindow": sidebar_window(),
+        "UI/Win_GuideWindow": guide_window(),
+        "UI/Win_CheatingWindow": cheating_window(),
+        "UI/Prefab/LanguageButton": language_button(),
+        "UI/Prefab/CheatingEntry": cheating_entry(),
+    }
+    return {path + ".prefab.json": (json.dumps(n, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
+            for path, n in prefabs.items()}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--check", action="store_true", help="compare, write nothing")
+    ap.add_argument("--assets", default=os.path.join(os.path.dirname(HERE), "assets"))
+    a = ap.parse_args()
+    bad = []
+    files = outputs()
+    for rel, data in sorted(files.items()):
+        path = os.path.join(a.assets, rel)
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old == data:
+            continue
+        if a.check:
+            bad.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    if a.check:
+        if bad:
+            print("make_minor_windows: %d file(s) differ, run tools/make_minor_windows.py:" % len(bad))
+            for rel in bad:
+                print("  " + rel)
+            return 1
+        print("make_minor_windows: %d files up to date" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

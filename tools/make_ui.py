@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the interface art and window prefabs: every module tools/uigen/sprites/*.py (sprites()) and
+tools/uigen/windows/*.py (prefabs(), optionally sprites()). Deterministic. Run from anywhere;
+--check compares with the committed files instead of writing (exit 1 on any difference);
+--assets DIR writes under another assets folder. See tools/UI_STYLE.md."""
+import argparse
+import glob
+import importlib
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+
+def modules(kind):
+    for path in sorted(glob.glob(os.path.join(HERE, "uigen", kind, "*.py"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        if name.startswith("_"):
+            continue
+        yield importlib.import_module("uigen.%s.%s" % (kind, name))
+
+
+def outputs():
+    """{relative file: bytes} for everything the generator owns."""
+    files = {}
+
+    def add(rel, data, origin):
+        if rel in files:
+            raise SystemExit("make_ui: %s is made twice (again by %s)" % (rel, origin))
+        files[rel] = data
+
+    for kind in ("sprites", "windows"):
+        for mod in modules(kind):
+            if hasattr(mod, "sprites"):
+                for path, sprite in mod.sprites().items():
+                    add(path + ".png", sprite.render(), mod.__name__)
+            if hasattr(mod, "prefabs"):
+                for path, node in mod.prefabs().items():
+                    text = json.dumps(node, indent=1, ensure_ascii=False) + "\n"
+                    add(path + ".prefab.json", text.encode("utf-8"), mod.__name__)
+    return files
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--check", action="store_true", help="compare, write nothing")
+    ap.add_argument("--assets", default=os.path.join(os.path.dirname(HERE), "assets"))
+    a = ap.parse_args()
+    files = outputs()
+    bad = []
+    for rel, data in sorted(files.items()):
+        path = os.path.join(a.assets, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old == data:
+            continue
+        if a.check:
+            bad.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    if a.check:
+        if bad:
+            print("make_ui: %d file(s) differ from the generator, run tools/make_ui.py:" % len(bad))
+            for rel in bad:
+                print("  " + rel)
+            return 1
+        print("make_ui: %d files up to date" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,49 @@
+"""The main window (HUD): world progress with the next world's emblem, settings, the reward-offer panel,
+the satellite, and the station / facility / next-world buttons; a touch area under everything."""
+from uigen import style as S
+from uigen import ui
+
+
+def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True, glyph_color=S.CYAN):
+    return ui.icon_button(name, ui.anchored("Bottom", size, size, x, 64, pivot=(0.5, 0)), glyph, color,
+                          glyph_color, key=key, active=active, children=[ui.badge("New")])
+
+
+def prefabs():
+    progress = ui.image("World Progress", ui.anchored("Top", 540, 124, 14, -28, pivot=(0.5, 1)),
+                        ui.common("Panel"), children=[
+        ui.text("Label", ui.rect((0, 1), (1, 1), (-50, -10), (-140, 40), (0.5, 1)), "World Progress", S.SMALL,
+                S.TEXT_DIM, align="MiddleLeft", fit=(16, S.SMALL)),
+        ui.image("Track", ui.rect((0, 0), (1, 0), (-62, 22), (-164, 40), (0.5, 0)), ui.common("BarTrack")),
+        ui.image("Image", ui.rect((0, 0), (1, 0), (-62, 26), (-172, 32), (0.5, 0)), ui.common("BarFill"), S.CYAN,
+                 filled="Horizontal", fill_amount=0),
+        ui.text("Text", ui.rect((0, 0), (1, 0), (-62, 66), (-164, 40), (0.5, 0)), "0%", S.NUMBER, S.TEXT,
+                align="MiddleRight", dynamic=True, fit=(18, S.NUMBER)),
+        ui.node("Wold", ui.anchored("Right", 112, 112, -10, 0, pivot=(1, 0.5)),
+                [ui.image_comp("UI/Space/Space_2", S.WHITE, True), ui.button_comp()],
+                [ui.image("Ring", ui.stretch(-6, -6, -6, -6), ui.common("Glow"), S.with_alpha(S.WHITE, 0.6))]),
+    ])
+    satellite = ui.node("GoldItem", ui.anchored("Right", 150, 190, -16, 230, pivot=(1, 0.5)), children=[
+        ui.icon_button("GoldItem", ui.anchored("Top", 128, 128, 0, -4, pivot=(0.5, 1)), "Satellite", S.AMBER,
+                       S.PANEL, key="Free", active=False, glyph_size=0.7),
+    ])
+    buttons = ui.node("Button", ui.hband(0, 260, 0, 0, 0, pivot_y=0), children=[
+        _hud_button("BtnCar", "Station", "Space Station", -200),
+        _hud_button("BtnFac", "Factory", "Facilities", 200),
+        ui.icon_button("BtnMap", ui.anchored("Bottom", 150, 150, 0, 64, pivot=(0.5, 0)), "Planet", S.AMBER,
+                       S.PANEL, key="Next World", active=False),
+        ui.icon_button("BtnShop", ui.anchored("BottomRight", 96, 96, -16, 64, pivot=(1, 0)), "Plus", active=False),
+    ])
+    root = ui.node("Root", ui.stretch(), children=[
+        ui.node("imgCtrl", ui.stretch(), [ui.image_comp(None, "#00000000", True),
+                                          {"type": "EventTrigger", "entries": ["PointerDown", "PointerUp", "Drag"]}]),
+        progress,
+        ui.icon_button("Setting", ui.anchored("TopLeft", 96, 96, 18, -40, pivot=(0, 1)), "Gear", S.PANEL_LIGHT,
+                       S.TEXT),
+        ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5))),
+        satellite,
+        buttons,
+    ])
+    win = ui.window("Win_MainWindow", "MainWindow", kind="Normal", anim="Alpha", close_anim="None",
+                    anim_time=0.3, children=[root])
+    return {"UI/Win_MainWindow": win}

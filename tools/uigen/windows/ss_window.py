@@ -1,0 +1,60 @@
+"""The station window: the building queue and the list of building parts under their buildings."""
+from uigen import parts
+from uigen import style as S
+from uigen import ui
+
+TOP = 84          # title bar
+QUEUE = 160       # queue panel
+PANEL_MARGIN = (18, 16, 18, 162)  # left, bottom, right, top: the world progress stays in sight above
+LIST_TOP = PANEL_MARGIN[3] + TOP + QUEUE + 8
+
+
+def part_row():
+    btn_rt = ui.anchored("Right", 184, 92, -18, 0, pivot=(1, 0.5))
+    return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), ui.common("Row"),
+                    active=True, comps=[{"type": "LayoutElement", "preferredHeight": 150}], children=[
+        ui.image("IconBg", ui.anchored("Left", 116, 116, 18, 0, pivot=(0, 0.5)), ui.common("IconFrame")),
+        ui.image("Icon", ui.anchored("Left", 100, 100, 26, 0, pivot=(0, 0.5)), None, S.WHITE),
+        ui.text("title", ui.rect((0, 0.5), (1, 0.5), (-26, 30), (-356, 52), (0.5, 0.5)), "", S.ROW_TITLE, S.TEXT,
+                align="MiddleLeft", dynamic=True, fit=(20, S.ROW_TITLE)),
+        ui.image("Lock", ui.rect((0, 0.5), (1, 0.5), (-26, -26), (-356, 58), (0.5, 0.5)), ui.common("Button"),
+                 S.with_alpha(S.VOID, 0.55), active=False, children=[
+            ui.image("Icon", ui.anchored("Left", 26, 26, 10, 0, pivot=(0, 0.5)), ui.common("Lock"), S.LOCKED),
+            ui.text("txt", ui.stretch(42, 3, 12, 3), "", 22, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
+                    fit=(16, 22)),
+        ]),
+        parts.new_pill(ui.anchored("TopLeft", 84, 34, 8, -6, pivot=(0, 1))),
+        parts.shadow_for(btn_rt),
+        parts.build_button(btn_rt),
+    ])
+
+
+def subtitle():
+    return ui.node("Subtitle", ui.rect((0, 1), (1, 1), (0, 0), (0, 60), (0.5, 1)),
+                   comps=[{"type": "LayoutElement", "preferredHeight": 60}], children=[
+        ui.image("Bar", ui.anchored("Left", 8, 36, 12, 0, pivot=(0, 0.5)), ui.common("Button"), S.CYAN),
+        ui.text("title", ui.stretch(32, 0, 12, 0), "", S.ROW_TITLE, S.CYAN, align="MiddleLeft", dynamic=True,
+                fit=(18, S.ROW_TITLE)),
+    ])
+
+
+def list_window(file_name, component, panel_name, title_key, templates):
+    l, b, r, t = PANEL_MARGIN
+    panel = ui.panel(panel_name, ui.stretch(l, b, r, t), title_key=title_key, children=[
+        parts.schedule_panel("Schedule", ui.hband(1, QUEUE, -TOP - 4, 8, 8, pivot_y=1)),
+        ui.image("Divider", ui.hband(1, 2, -TOP - QUEUE - 4, 24, 24, pivot_y=1), ui.common("Dim"),
+                 S.with_alpha(S.BORDER, 0.5)),
+    ])
+    root = ui.node("Root", ui.stretch(), children=[
+        panel,
+        parts.scroll_view(ui.stretch(l + 14, b + 14, r + 14, LIST_TOP), templates),
+        parts.more_hint("MoreUp", ui.anchored("Top", 120, 56, 0, -LIST_TOP + 4, pivot=(0.5, 0.5)), down=False),
+        parts.more_hint("MoreDown", ui.anchored("Bottom", 120, 56, 0, b + 24, pivot=(0.5, 0.5)), down=True),
+    ])
+    return ui.window(file_name, component, kind="Normal", anim="ScaleAndAlpha", mask=True, close_on_empty=False,
+                     group=1, anim_time=0.22, children=[root])
+
+
+def prefabs():
+    return {"UI/Win_SSWindow": list_window("Win_SSWindow", "SSWindow", "Airplane", "Space Station",
+                                           [subtitle(), part_row()])}
