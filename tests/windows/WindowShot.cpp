@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
             open = argv[i + 1];
         else if (!std::strcmp(argv[i], "--frames"))
             frames = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--build"))
+            build = std::atoi(argv[i + 1]) != 0;
     }
     ShotGame shot;
     std::string error;
