@@ -11,8 +11,9 @@
 BuildUIPresenter::~BuildUIPresenter() {
     fillTW.Kill();
     buildFillTW.Kill();
-    // A panel still held goes back to the pool rather than staying in the world.
-    if (ObjectPool::HasInstance()) Hide();
+    // Owners go away with the scene itself, whose objects may be half torn down by then: the panel is
+    // only told to forget this controller, so a tap on it can reach nothing freed.
+    if (BuildUIView* view = buildUIView.Get(); view && view->buildUI == this) view->buildUI = nullptr;
 }
 
 void BuildUIPresenter::SetData(BuildItemData* data, Anchor pos) {

@@ -1,15 +1,33 @@
 #pragma once
 // BuildUI: the progress overlay of one build, as the world views drive it. This keeps what the views
 // tell it (target, anchor, shown or hidden, refresh counts); the drawn overlay itself hangs off these
-// calls and belongs to the overlay windows.
+// calls and belongs to the overlay windows, which register a drawer for it.
 
+#include <functional>
 #include <memory>
 
 class BuildItemData;
 class IBuildUIPos;
 
+// What draws an overlay; one per BuildUI, made by the factory the windows layer registers.
+class IBuildUIDrawer {
+public:
+    virtual ~IBuildUIDrawer() = default;
+    virtual void SetData(BuildItemData* data, std::shared_ptr<IBuildUIPos> pos) = 0;
+    virtual void ShowUI() = 0;
+    virtual void ShowBuildUI() = 0;
+    virtual void HideUI() = 0;
+    virtual void RefreshBuildTime() = 0;
+    virtual void RefreshCurrency() = 0;
+    virtual void SetPos() = 0;
+    virtual void ClearData() = 0;
+};
+
 class BuildUI {
 public:
+    // None: the overlay is only kept, not drawn (the world's own tests).
+    static inline std::function<std::unique_ptr<IBuildUIDrawer>()> drawerFactory;
+
     void SetData(BuildItemData* data, std::shared_ptr<IBuildUIPos> pos);
     // The overlay of the current build.
     void ShowUI();
@@ -27,4 +45,8 @@ public:
     bool isShow = false;
     int currencyRefreshes = 0;
     int timeRefreshes = 0;
+    std::unique_ptr<IBuildUIDrawer> drawer;
+
+private:
+    IBuildUIDrawer* Drawer();
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "model/builditem/BuildItemData.h"
 #include "model/facility/FacilityData.h"
@@ -135,4 +136,22 @@ TEST(ScheduleViewText, CountdownReadsMinutesAndSeconds) {
     } cases[] = {{125.0f, "02:05"}, {59.5f, "00:59"}, {3600.0f, "60:00"},
                  {0.0f, "00:00"},   {-3.0f, "00:00"}, {std::numeric_limits<float>::quiet_NaN(), "00:00"}};
     for (const Case& c : cases) EXPECT_EQ(ScheduleView::FormatLeft(c.left), c.text) << c.left;
+}
+
+TEST_F(WindowsGame, TheWorldViewsDrawTheOverlayAboveTheirCurrentBuild) {
+    BuildingItemData* part = nullptr;
+    for (BuildingItemData* p : Buildings()->BuildingItemDataList)
+        if (p->IsCanBuild()) part = p;
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->StartBuild());
+    game.Step(3);
+    std::vector<BuildUIView*> shown;
+    for (engine::GameObject* root : engine::Scene::Current().roots())
+        for (BuildUIView* v : root->GetComponentsInChildren<BuildUIView>())
+            if (v->gameObject().activeInHierarchy()) shown.push_back(v);
+    ASSERT_EQ(shown.size(), 1u) << "one overlay, above the part being built";
+    BuildUIView* view = shown[0];
+    ASSERT_NE(view->buildUI, nullptr);
+    EXPECT_EQ(view->buildUI->buildItemData, part->BuildItemData.get());
+    EXPECT_TRUE(view->contentGO->activeSelf());
 }

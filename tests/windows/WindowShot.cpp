@@ -1,6 +1,7 @@
 // window_shot: the game drawn with one of its windows open, written as PNG, for looking at a window
 // before the game shows it.
-//     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N]
+//     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N] [--build 1]
+// --build 1 orders the first part that can be built, as a tap on its row would.
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,9 @@
 
 #include "ShotGame.h"
 #include "framework/window/WindowMgr.h"
+#include "model/building/BuildingInfo.h"
+#include "model/factory/FactoryInfo.h"
+#include "model/factory/FactoryMgr.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -17,6 +21,7 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1], lang = "en", open;
     int w = 540, h = 960, frames = 60;
+    bool build = false;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--lang"))
             lang = argv[i + 1];
@@ -26,6 +31,8 @@ int main(int argc, char** argv) {
             open = argv[i + 1];
         else if (!std::strcmp(argv[i], "--frames"))
             frames = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--build"))
+            build = std::atoi(argv[i + 1]) != 0;
     }
     ShotGame shot;
     std::string error;
@@ -35,6 +42,10 @@ int main(int argc, char** argv) {
     }
     if (!shot.StepUntilReady()) return 1;
     shot.Step(60);
+    if (build)
+        if (FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo)
+            for (BuildingItemData* p : world->buildingInfo->BuildingItemDataList)
+                if (p->IsCanBuild() && p->StartBuild()) break;
     if (!open.empty()) WindowMgr::Instance().OpenWindow(open);
     shot.Step(frames);
     return shot.WritePng(out, shot.Render()) ? 0 : 1;
