@@ -11,65 +11,12 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Palette and text sizes (tools/UI_STYLE.md).
-VOID = "#050814"
-PANEL_LIGHT = "#16244A"
-TEXT = "#EEF4FF"
-TEXT_DIM = "#A9B8D9"
-CYAN = "#2EC8FF"
-AMBER = "#FFB938"
-LOCKED = "#6B7690"
-WHITE = "#FFFFFF"
-TITLE, BODY, SMALL, BUTTON, NUMBER = 40, 26, 24, 28, 30
-MATERIAL = {"Alloy": "#5B8FD6", "Chip": "#3CCB6A", "EnergyBar": "#FFB030"}
-
-UI_LAYER = 5
-ANCHORS = {
-    "TopLeft": (0, 1), "Top": (0.5, 1), "TopRight": (1, 1),
-    "Left": (0, 0.5), "Center": (0.5, 0.5), "Right": (1, 0.5),
-    "BottomLeft": (0, 0), "Bottom": (0.5, 0), "BottomRight": (1, 0),
-}
-COMMON = "UI/Common/"
-BORDERS = {"Panel": 32, "PanelTitle": [28, 8, 28, 28], "Row": 28, "Button": 36, "ButtonShadow": 36,
-           "IconFrame": 40, "BarTrack": 16, "BarFill": 16}
-
-
-def _num(v):
-    if isinstance(v, float) and v.is_integer():
-        return int(v)
-    if isinstance(v, float):
-        return round(v, 4)
-    return v
-
-
-def _vec(v):
-    return [_num(float(c)) for c in v]
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    c = {"type": "RectTransform", "anchorMin": _vec(anchor_min), "anchorMax": _vec(anchor_max),
-         "anchoredPosition": _vec(pos), "sizeDelta": _vec(size)}
-    if tuple(pivot) != (0.5, 0.5):
-        c["pivot"] = _vec(pivot)
-    return c
-
-
-def stretch(l=0, b=0, r=0, t=0):
-    return rect((0, 0), (1, 1), ((l - r) / 2, (b - t) / 2), (-(l + r), -(b + t)))
-
-
-def center(w, h, x=0, y=0):
-    return rect((0.5, 0.5), (0.5, 0.5), (x, y), (w, h))
-
-
-def anchored(anchor, w, h, x=0, y=0, pivot=None):
-    a = ANCHORS[anchor]
-    return rect(a, a, (x, y), (w, h), pivot if pivot is not None else a)
-
-
-def hband(anchor_y, h, y=0, l=0, r=0, pivot_y=None):
-    py = anchor_y if pivot_y is None else pivot_y
-    return rect((0, anchor_y), (1, anchor_y), ((l - r) / 2, y), (-(l + r), h), (0.5, py))
+sys.path.insert(0, HERE)
+# One palette and one set of layout helpers with the main windows' generator (tools/UI_STYLE.md).
+from uigen.style import AMBER, BODY, BUTTON, CYAN, LOCKED, MATERIAL, NUMBER, PANEL_LIGHT, SMALL, TEXT  # noqa: E402
+from uigen.style import TEXT_DIM, TITLE, VOID, WHITE  # noqa: E402
+from uigen.ui import ANCHORS, BORDERS, COMMON, UI_LAYER, _num, _vec, anchored, center, hband  # noqa: E402
+from uigen.ui import rect, stretch  # noqa: E402
 
 
 def node(name, rt=None, comps=None, children=None, active=True):
