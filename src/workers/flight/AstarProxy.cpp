@@ -1,4 +1,4 @@
-#include "workers/AstarProxy.h"
+#include "workers/flight/AstarProxy.h"
 
 #include <cmath>
 
