@@ -325,6 +325,7 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
         s->AddTaskStorage(-1);
         v->RefreshView();
         ctx->putCount -= 1;
+        w->claimLeft = ctx->putCount;
     });
     loop->SetBeforeEnter([w, ctx](auto&) {
         WorkerView::WorkerBuildMsg* msg = w->workerBuildMsg.get();
@@ -346,6 +347,8 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
         }
         if (ctx->getNum != 0) {
             ctx->putCount = ctx->getNum;
+            w->claimStore = ctx->facilityStorageData;
+            w->claimLeft = ctx->putCount;
             DebugTool::Log(DebugToolType::Worker, w->WorkerID, "获取次数", ctx->getNum);
         } else {
             DebugTool::Log(DebugToolType::Worker, w->WorkerID, "预备退出", same);
@@ -354,6 +357,8 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
     });
     loop->SetBeforeExit([w, ctx](auto&) {
         w->CompleteFlights();
+        w->claimStore = nullptr;
+        w->claimLeft = 0;
         if (ctx->putCount > 0) {
             // Claimed at the store and never taken: the promise is withdrawn, the stock stays.
             if (FacilityStorageData* s = ctx->facilityStorageData) s->AddTaskStorage(-ctx->putCount);

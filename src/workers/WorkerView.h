@@ -178,6 +178,9 @@ public:
     // Units this worker carries or has in the air.
     int CarriedUnits() const { return workerBagProxy ? workerBagProxy->BagNum + inAir : 0; }
     int inAir = 0;  // flights towards the bag or from it that have not landed
+    // Units promised to this worker at a store and not taken yet.
+    FacilityStorageData* claimStore = nullptr;
+    int claimLeft = 0;
 
     std::string WorkerID;
     int ID = 0;
