@@ -127,15 +127,17 @@ std::shared_ptr<Pkg<S>> Ani(WorkerView* w, std::string name) {
 template <class S>
 std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::function<void(Pkg<S>&)> onFail) {
     auto waited = std::make_shared<float>(0.0f);
+    auto retried = std::make_shared<bool>(false);
     auto st = std::make_unique<Pkg<S>>(
-        [w, getPos, waited](auto&) {
+        [w, getPos, waited, retried](auto&) {
             *waited = 0.0f;
+            *retried = false;
             if (!w->astarProxy) return;
             w->astarProxy->SetTrans(w->transform.Get());
             w->astarProxy->SetDistance(getPos());
             w->astarProxy->Active(true);
         },
-        [w, waited, onFail](auto& s) {
+        [w, waited, retried, onFail](auto& s) {
             AstarProxy* a = w->astarProxy.get();
             if (!a || !a->AI) {
                 if (s.fsm) s.fsm->StateCanExit();
@@ -149,6 +151,12 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::f
                 *waited += engine::FrameTime::Delta();
                 if (*waited >= kNoPathGiveUp) {
                     *waited = 0.0f;
+                    if (!*retried) {
+                        // The grid may have been rescanned since (start-up, world change): ask once more.
+                        *retried = true;
+                        a->SetDistance(a->endPos);
+                        return;
+                    }
                     LogOnce("WorkerView: no path from " + engine::Format("({0}, {1})", w->transform->position().x,
                                                                          w->transform->position().z) +
                             " to the work place; the worker waits and tries again");
@@ -689,6 +697,22 @@ void WorkerView::InitMsg() {
     Send::RegisterMsg(SendType::RefreshAgent, {this, &WorkerView::OnRefreshAgent});
 }
 
+Vec3 WorkerView::HomePos() {
+    // The start position on the nearest floor, once the world's grid is there.
+    // A start position off the floor moves towards the middle of the station until it is on it, so
+    // that the line-up keeps its spacing.
+    engine::Navigation& nav = engine::Navigation::Active();
+    Vec3 p = StartPos;
+    Vec3 step = glm::length(WithY(-StartPos, 0.0f)) > 0.01f ? glm::normalize(WithY(-StartPos, 0.0f)) * 0.25f : Vec3(0.0f);
+    for (int i = 0; i < 40; ++i, p += step) {
+        engine::NNInfo n = nav.GetNearest(p, nnGround);
+        if (!n) return StartPos;
+        if (n.distance <= 0.3f) return WithY(n.position, StartPos.y);
+    }
+    engine::NNInfo n = nav.GetNearest(StartPos, nnGround);
+    return n ? WithY(n.position, StartPos.y) : StartPos;
+}
+
 WorkerState WorkerView::TopState() const {
     return fsm && fsm->IsRunning() && fsm->HasActiveState() ? fsm->ActiveStateId() : WorkerState::Idle;
 }
@@ -757,7 +781,7 @@ void WorkerView::Assembly() {
         [this](auto&) { workerTip->Hide(); });
     idleIdle->AddPackageState(Ani<IdleState>(this, "Idle"));
     idle->AddState(IdleState::Idle, std::move(idleIdle));
-    idle->AddState(IdleState::Move, Walk<IdleState>(this, [this] { return StartPos; },
+    idle->AddState(IdleState::Move, Walk<IdleState>(this, [this] { return HomePos(); },
                                                     [](auto& s) {
                                                         if (s.fsm) s.fsm->StateCanExit();
                                                     }));
@@ -911,7 +935,7 @@ void WorkerView::SetData() {
     State = ItemState::InUse;
     curPortalView = nullptr;
     if (transform) {
-        transform->SetPosition(StartPos);
+        transform->SetPosition(HomePos());
         transform->SetLocalScale(Vec3(1.0f));
     }
     if (astarProxy && transform) astarProxy->SetTrans(transform.Get());

@@ -171,6 +171,8 @@ public:
     void OnCheckBuildEnd(const MsgArgs& args);
     void OnRefreshAgent(const MsgArgs& args);
 
+    // StartPos snapped to the nearest floor node.
+    engine::Vec3 HomePos();
     // The top state, Idle when the machine is not running.
     WorkerState TopState() const;
     // Forced change of the top level to Idle (from any depth).

@@ -139,7 +139,7 @@ def astronaut(name, suit, accent, speed=2.2):
             smoke("Smoke_L", -0.1), smoke("Smoke_R", 0.1)]),
         arm("L"), arm("R"),
         # The carried stack sits on this anchor in front of the chest; it does not swing with the arms.
-        obj("Hand", (0, 0.02, 0.16), comps=[{"type": "HandProxy"}])])
+        obj("Hand", (0, 0.06, 0.3), comps=[{"type": "HandProxy"}])])
     return obj(name, layer=PEOPLE, comps=[
         {"type": "PathAgent", "maxSpeed": speed, "rotationSpeed": 540},
         {"type": "Seeker"},
