@@ -100,6 +100,7 @@ void WorkerMgr::Recycle() {
 
 void WorkerMgr::Update() {
     if (BattleMgr::Instance().state != BattleState::Game) return;
+    AstarProxy::ServeQueued();
     if (pendingInitWorker >= 0 && pendingInitWorker-- == 0) InitWorker(true);
     for (size_t i = 0; i < itemViewList.size(); ++i)
         if (itemViewList[i]->State == ItemState::InUse) itemViewList[i]->Update();

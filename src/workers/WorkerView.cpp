@@ -147,7 +147,7 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::f
                 if (s.fsm) s.fsm->StateCanExit();
                 return;
             }
-            if (!a->AI->pathPending() && !a->AI->hasPath()) {
+            if (!a->PathPending() && !a->AI->hasPath()) {
                 *waited += engine::FrameTime::Delta();
                 if (*waited >= kNoPathGiveUp) {
                     *waited = 0.0f;
