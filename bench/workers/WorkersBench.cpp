@@ -9,8 +9,8 @@
 #include "framework/msg/Send.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
-#include "model/builditem/BuildItemData.h"
 #include "model/builditem/BuildCurrencyData.h"
+#include "model/builditem/BuildItemData.h"
 #include "model/builditem/IBuildData.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
@@ -56,7 +56,8 @@ void KeepBusy(bool big = false) {
             return;
         }
     for (int i = 1; i < 200; ++i)
-        if (BuildingItemData* p = parts->GetBuildingDataByID(i); p && parts->IsCanBuild(p) && p->StartBuild()) {
+        if (BuildingItemData* p = parts->GetBuildingDataByID(i);
+            p && parts->IsCanBuild(p) && p->StartBuild()) {
             if (big) Big(p, true);
             return;
         }
@@ -94,7 +95,10 @@ static void BM_World1TwentyWorkersFrame(benchmark::State& state) {
     }
     state.counters["busy_workers"] = static_cast<double>(busy) / static_cast<double>(frames);
 }
-BENCHMARK(BM_World1TwentyWorkersFrame)->Unit(benchmark::kMillisecond)->Iterations(3000)->Repetitions(5)
+BENCHMARK(BM_World1TwentyWorkersFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // Twenty workers on world 2 all asked to walk somewhere new in one frame (as after a finished build):
@@ -123,7 +127,9 @@ static void BM_World2TwentyReplanFrame(benchmark::State& state) {
         while (AstarProxy::QueuedCount() > 0) {
             auto t1 = std::chrono::steady_clock::now();
             game.Step(1);
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
         }
         state.ResumeTiming();
     }
@@ -134,7 +140,8 @@ static void BM_World2TwentyReplanFrame(benchmark::State& state) {
 // 6: the game's budget; 20: every request in the frame it was made, for comparison.
 BENCHMARK(BM_World2TwentyReplanFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(6)->Arg(20);
 
-// Headless at a fixed step, rendering off: game seconds per wall-clock second while the workers build world 1.
+// Headless at a fixed step, rendering off: game seconds per wall-clock second while the workers build
+// world 1.
 static void BM_World1FastForward(benchmark::State& state) {
     for (auto _ : state) {
         TestGame game(1'800'000'000.0, 1.0f / 30.0f);

@@ -1,10 +1,11 @@
 // workers_shot: renders world 1 with a small crew building the Cloister's frame on their own, and writes
 // one frame as PNG. For the README and for looking at the workers.
-//     workers_shot OUT.png [FRAME] [WORKERS] [WxH]
+//     workers_shot OUT.png [FRAME] [WORKERS] [WxH]      (WORKERS_SHOT_FLY=1: in fly mode;
+//     WORKERS_SHOT_IDLE=1: nothing queued)
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,20 @@
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/msg/Send.h"
 #include "framework/refdata/EnumNames.h"
-#include "model/builditem/BuildItemData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
+#include "model/builditem/BuildItemData.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingItemData.h"
 #include "model/refdata/RefFacilityData.h"
+#include "workers/WorkerMgr.h"
 #include "world/BuildingView.h"
 #include "world/BuildingViewCtrl.h"
 #include "world/FacilityViewCtrl.h"
 #include "world/FactoryViewMgr.h"
 #include "world/LiftPlatformView.h"
-#include "workers/WorkerMgr.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -100,14 +101,18 @@ int main(int argc, char** argv) {
             // A crew of several, and the Cloister's frame queued: the workers do the rest.
             while (WorkerMgr::Instance().GetCanUseViewCount() < workers) {
                 float n = static_cast<float>(WorkerMgr::Instance().itemViewList.size());
-                WorkerMgr::Instance().CreateWorker("Astronaut_1", engine::Vec3(0.5f * n - 2.0f, 0.0f, -2.4f), false);
+                WorkerMgr::Instance().CreateWorker("Astronaut_1", engine::Vec3(0.5f * n - 2.0f, 0.0f, -2.4f),
+                                                   false);
             }
+            if (std::getenv("WORKERS_SHOT_FLY")) WorkerMgr::Instance().UseFly(true);
             // The frame and floor stand; the walls (alloy and chips) are queued.
             for (int i : {1, 2}) info->buildingInfo->GetBuildingDataByID(i)->BuildAll();
-            part = info->buildingInfo->GetBuildingDataByID(3);
+            part = std::getenv("WORKERS_SHOT_IDLE") ? nullptr : info->buildingInfo->GetBuildingDataByID(3);
             for (FacilityType t : {FacilityType::AlloyPoint, FacilityType::ChipPoint})
-                if (auto* lift = dynamic_cast<LiftPlatformView*>(view->facilityViewCtrl->GetView(t))) lift->AddBaseMat();
-            if (!part || !part->StartBuild()) std::fprintf(stderr, "workers_shot: the first part cannot be built\n");
+                if (auto* lift = dynamic_cast<LiftPlatformView*>(view->facilityViewCtrl->GetView(t)))
+                    lift->AddBaseMat();
+            if (part && !part->StartBuild())
+                std::fprintf(stderr, "workers_shot: the first part cannot be built\n");
             continue;
         }
         if (part && rendered == 60)
@@ -117,8 +122,12 @@ int main(int argc, char** argv) {
     }
     for (auto& wv : WorkerMgr::Instance().itemViewList) {
         engine::Vec3 p = wv->transform ? wv->transform->position() : engine::Vec3(0.0f);
-        std::fprintf(stderr, "%s state %d at (%.1f, %.1f, %.1f) bag %d active %d\n", wv->WorkerID.c_str(),
-                     static_cast<int>(wv->TopState()), p.x, p.y, p.z, wv->workerBagProxy->BagNum,
+        engine::Vec3 home = wv->HomePos();
+        std::fprintf(stderr, "home (%.1f, %.1f) path %d pts %zu end (%.1f, %.1f)\n", home.x, home.z,
+                     wv->astarProxy->AI->hasPath() ? 1 : 0, wv->astarProxy->AI->path().points.size(),
+                     wv->astarProxy->endPos.x, wv->astarProxy->endPos.z);
+        std::fprintf(stderr, "%s state %d tip %d at (%.1f, %.1f, %.1f) bag %d active %d\n", wv->WorkerID.c_str(),
+                     static_cast<int>(wv->TopState()), static_cast<int>(wv->workerTip->workerTipCdt), p.x, p.y, p.z, wv->workerBagProxy->BagNum,
                      wv->gameObject && wv->gameObject->activeInHierarchy() ? 1 : 0);
     }
     app.Shutdown();

@@ -25,7 +25,8 @@ PeopleViewProxy::PeopleViewProxy(engine::GameObject* go) {
     }
     transShadow = child("shadow");
     transTrail = child("Trail");
-    if (engine::Transform* c = child("Complete")) parComplete = c->gameObject().GetComponent<engine::ParticleSystem>();
+    if (engine::Transform* c = child("Complete"))
+        parComplete = c->gameObject().GetComponent<engine::ParticleSystem>();
 }
 
 void PeopleViewProxy::SetTrigger(const std::string& name) {

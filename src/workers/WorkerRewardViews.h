@@ -6,7 +6,8 @@
 
 class WorkerRewardView : public WorkerView {
 public:
-    WorkerRewardView(engine::GameObject* go, const engine::Vec3& startPos, int id) : WorkerView(go, startPos, id) {}
+    WorkerRewardView(engine::GameObject* go, const engine::Vec3& startPos, int id)
+        : WorkerView(go, startPos, id) {}
     bool IsInAD() const { return inAD; }
     void Hire() { hired = true; }
     void Recycle() {

@@ -125,7 +125,8 @@ std::shared_ptr<Pkg<S>> Ani(WorkerView* w, std::string name) {
 // The walk step: the agent follows a path to getPos() and the state may be left on arrival. A path that
 // cannot be found gives up after a while: onFail decides what the worker does then.
 template <class S>
-std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::function<void(Pkg<S>&)> onFail) {
+std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos,
+                             std::function<void(Pkg<S>&)> onFail) {
     auto waited = std::make_shared<float>(0.0f);
     auto retried = std::make_shared<bool>(false);
     auto st = std::make_unique<Pkg<S>>(
@@ -137,7 +138,7 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::f
             w->astarProxy->SetDistance(getPos());
             w->astarProxy->Active(true);
         },
-        [w, waited, retried, onFail](auto& s) {
+        [w, getPos, waited, retried, onFail](auto& s) {
             AstarProxy* a = w->astarProxy.get();
             if (!a || !a->AI) {
                 if (s.fsm) s.fsm->StateCanExit();
@@ -154,12 +155,13 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos, std::f
                     if (!*retried) {
                         // The grid may have been rescanned since (start-up, world change): ask once more.
                         *retried = true;
-                        a->SetDistance(a->endPos);
+                        a->SetDistance(getPos());
                         return;
                     }
-                    LogOnce("WorkerView: no path from " + engine::Format("({0}, {1})", w->transform->position().x,
-                                                                         w->transform->position().z) +
-                            " to the work place; the worker waits and tries again");
+                    LogOnce(
+                        "WorkerView: no path from " +
+                        engine::Format("({0}, {1})", w->transform->position().x, w->transform->position().z) +
+                        " to the work place; the worker waits and tries again");
                     onFail(static_cast<Pkg<S>&>(s));
                 }
             }
@@ -183,8 +185,8 @@ std::unique_ptr<Tallow::TwLookState<S, Trig>> Look(WorkerView* w, std::function<
 
 // The unit loop: one unit every 0.1 s while some are left, then it waits for the flights in the air.
 template <class TOuter>
-std::unique_ptr<engine::fsm::StateMachine<TOuter, WorkerUnitState, Trig>> UnitLoop(WorkerView* w, int* putCount,
-                                                                                  std::function<void()> work) {
+std::unique_ptr<engine::fsm::StateMachine<TOuter, WorkerUnitState, Trig>> UnitLoop(
+    WorkerView* w, int* putCount, std::function<void()> work) {
     using Loop = engine::fsm::StateMachine<TOuter, WorkerUnitState, Trig>;
     auto loop = std::make_unique<Loop>(true);
     loop->SetName("WorkerUnitLoop");
@@ -250,9 +252,12 @@ struct PutCtx {
 };
 
 engine::Transform* StorageAnchor(FacilityView* v) {
-    if (auto* lift = dynamic_cast<LiftPlatformView*>(v); lift && lift->transStorage) return lift->transStorage.Get();
+    if (auto* lift = dynamic_cast<LiftPlatformView*>(v); lift && lift->transStorage)
+        return lift->transStorage.Get();
     if (auto* m = dynamic_cast<MachineView*>(v); m && m->transStorage) return m->transStorage.Get();
-    if (v) LogOnce("WorkerView: store view \"" + v->gameObject().name() + "\" has no storage anchor; using the view");
+    if (v)
+        LogOnce("WorkerView: store view \"" + v->gameObject().name() +
+                "\" has no storage anchor; using the view");
     return v ? &v->transform() : nullptr;
 }
 }  // namespace
@@ -271,7 +276,8 @@ void WorkerSteps::ReturnBag(WorkerView* w) {
     bag->ClearBag();
 }
 
-std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std::function<EnumCurrencyType()> getType,
+std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w,
+                                                              std::function<EnumCurrencyType()> getType,
                                                               bool isProgress) {
     auto ctx = std::make_shared<GetCtx>();
     ctx->isProgress = isProgress;
@@ -290,7 +296,8 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
         float y = w->transform->position().y;
         engine::Transform* anchor = StorageAnchor(v);
         if (!anchor) {
-            LogOnce("WorkerView: no store view for " + EnumName(ctx->EnumCurrencyType) + "; the worker waits");
+            LogOnce("WorkerView: no store view for " + EnumName(ctx->EnumCurrencyType) +
+                    "; the worker waits");
             ctx->destination = w->transform->position();
             ctx->lookPos = ctx->destination + w->transform->forward();
             return;
@@ -298,8 +305,9 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
         ctx->lookPos = WithY(anchor->position(), y);
         ctx->destination = WithY(w->GetStandPos(anchor->position(), anchor->forward(), 1.0f), y);
     });
-    m->AddState(WorkerGetState::Move, Walk<WorkerGetState>(w, [ctx] { return ctx->destination; },
-                                                           [w](auto&) { w->ToIdle(); }));
+    m->AddState(WorkerGetState::Move,
+                Walk<WorkerGetState>(
+                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
     m->AddState(WorkerGetState::Look, Look<WorkerGetState>(w, [ctx] { return ctx->lookPos; }));
 
     auto loop = UnitLoop<WorkerGetState>(w, &ctx->putCount, [w, ctx] {
@@ -315,7 +323,8 @@ std::unique_ptr<WorkerSteps::GetFsm> WorkerSteps::GetMatState(WorkerView* w, std
             w->GetFlyValue() && w->flyPlatformViewProxy && w->flyPlatformViewProxy->transMatPos
                 ? w->flyPlatformViewProxy->transMatPos.Get()
                 : w->handProxy.Get();
-        Vec3 end = anchor ? anchor->TransformPoint(bag->GetBagPos(mat, bag->BagNum)) : w->transform->position();
+        Vec3 end =
+            anchor ? anchor->TransformPoint(bag->GetBagPos(mat, bag->BagNum)) : w->transform->position();
         Vec3 rot = (anchor ? anchor->eulerAngles() : Vec3(0.0f)) + bag->GetBagRot(mat);
         ++w->inAir;
         engine::Sequence seq = FlyItemMgr::Instance().FlyThing(
@@ -413,8 +422,9 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutProgressMatState(WorkerView
         ctx->destination = WithY(w->GetStandPos(p, f, 0.5f), y);
         ctx->putNum = w->workerBagProxy->BagNum;
     });
-    m->AddState(WorkerPutState::Move, Walk<WorkerPutState>(w, [ctx] { return ctx->destination; },
-                                                           [w](auto&) { w->ToIdle(); }));
+    m->AddState(WorkerPutState::Move,
+                Walk<WorkerPutState>(
+                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
     m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
     auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx] {
         engine::Transform* top = w->workerBagProxy->GetLastBag();
@@ -502,11 +512,13 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView
         ctx->EnumCurrencyType = msg->BuildEnumCurrencyType;
         ctx->buildingData = msg->buildingData;
         FactoryView* fv = CurView();
-        ctx->buildingView = fv && fv->buildingViewCtrl && ctx->buildingData->RefData
-                                ? fv->buildingViewCtrl->GetView(ctx->buildingData->RefData->BuildingUnlockedItem)
-                                : nullptr;
+        ctx->buildingView =
+            fv && fv->buildingViewCtrl && ctx->buildingData->RefData
+                ? fv->buildingViewCtrl->GetView(ctx->buildingData->RefData->BuildingUnlockedItem)
+                : nullptr;
         if (!ctx->buildingView) {
-            LogOnce("WorkerView: no view of the part being built; units are put down where the worker stands");
+            LogOnce(
+                "WorkerView: no view of the part being built; units are put down where the worker stands");
             ctx->PutPos = w->transform->position() + w->transform->forward();
         }
         ctx->putNum = ctx->putCount = w->workerBagProxy->BagNum;
@@ -525,8 +537,9 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView
                     },
                     typename Pkg<WorkerPutState>::Action{}, typename Pkg<WorkerPutState>::Action{},
                     typename Pkg<WorkerPutState>::Predicate{}, false, true));
-    m->AddState(WorkerPutState::Move, Walk<WorkerPutState>(w, [ctx] { return ctx->destination; },
-                                                           [w](auto&) { w->ToIdle(); }));
+    m->AddState(WorkerPutState::Move,
+                Walk<WorkerPutState>(
+                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
     m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
     auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx, levelPos] {
         ctx->endPos = levelPos(static_cast<int>(w->sequenceGet.size()));
@@ -603,8 +616,9 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutFacilityMatState(WorkerView
         ctx->destination = WithY(w->GetStandPos(p, f, 1.0f), y);
         ctx->putNum = w->workerBagProxy->BagNum;
     });
-    m->AddState(WorkerPutState::Move, Walk<WorkerPutState>(w, [ctx] { return ctx->destination; },
-                                                           [w](auto&) { w->ToIdle(); }));
+    m->AddState(WorkerPutState::Move,
+                Walk<WorkerPutState>(
+                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
     m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
     auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx] {
         engine::Transform* top = w->workerBagProxy->GetLastBag();
@@ -618,7 +632,8 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutFacilityMatState(WorkerView
         engine::Ref<FacilityView> view = ctx->facilityView;
         ++w->inAir;
         engine::Sequence seq = FlyItemMgr::Instance().FlyThing(
-            top->position(), top->eulerAngles(), ctx->lookPos, top->eulerAngles(), kFlyTime, MatName(mat), MatGroup(),
+            top->position(), top->eulerAngles(), ctx->lookPos, top->eulerAngles(), kFlyTime, MatName(mat),
+            MatGroup(),
             [w, item, fac, mat, view](engine::Sequence self) {
                 --w->inAir;
                 w->sequenceGet.erase(std::remove(w->sequenceGet.begin(), w->sequenceGet.end(), self),
@@ -658,7 +673,8 @@ WorkerView::WorkerView(engine::GameObject* go, const Vec3& startPos, int id)
     if (go) {
         if (auto* hand = go->GetComponentInChildren<HandProxy>(true)) handProxy = &hand->transform();
         if (!handProxy) {
-            LogOnce("WorkerView: figure \"" + go->name() + "\" has no hand anchor; the stack is carried at its root");
+            LogOnce("WorkerView: figure \"" + go->name() +
+                    "\" has no hand anchor; the stack is carried at its root");
             handProxy = &go->transform();
         }
         if (auto* pack = go->GetComponentInChildren<BackpackProxy>(true)) {
@@ -676,7 +692,8 @@ WorkerView::WorkerView(engine::GameObject* go, const Vec3& startPos, int id)
         float len = glm::length(f);
         cameraLookDir = len > 0.00001f ? -f / len : Vec3(0.0f);
     }
-    if (engine::GameObject* plat = ObjectPool::Instance().Get(std::string("Worker"), "Flying platform", false)) {
+    if (engine::GameObject* plat =
+            ObjectPool::Instance().Get(std::string("Worker"), "Flying platform", false)) {
         flyPlatformViewProxy = std::make_unique<FlyPlatformViewProxy>(plat);
         plat->SetActive(false);
     }
@@ -703,11 +720,18 @@ Vec3 WorkerView::HomePos() {
     // that the line-up keeps its spacing.
     engine::Navigation& nav = engine::Navigation::Active();
     Vec3 p = StartPos;
-    Vec3 step = glm::length(WithY(-StartPos, 0.0f)) > 0.01f ? glm::normalize(WithY(-StartPos, 0.0f)) * 0.25f : Vec3(0.0f);
+    // Steps go along z towards the station's middle, so the line-up keeps its spacing in x; a spot counts
+    // when the floor is open around it (not the edge of a narrow bridge).
+    Vec3 step(0.0f, 0.0f, StartPos.z < 0.0f ? 0.25f : -0.25f);
+    auto onFloor = [&](const Vec3& q) {
+        engine::NNInfo n = nav.GetNearest(q, nnGround);
+        return n && n.distance <= 0.3f;
+    };
     for (int i = 0; i < 40; ++i, p += step) {
-        engine::NNInfo n = nav.GetNearest(p, nnGround);
-        if (!n) return StartPos;
-        if (n.distance <= 0.3f) return WithY(n.position, StartPos.y);
+        if (!nav.GetNearest(p, nnGround)) return StartPos;
+        if (onFloor(p) && onFloor(p + Vec3(1, 0, 0)) && onFloor(p - Vec3(1, 0, 0)) && onFloor(p + Vec3(0, 0, 1)) &&
+            onFloor(p - Vec3(0, 0, 1)))
+            return WithY(nav.GetNearest(p, nnGround).position, StartPos.y);
     }
     engine::NNInfo n = nav.GetNearest(StartPos, nnGround);
     return n ? WithY(n.position, StartPos.y) : StartPos;
@@ -773,7 +797,8 @@ void WorkerView::Assembly() {
             FactoryInfo* f = FactoryMgr::Instance().curFactoryInfo;
             if (!f || !f->curBuildData)
                 workerTip->Show(WorkerTipCdt::Sleep);
-            else if (workerBuildMsg->buildData && workerBuildMsg->buildItemData && workerBuildMsg->storageNum == 0)
+            else if (workerBuildMsg->buildData && workerBuildMsg->buildItemData &&
+                     workerBuildMsg->storageNum == 0)
                 workerTip->Show(WorkerTipCdt::NeedMat);
             else
                 workerTip->Hide();
@@ -781,11 +806,13 @@ void WorkerView::Assembly() {
         [this](auto&) { workerTip->Hide(); });
     idleIdle->AddPackageState(Ani<IdleState>(this, "Idle"));
     idle->AddState(IdleState::Idle, std::move(idleIdle));
-    idle->AddState(IdleState::Move, Walk<IdleState>(this, [this] { return HomePos(); },
-                                                    [](auto& s) {
-                                                        if (s.fsm) s.fsm->StateCanExit();
-                                                    }));
-    idle->AddState(IdleState::LookAt, Look<IdleState>(this, [this] { return transform->position() + cameraLookDir; }));
+    idle->AddState(IdleState::Move, Walk<IdleState>(
+                                        this, [this] { return HomePos(); },
+                                        [](auto& s) {
+                                            if (s.fsm) s.fsm->StateCanExit();
+                                        }));
+    idle->AddState(IdleState::LookAt,
+                   Look<IdleState>(this, [this] { return transform->position() + cameraLookDir; }));
     idle->SetStartState(IdleState::Move);
     idle->AddTransition(IdleState::Move, IdleState::LookAt);
     idle->AddTransition(IdleState::LookAt, IdleState::Idle);
@@ -880,13 +907,16 @@ void WorkerView::Assembly() {
     };
     auto processType = [this] { return workerBuildMsg->ProgressCurrencyType; };
     auto buildType = [this] { return workerBuildMsg->BuildEnumCurrencyType; };
-    auto process = task(WorkerSteps::GetMatState(this, processType, true), WorkerSteps::PutProgressMatState(this));
+    auto process =
+        task(WorkerSteps::GetMatState(this, processType, true), WorkerSteps::PutProgressMatState(this));
     process->SetName("WorkerProcess");
     fsm->AddState(WorkerState::Process, std::move(process));
-    auto building = task(WorkerSteps::GetMatState(this, buildType, false), WorkerSteps::PutBuildingMatState(this));
+    auto building =
+        task(WorkerSteps::GetMatState(this, buildType, false), WorkerSteps::PutBuildingMatState(this));
     building->SetName("WorkerBuildingTask");
     fsm->AddState(WorkerState::BuildingTask, std::move(building));
-    auto facility = task(WorkerSteps::GetMatState(this, buildType, false), WorkerSteps::PutFacilityMatState(this));
+    auto facility =
+        task(WorkerSteps::GetMatState(this, buildType, false), WorkerSteps::PutFacilityMatState(this));
     facility->SetName("WorkerFacilityTask");
     fsm->AddState(WorkerState::FacilityTask, std::move(facility));
 }
@@ -1012,15 +1042,17 @@ void WorkerView::RefreshFlyView() {
     if (TopState() == WorkerState::Portal && transPortalEnd) {
         plat->SetPosition(transPortalEnd->position());
     } else {
-        Vec3 local = flyPlatformViewProxy->transPeoplePos ? flyPlatformViewProxy->transPeoplePos->localPosition()
-                                                          : Vec3(0.0f);
+        Vec3 local = flyPlatformViewProxy->transPeoplePos
+                         ? flyPlatformViewProxy->transPeoplePos->localPosition()
+                         : Vec3(0.0f);
         plat->SetPosition(transform->position() - transform->rotation() * local);
     }
 }
 
 void WorkerView::RefreshPeopleTrail() {
     bool show = !GetFlyValue() && WorkerMgr::Instance().MoveSpeedRate != 1.0f;
-    if (peopleViewProxy && peopleViewProxy->transTrail) peopleViewProxy->transTrail->gameObject().SetActive(show);
+    if (peopleViewProxy && peopleViewProxy->transTrail)
+        peopleViewProxy->transTrail->gameObject().SetActive(show);
 }
 
 void WorkerView::RefreshFlyTrail() {
@@ -1054,7 +1086,8 @@ Vec3 WorkerView::GetNearPos(const Vec3& pos, float /*len*/) {
 void WorkerView::OnCheckBuildEnd(const MsgArgs& args) {
     if (State != ItemState::InUse) return;
     auto* item = args.Ptr<BuildItemData>(0);
-    if (item && item == workerBuildMsg->buildItemData && workerBuildMsg->buildMsgState == BuildMsgState::Build)
+    if (item && item == workerBuildMsg->buildItemData &&
+        workerBuildMsg->buildMsgState == BuildMsgState::Build)
         ToIdle();
 }
 

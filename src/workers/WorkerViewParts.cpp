@@ -112,7 +112,8 @@ void Msg::UseBuild() {
     buildData = buildItemData->GetCanUseCurrencyData();
     if (!buildData) return;
     buildMsgState = BuildMsgState::Build;
-    taskNum = std::max(0, std::min({workerView->workerBagProxy->GetBagNumMax(), storageNum, buildData->TaskLeftCount}));
+    taskNum = std::max(
+        0, std::min({workerView->workerBagProxy->GetBagNumMax(), storageNum, buildData->TaskLeftCount}));
     // The store may have less than the search saw (another worker was quicker).
     taskNum = std::min(taskNum, Available(BuildEnumCurrencyType));
     buildData->AddTaskCount(taskNum);
@@ -180,7 +181,9 @@ MatLook LookOf(EnumCurrencyType t) {
 WorkerView::WorkerBagProxy::WorkerBagProxy(WorkerView* view)
     : workerView(view), flyPlatformViewProxy(view->flyPlatformViewProxy.get()) {}
 
-int WorkerView::WorkerBagProxy::GetBagNumMax() const { return workerView->GetFlyValue() ? BagNumMax * 2 : BagNumMax; }
+int WorkerView::WorkerBagProxy::GetBagNumMax() const {
+    return workerView->GetFlyValue() ? BagNumMax * 2 : BagNumMax;
+}
 
 void WorkerView::WorkerBagProxy::AddBag(int num, EnumCurrencyType material) {
     BagNum = std::max(0, BagNum + num);
@@ -203,8 +206,8 @@ void WorkerView::WorkerBagProxy::RefreshBagView(EnumCurrencyType material) {
     } else if (BagNum > shown && IsMaterial(material)) {
         int f = FactoryMgr::Instance().CurFactoryID();
         for (int i = shown; i < BagNum; ++i) {
-            engine::GameObject* go = ObjectPool::Instance().Get(engine::Format("World_{0}/Mat", f),
-                                                                engine::Format("{0}_w{1}", EnumName(material), f), false);
+            engine::GameObject* go = ObjectPool::Instance().Get(
+                engine::Format("World_{0}/Mat", f), engine::Format("{0}_w{1}", EnumName(material), f), false);
             if (!go) break;
             SetParent(&go->transform());
             go->transform().SetLocalEulerAngles(GetBagRot(material));
@@ -225,7 +228,8 @@ void WorkerView::WorkerBagProxy::RefreshBagView(EnumCurrencyType material) {
 Vec3 WorkerView::WorkerBagProxy::GetBagPos(EnumCurrencyType material, int i) const {
     MatLook l = LookOf(material);
     if (workerView->GetFlyValue())
-        return Vec3(i % 2 == 0 ? platformMatWidth : -platformMatWidth, l.offset * static_cast<float>(i / 2), 0.0f);
+        return Vec3(i % 2 == 0 ? platformMatWidth : -platformMatWidth, l.offset * static_cast<float>(i / 2),
+                    0.0f);
     return l.start + Vec3(0.0f, l.offset * static_cast<float>(i), 0.0f);
 }
 
@@ -234,8 +238,9 @@ Vec3 WorkerView::WorkerBagProxy::GetBagRot(EnumCurrencyType) const { return Vec3
 void WorkerView::WorkerBagProxy::SetParent(engine::Transform* item) {
     if (!item) return;
     FlyPlatformViewProxy* plat = workerView->flyPlatformViewProxy.get();
-    engine::Transform* anchor = workerView->GetFlyValue() && plat && plat->transMatPos ? plat->transMatPos.Get()
-                                                                                        : workerView->handProxy.Get();
+    engine::Transform* anchor = workerView->GetFlyValue() && plat && plat->transMatPos
+                                    ? plat->transMatPos.Get()
+                                    : workerView->handProxy.Get();
     if (anchor && item->parent() != anchor) item->SetParent(anchor, false);
 }
 
@@ -261,8 +266,11 @@ WorkerView::WorkerTip::WorkerTip(WorkerView* view) : workerView(view) {
     transform = &gameObject->transform();
     CameraViewMgr& cam = CameraViewMgr::Instance();
     auto make = [this, &cam](const char* name) -> engine::Transform* {
-        engine::GameObject* go = ObjectPool::Instance().Get(std::string("Worker"), name, transform.Get(), true);
+        engine::GameObject* go =
+            ObjectPool::Instance().Get(std::string("Worker"), name, transform.Get(), true);
         if (!go) return nullptr;
+        // Above the helmet; the pool put the figure at the tip's origin.
+        go->transform().SetLocalPosition(Vec3(0.0f, 1.55f, 0.0f));
         if (cam.transCamera) go->transform().SetRotation(cam.transCamera->rotation());
         go->SetActive(false);
         return &go->transform();
@@ -300,7 +308,8 @@ WorkerView::GroundAniProxy::GroundAniProxy(WorkerView* view)
 
 void WorkerView::GroundAniProxy::CheckGround() {
     if (!transform) return;
-    engine::NNInfo n = engine::Navigation::Active().GetNearest(transform->position(), engine::NNConstraint::None());
+    engine::NNInfo n =
+        engine::Navigation::Active().GetNearest(transform->position(), engine::NNConstraint::None());
     if (!n) return;
     uint8_t tag = engine::Navigation::Active().graph().node(n.node).tag;
     SetGroundValue(tag == 1 || tag == 2 ? 1.0f : 0.0f);
@@ -317,7 +326,8 @@ void WorkerView::GroundAniProxy::SetGroundValue(float value) {
         else
             ps->Play();
     }
-    if (peopleViewProxy && peopleViewProxy->transShadow) peopleViewProxy->transShadow->gameObject().SetActive(grounded);
+    if (peopleViewProxy && peopleViewProxy->transShadow)
+        peopleViewProxy->transShadow->gameObject().SetActive(grounded);
 }
 
 void WorkerView::GroundAniProxy::Update() {

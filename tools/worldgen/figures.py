@@ -127,7 +127,7 @@ def astronaut(name, suit, accent, speed=2.2):
         cyl("Belt", 0.44, 0.06, (0, 0.02, 0), "SteelDark"),
         obj("Head", (0, 0.62, 0), kids=[
             sphere("Helmet", 0.46, (0, 0, 0), suit),
-            shape("Visor", "sphere", (0.34, 0.26, 0.2), (0, 0.01, 0.16), "Window"),
+            shape("Visor", "sphere", (0.34, 0.34, 0.34), (0, 0.01, 0.12), "Window", s=(1, 0.76, 0.7)),
             box("Glint", (0.08, 0.03, 0.02), (-0.07, 0.07, 0.25), "GlowSoft"),
             cyl("Antenna", 0.025, 0.16, (0.14, 0.26, -0.04), "Steel"),
             sphere("AntennaTip", 0.05, (0.14, 0.35, -0.04), accent)]),
@@ -170,22 +170,35 @@ def platform():
 
 
 def bubble(name, kids):
-    """A thought bubble above a worker's head, turned to the camera by the worker."""
-    return obj(name, (0, 1.45, 0), kids=[
-        shape("Cloud", "sphere", (0.62, 0.46, 0.12), (0, 0, 0), "White"),
-        sphere("Dot_1", 0.14, (-0.22, -0.3, 0), "White"),
-        sphere("Dot_2", 0.08, (-0.3, -0.42, 0), "White")] + kids)
+    """A thought bubble above a worker's head, turned to the camera by the worker (local -z faces it)."""
+    return obj(name, kids=[
+        shape("Cloud", "sphere", (0.5, 0.5, 0.5), (0, 0, 0), "White", s=(1, 0.72, 0.12)),
+        sphere("Dot_1", 0.12, (-0.2, -0.27, 0), "White"),
+        sphere("Dot_2", 0.07, (-0.27, -0.38, 0), "White")] + kids)
+
+
+def letter_z(name, size, p, mat):
+    t = size * 0.22
+    x, y, z = p
+    return obj(name, (x, y, z), kids=[
+        box("Top", (size, t, 0.02), (0, size / 2 - t / 2, 0), mat),
+        box("Slash", (size * 1.25, t, 0.02), (0, 0, 0), mat, (0, 0, 45)),
+        box("Bottom", (size, t, 0.02), (0, -size / 2 + t / 2, 0), mat)])
 
 
 def sleep_tip():
-    return bubble("ZZZ", [box("Z_%d" % i, (0.1 + 0.03 * i, 0.03, 0.02), (-0.12 + 0.12 * i, -0.06 + 0.08 * i, -0.07),
-                              "Window") for i in range(3)])
+    # "z Z" in deep blue: nothing to build, the worker naps.
+    # Drawn on both faces, so it reads whichever way the bubble is turned.
+    return bubble("ZZZ", [letter_z("Z_%d%s" % (i, f), size, (x, y, z), "Window")
+                          for f, z in (("F", -0.045), ("B", 0.045))
+                          for i, (size, x, y) in enumerate(((0.12, -0.1, -0.04), (0.18, 0.1, 0.04)), start=1)])
 
 
 def need_tip():
     # "!" in warning red: the store this worker wants is empty.
-    return bubble("Idle", [box("Bar", (0.07, 0.2, 0.02), (0, 0.05, -0.07), "Warning"),
-                           box("Point", (0.07, 0.06, 0.02), (0, -0.13, -0.07), "Warning")])
+    return bubble("Idle", [k for f, z in (("F", -0.045), ("B", 0.045)) for k in (
+        box("Bar" + f, (0.07, 0.19, 0.02), (0, 0.05, z), "Warning"),
+        box("Point" + f, (0.07, 0.06, 0.02), (0, -0.11, z), "Warning"))])
 
 
 def worker_prefabs():

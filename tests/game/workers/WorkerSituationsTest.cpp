@@ -34,7 +34,8 @@ public:
         game->Step(2);
         // Lifts stay still so that the stock is what each case sets.
         for (FacilityType t : {FacilityType::AlloyPoint, FacilityType::ChipPoint})
-            Store(t == FacilityType::AlloyPoint ? EnumCurrencyType::Alloy : EnumCurrencyType::Chip)->maxNum = 0;
+            Store(t == FacilityType::AlloyPoint ? EnumCurrencyType::Alloy : EnumCurrencyType::Chip)->maxNum =
+                0;
     }
     void TearDown() override { game.reset(); }
 
@@ -51,7 +52,9 @@ public:
     }
     void Stock(EnumCurrencyType t, int n) const {
         Store(t)->SetStorage(n);
-        if (FacilityView* v = FactoryViewMgr::Instance().currentFactoryView->facilityViewCtrl->GetViewFromEnumCurrencyState(t))
+        if (FacilityView* v =
+                FactoryViewMgr::Instance().currentFactoryView->facilityViewCtrl->GetViewFromEnumCurrencyState(
+                    t))
             v->RefreshView();
     }
     // Steps until `done` or `seconds` of game time; true when done.
@@ -139,10 +142,12 @@ TEST_F(WorkerSituations, ClaimsSplitByBagStoreAndRequirement) {
 
 TEST_F(WorkerSituations, AnEmptyStoreKeepsTheWorkerWaitingWithATipUntilStockArrives) {
     Stock(EnumCurrencyType::Alloy, 0);
-    EXPECT_TRUE(RunUntil([&] { return Worker(0).workerTip->workerTipCdt == WorkerView::WorkerTipCdt::Sleep; }, 5.0))
+    EXPECT_TRUE(
+        RunUntil([&] { return Worker(0).workerTip->workerTipCdt == WorkerView::WorkerTipCdt::Sleep; }, 5.0))
         << "nothing queued: the worker sleeps";
     ASSERT_TRUE(Part(1)->StartBuild());
-    EXPECT_TRUE(RunUntil([&] { return Worker(0).workerTip->workerTipCdt == WorkerView::WorkerTipCdt::NeedMat; }, 5.0));
+    EXPECT_TRUE(RunUntil(
+        [&] { return Worker(0).workerTip->workerTipCdt == WorkerView::WorkerTipCdt::NeedMat; }, 5.0));
     game->StepSeconds(3.0);
     EXPECT_EQ(Worker(0).TopState(), WorkerState::Idle);
     EXPECT_EQ(Need(Part(1), EnumCurrencyType::Alloy)->TaskCount, 0);
@@ -160,7 +165,8 @@ TEST_F(WorkerSituations, ATaskCutShortGivesBackItsClaimsAndUnits) {
     const Case cases[] = {
         {"the build is completed by other means mid-delivery",
          [](WorkerSituations& t) { t.Part(1)->BuildItemData->BuildComplete(); }},
-        {"the world's workers are recycled mid-task (world change)", [](WorkerSituations& t) { t.Mgr().Recycle(); }},
+        {"the world's workers are recycled mid-task (world change)",
+         [](WorkerSituations& t) { t.Mgr().Recycle(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,7 +240,8 @@ TEST_F(WorkerSituations, BadDataIsLoggedOnceAndTheWorkerWaits) {
     // A figure without its hand, collider and backpack.
     engine::GameObject* bare = ObjectPool::Instance().Get(std::string("Worker"), "Astronaut_1", false);
     for (const char* child : {"PeopleCol", "Body/Hand", "Body/Backpack"})
-        if (engine::Transform* t = bare->transform().Find(child)) engine::Scene::Current().DestroyImmediate(&t->gameObject());
+        if (engine::Transform* t = bare->transform().Find(child))
+            engine::Scene::Current().DestroyImmediate(&t->gameObject());
     game->Step(1);
     auto worker = std::make_unique<WorkerView>(bare, engine::Vec3(1, 0, 0), 99);
     worker->SetData();

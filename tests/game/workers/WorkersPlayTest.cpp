@@ -37,25 +37,27 @@ std::string CheckLedger() {
     }
     for (auto& [type, store] : World()->facilityInfo->DicCurrencyData) {
         if (store->taskNum != claimed[store])
-            return EnumName(type) + " store promises " + std::to_string(store->taskNum) + " but workers hold " +
-                   std::to_string(claimed[store]);
-        if (store->taskNum > store->Storage())
-            return EnumName(type) + " store promises more than it holds";
+            return EnumName(type) + " store promises " + std::to_string(store->taskNum) +
+                   " but workers hold " + std::to_string(claimed[store]);
+        if (store->taskNum > store->Storage()) return EnumName(type) + " store promises more than it holds";
     }
     auto checkItem = [&](BuildItemData* item, const std::string& name) -> std::string {
         for (auto& [m, c] : item->BuildDataDic) {
             if (c->BuildCount() + c->TaskCount > c->CostCount)
                 return name + " " + EnumName(m) + ": delivered + promised exceed the cost";
             if (item->State() == BuildingState::Building && c->TaskCount != owed[c.get()])
-                return name + " " + EnumName(m) + ": promised " + std::to_string(c->TaskCount) + " but owed " +
-                       std::to_string(owed[c.get()]);
+                return name + " " + EnumName(m) + ": promised " + std::to_string(c->TaskCount) +
+                       " but owed " + std::to_string(owed[c.get()]);
         }
         return {};
     };
     for (BuildingItemData* p : World()->buildingInfo->ListSchedule)
-        if (auto e = checkItem(p->BuildItemData.get(), EnumName(p->RefData->BuildingUnlockedItem)); !e.empty()) return e;
+        if (auto e = checkItem(p->BuildItemData.get(), EnumName(p->RefData->BuildingUnlockedItem));
+            !e.empty())
+            return e;
     for (FacilityData* f : World()->facilityInfo->ListSchedule)
-        if (auto e = checkItem(f->buildItemData.get(), EnumName(f->RefData->FacilityType)); !e.empty()) return e;
+        if (auto e = checkItem(f->buildItemData.get(), EnumName(f->RefData->FacilityType)); !e.empty())
+            return e;
     return {};
 }
 
@@ -99,13 +101,15 @@ TEST(WorkersPlay, QueuedPartsAndFacilitiesAreBuiltByTheWorkersAlone) {
         std::string e = CheckLedger();
         ASSERT_TRUE(e.empty()) << "frame " << frames << ": " << e;
     }
-    ASSERT_TRUE(allOver()) << "built " << queued.size() << " of " << order.size() << " after " << frames << " frames";
+    ASSERT_TRUE(allOver()) << "built " << queued.size() << " of " << order.size() << " after " << frames
+                           << " frames";
     EXPECT_EQ(WorkerMgr::Instance().GetCanUseViewCount(), 2) << "the portal level-up brings a second worker";
     auto* press = static_cast<MachineStorageData*>(facilities->GetStorage(EnumCurrencyType::AlloyPlate));
     EXPECT_GE(press->Level(), 1);
     for (auto& [type, store] : facilities->DicCurrencyData) EXPECT_EQ(store->taskNum, 0) << EnumName(type);
     for (auto& w : WorkerMgr::Instance().itemViewList) EXPECT_EQ(w->CarriedUnits(), 0) << w->WorkerID;
-    for (auto& l : game.Logs()) if (l.level == engine::LogLevel::Error) std::printf("ERR %s\n", l.text.c_str());
+    for (auto& l : game.Logs())
+        if (l.level == engine::LogLevel::Error) std::printf("ERR %s\n", l.text.c_str());
     std::printf("world 1 sequence built in %d frames (%.0f s of game time)\n", frames, frames / 30.0);
 }
 
