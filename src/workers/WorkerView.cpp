@@ -868,7 +868,6 @@ void WorkerView::Assembly() {
             if (!transform) return;
             Vec3 start = transPortalStart ? transPortalStart->position() : transform->position();
             Vec3 end = transPortalEnd ? transPortalEnd->position() : transform->position();
-            if (GetFlyValue()) end.y = flyLen;
             engine::Ref<engine::Transform> t = transform;
             auto* machine = s.fsm;
             twPortal = engine::Tween::Value(0.0f, 1.0f, 1.0f, [t, start, end](float v) {
@@ -1024,7 +1023,9 @@ void WorkerView::RefreshSpeed() {
 void WorkerView::RefreshFly() {
     bool fly = GetFlyValue();
     if (State == ItemState::InUse) {
-        if (transform) transform->SetPosition(WithY(transform->position(), fly ? flyLen : 0.0f));
+        // The root stays on the floor (the path agent moves it); the body stands on the platform.
+        if (engine::Transform* body = transform ? transform->Find("Figure") : nullptr)
+            body->SetLocalPosition(Vec3(0.0f, fly ? flyLen : 0.0f, 0.0f));
         if (peopleViewProxy) peopleViewProxy->SetBool("Platform", fly);
         if (workerBagProxy) workerBagProxy->RefreshBagView();
         RefreshFlyView();
@@ -1045,7 +1046,7 @@ void WorkerView::RefreshFlyView() {
         Vec3 local = flyPlatformViewProxy->transPeoplePos
                          ? flyPlatformViewProxy->transPeoplePos->localPosition()
                          : Vec3(0.0f);
-        plat->SetPosition(transform->position() - transform->rotation() * local);
+        plat->SetPosition(transform->position() + Vec3(0.0f, flyLen, 0.0f) - transform->rotation() * local);
     }
 }
 

@@ -140,11 +140,12 @@ def astronaut(name, suit, accent, speed=2.2):
         arm("L"), arm("R"),
         # The carried stack sits on this anchor in front of the chest; it does not swing with the arms.
         obj("Hand", (0, 0.06, 0.3), comps=[{"type": "HandProxy"}])])
+    # The path agent moves the root along the floor; "Figure" is the visible body, raised onto the flying
+    # platform in fly mode.
     return obj(name, layer=PEOPLE, comps=[
         {"type": "PathAgent", "maxSpeed": speed, "rotationSpeed": 540},
-        {"type": "Seeker"},
-        animator()], kids=[
-        body, leg("L"), leg("R"),
+        {"type": "Seeker"}], kids=[
+        obj("Figure", comps=[animator()], kids=[body, leg("L"), leg("R")]),
         obj("PeopleCol", (0, 0.55, 0), layer=PEOPLE,
             comps=[{"type": "CapsuleCollider", "radius": 0.3, "height": 1.1, "isTrigger": True}]),
         cyl("shadow", 0.62, 0.01, (0, 0.012, 0), "Underside"),
