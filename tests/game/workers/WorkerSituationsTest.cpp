@@ -239,7 +239,7 @@ namespace {
 TEST_F(WorkerSituations, BadDataIsLoggedOnceAndTheWorkerWaits) {
     // A figure without its hand, collider and backpack.
     engine::GameObject* bare = ObjectPool::Instance().Get(std::string("Worker"), "Astronaut_1", false);
-    for (const char* child : {"PeopleCol", "Body/Hand", "Body/Backpack"})
+    for (const char* child : {"PeopleCol", "Figure/Body/Hand", "Figure/Body/Backpack"})
         if (engine::Transform* t = bare->transform().Find(child))
             engine::Scene::Current().DestroyImmediate(&t->gameObject());
     game->Step(1);
