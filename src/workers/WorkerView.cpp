@@ -135,7 +135,8 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos,
             *retried = false;
             if (!w->astarProxy) return;
             w->astarProxy->SetTrans(w->transform.Get());
-            w->astarProxy->SetDistance(getPos());
+            // Before the world's grid is there (the first frame of play) the walk waits and asks later.
+            if (!engine::Navigation::Active().graph().empty()) w->astarProxy->SetDistance(getPos());
             w->astarProxy->Active(true);
         },
         [w, getPos, waited, retried, onFail](auto& s) {
@@ -149,6 +150,8 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos,
                 return;
             }
             if (!a->PathPending() && !a->AI->hasPath()) {
+                if (engine::Navigation::Active().graph().empty()) return;
+                if (*waited == 0.0f && !*retried) a->SetDistance(getPos());
                 *waited += engine::FrameTime::Delta();
                 if (*waited >= kNoPathGiveUp) {
                     *waited = 0.0f;
@@ -719,6 +722,7 @@ Vec3 WorkerView::HomePos() {
     // A start position off the floor moves towards the middle of the station until it is on it, so
     // that the line-up keeps its spacing.
     engine::Navigation& nav = engine::Navigation::Active();
+    if (nav.graph().empty()) return StartPos;
     Vec3 p = StartPos;
     // Steps go along z towards the station's middle, so the line-up keeps its spacing in x; a spot counts
     // when the floor is open around it (not the edge of a narrow bridge).
@@ -729,8 +733,8 @@ Vec3 WorkerView::HomePos() {
     };
     for (int i = 0; i < 40; ++i, p += step) {
         if (!nav.GetNearest(p, nnGround)) return StartPos;
-        if (onFloor(p) && onFloor(p + Vec3(1, 0, 0)) && onFloor(p - Vec3(1, 0, 0)) && onFloor(p + Vec3(0, 0, 1)) &&
-            onFloor(p - Vec3(0, 0, 1)))
+        if (onFloor(p) && onFloor(p + Vec3(1, 0, 0)) && onFloor(p - Vec3(1, 0, 0)) &&
+            onFloor(p + Vec3(0, 0, 1)) && onFloor(p - Vec3(0, 0, 1)))
             return WithY(nav.GetNearest(p, nnGround).position, StartPos.y);
     }
     engine::NNInfo n = nav.GetNearest(StartPos, nnGround);

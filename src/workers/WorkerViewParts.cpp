@@ -307,7 +307,7 @@ WorkerView::GroundAniProxy::GroundAniProxy(WorkerView* view)
 }
 
 void WorkerView::GroundAniProxy::CheckGround() {
-    if (!transform) return;
+    if (!transform || engine::Navigation::Active().graph().empty()) return;
     engine::NNInfo n =
         engine::Navigation::Active().GetNearest(transform->position(), engine::NNConstraint::None());
     if (!n) return;
