@@ -267,3 +267,55 @@ TEST_F(WorkerSituations, BadDataIsLoggedOnceAndTheWorkerWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world change as the world views perform it: the old world's workers give everything back, the new
+// world gets its own count of workers.
+TEST_F(WorkerSituations, AWorldChangeMidTaskLeavesNoClaimBehind) {
+    Crew(2);
+    Stock(EnumCurrencyType::Alloy, 30);
+    ASSERT_TRUE(Part(1)->StartBuild());
+    FactoryInfo* first = World();
+    ASSERT_TRUE(RunUntil([&] { return Worker(0).CarriedUnits() + Worker(1).CarriedUnits() >= 2; }, 20.0));
+    Send::SendMsg(SendType::NextWorld);
+    game->Step(2);
+    ASSERT_NE(World(), first);
+    EXPECT_EQ(Mgr().GetCanUseViewCount(), 1) << "world 2's portal is at level 0";
+    EXPECT_EQ(Mgr().itemViewList.size(), 2u) << "the surplus worker stays hidden in the list";
+    FacilityStorageData* alloy = first->facilityInfo->GetStorage(EnumCurrencyType::Alloy);
+    EXPECT_EQ(alloy->taskNum, 0);
+    BuildItemData* item = first->buildingInfo->GetBuildingDataByID(1)->BuildItemData.get();
+    EXPECT_EQ(item->GetCurrencyData(EnumCurrencyType::Alloy)->TaskCount, 0);
+    EXPECT_EQ(alloy->Storage() + item->GetCurrencyData(EnumCurrencyType::Alloy)->BuildCount(), 30)
+        << "no unit lost";
+    game->StepSeconds(3.0);
+    EXPECT_EQ(Worker(0).State, ItemState::InUse);
+    EXPECT_EQ(Worker(0).workerTip->workerTipCdt, WorkerView::WorkerTipCdt::Sleep)
+        << "nothing queued on world 2";
+}
+
+// The reward worker's slot is filled when its boost is offered and it is driven like the others; fly mode
+// reaches every worker, hidden or not, and the reward worker.
+TEST_F(WorkerSituations, TheRewardWorkerAndFlyModeFollowTheBoostMessages) {
+    Send::SendMsg(SendType::ADRewardShow, {MsgArg(ADRewardType::ExtraWorker), MsgArg(true)});
+    ASSERT_TRUE(Mgr().rewardWorker);
+    EXPECT_EQ(Mgr().rewardWorker->State, ItemState::InUse);
+    Send::SendMsg(SendType::ADRewardShow, {MsgArg(ADRewardType::Manager), MsgArg(true)});
+    ASSERT_TRUE(Mgr().rewardManager);
+    Send::SendMsg(SendType::AdRewardUse, {MsgArg(ADRewardType::FlyBag)});
+    EXPECT_TRUE(WorkerMgr::IsUseFly);
+    EXPECT_EQ(Worker(0).workerBagProxy->GetBagNumMax(), 20);
+    EXPECT_EQ(Mgr().rewardWorker->workerBagProxy->GetBagNumMax(), 20);
+    EXPECT_TRUE(Worker(0).flyPlatformViewProxy->gameObject->activeSelf());
+    Stock(EnumCurrencyType::Alloy, 30);
+    ASSERT_TRUE(Part(1)->StartBuild());
+    EXPECT_TRUE(RunUntil([&] { return Part(1)->BuildItemData->State() != BuildingState::Building; }, 60.0));
+    Send::SendMsg(SendType::AdRewardHide, {MsgArg(ADRewardType::FlyBag)});
+    EXPECT_FALSE(WorkerMgr::IsUseFly);
+    EXPECT_FALSE(Worker(0).flyPlatformViewProxy->gameObject->activeSelf());
+    Send::SendMsg(SendType::AdRewardHide, {MsgArg(ADRewardType::ExtraWorker)});
+    EXPECT_EQ(Mgr().rewardWorker->State, ItemState::None);
+}
+
+}  // namespace
