@@ -146,6 +146,7 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos,
                 return;
             }
             if (a->JudgeGoEnd()) {
+                w->cannotReach = false;
                 if (s.fsm) s.fsm->StateCanExit();
                 return;
             }
@@ -165,6 +166,7 @@ std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> getPos,
                         "WorkerView: no path from " +
                         engine::Format("({0}, {1})", w->transform->position().x, w->transform->position().z) +
                         " to the work place; the worker waits and tries again");
+                    w->cannotReach = true;
                     onFail(static_cast<Pkg<S>&>(s));
                 }
             }
@@ -801,8 +803,8 @@ void WorkerView::Assembly() {
             FactoryInfo* f = FactoryMgr::Instance().curFactoryInfo;
             if (!f || !f->curBuildData)
                 workerTip->Show(WorkerTipCdt::Sleep);
-            else if (workerBuildMsg->buildData && workerBuildMsg->buildItemData &&
-                     workerBuildMsg->storageNum == 0)
+            else if (cannotReach || (workerBuildMsg->buildData && workerBuildMsg->buildItemData &&
+                                     workerBuildMsg->storageNum == 0))
                 workerTip->Show(WorkerTipCdt::NeedMat);
             else
                 workerTip->Hide();

@@ -179,6 +179,8 @@ public:
     void ToIdle();
     // Units this worker carries or has in the air.
     int CarriedUnits() const { return workerBagProxy ? workerBagProxy->BagNum + inAir : 0; }
+    // The last walk found no way to its place: the idle tip shows it until a walk arrives.
+    bool cannotReach = false;
     int inAir = 0;  // flights towards the bag or from it that have not landed
     // Units promised to this worker at a store and not taken yet.
     FacilityStorageData* claimStore = nullptr;
