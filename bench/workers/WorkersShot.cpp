@@ -122,10 +122,6 @@ int main(int argc, char** argv) {
     }
     for (auto& wv : WorkerMgr::Instance().itemViewList) {
         engine::Vec3 p = wv->transform ? wv->transform->position() : engine::Vec3(0.0f);
-        engine::Vec3 home = wv->HomePos();
-        std::fprintf(stderr, "home (%.1f, %.1f) path %d pts %zu end (%.1f, %.1f)\n", home.x, home.z,
-                     wv->astarProxy->AI->hasPath() ? 1 : 0, wv->astarProxy->AI->path().points.size(),
-                     wv->astarProxy->endPos.x, wv->astarProxy->endPos.z);
         std::fprintf(stderr, "%s state %d tip %d at (%.1f, %.1f, %.1f) bag %d active %d\n",
                      wv->WorkerID.c_str(), static_cast<int>(wv->TopState()),
                      static_cast<int>(wv->workerTip->workerTipCdt), p.x, p.y, p.z, wv->workerBagProxy->BagNum,
