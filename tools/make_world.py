@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from worldgen import facilities as fac  # noqa: E402
+from worldgen import figures  # noqa: E402
 from worldgen import parts, world  # noqa: E402
 from worldgen.palette import material_docs  # noqa: E402
 from worldgen.scene import json_text, obj, prefab_text  # noqa: E402
@@ -26,7 +27,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 RAW_POINTS = ("AlloyPoint", "ChipPoint", "EnergyBarPoint")
 MATERIALS = ("Alloy", "Chip", "EnergyBar", "AlloyParts", "AlloyPlate", "AlloyS", "PackagedChip", "SmartChip")
 # Folders whose every file this tool writes (stale files there are removed or reported).
-OWNED = ("Prefab/Facility", "Material/World")
+OWNED = ("Prefab/Facility", "Material/World", "Prefab/Worker")
 
 
 class TableError(Exception):
@@ -108,6 +109,8 @@ def build():
         else:
             raise TableError("facility %s has no place in the station plan" % t)
         out["Prefab/Facility/%s.prefab.json" % t] = prefab_text(node)
+    for name, node in figures.worker_prefabs().items():
+        out["Prefab/Worker/%s.prefab.json" % name] = prefab_text(node)
     for t in pooled:
         if t not in world.POINTS:
             raise TableError("facility %s has no point on the maps" % t)

@@ -12,6 +12,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/WindowHooks.h"
 #include "workers/WorkerComponents.h"
+#include "workers/WorkerLayer.h"
 #include "world/WorldLayer.h"
 
 void RegisterGameComponents() {
@@ -32,6 +33,7 @@ void RegisterGameLayers(const std::string& langCode) {
     RegisterModelLayer();
     RegisterFrameworkViewLayer(langCode);
     RegisterWorldLayer();
+    RegisterWorkerLayer();
     RegisterWindowLayer();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();

@@ -9,7 +9,7 @@
 #include "framework/states/TimeState.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
-#include "workers/FlyItemMgr.h"
+#include "workers/flight/FlyItemMgr.h"
 #include "world/WorldHooks.h"
 
 using engine::Ref;

@@ -9,7 +9,7 @@
 #include "model/facility/MachineStorageData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
-#include "workers/FlyItemMgr.h"
+#include "workers/flight/FlyItemMgr.h"
 
 using engine::Ref;
 using engine::Transform;

@@ -4,8 +4,8 @@
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
 #include "support/TestProcess.h"
-#include "workers/AstarProxy.h"
-#include "workers/FlyPlatformViewProxy.h"
+#include "workers/flight/AstarProxy.h"
+#include "workers/flight/FlyPlatformViewProxy.h"
 
 using engine::GameObject;
 using engine::Vec3;

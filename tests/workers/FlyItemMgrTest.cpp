@@ -9,7 +9,7 @@
 #include "framework/tools/EMath.h"
 #include "framework/util/ObjectPool.h"
 #include "support/TestProcess.h"
-#include "workers/FlyItemMgr.h"
+#include "workers/flight/FlyItemMgr.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "workers/FlyItemMgr.h"
+#include "workers/flight/FlyItemMgr.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "workers/FlyPlatformViewProxy.h"
+#include "workers/flight/FlyPlatformViewProxy.h"
 
 #include <string>
 
