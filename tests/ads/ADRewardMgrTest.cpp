@@ -188,6 +188,7 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
         ADRewardMgr::Instance().Init();
     };
     LocalSave::Open(file);
+    Recorder fresh;  // outlives every bus of the loop
     for (const Case& c : cases) {
         info(T::ExtraWorker).Use();
         info(T::ExtraWorker).curTime = 45.5f;
@@ -195,7 +196,7 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
         if (c.savedMs != 45'500) LocalSave::SetInt("ADRewardInfo_Time_ExtraWorker", c.savedMs);
         SingletonRegistry::ResetAllForTests();
         LocalSave::Open(file);
-        Recorder fresh;
+        fresh.Take();
         fresh.Listen();
         ADRewardMgr::Instance().Init();
         ADRewardInfo& i = info(T::ExtraWorker);
