@@ -10,6 +10,7 @@
 #include "ads/MyAdManager.h"
 #include "ads/OfflineReward.h"
 #include "ads/layer/SimulatedVideo.h"
+#include "app/GameOptions.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/scene/Scene.h"
 #include "model/building/BuildingInfo.h"
@@ -170,6 +171,21 @@ TEST_F(AdRewardGameTest, WithAdsOffNoOfferAppears) {
     int grants = 0;
     Watch(T::Manager, &grants);
     EXPECT_EQ(grants, 0);
+}
+
+TEST(AdsOptionTest, TheFlagTakesTheThreeModesAndRefusesOthers) {
+    for (const char* mode : {"instant", "simulate", "off"}) {
+        GameOptions o;
+        std::string error;
+        EXPECT_TRUE(ParseGameOptions({"--ads", mode}, o, error)) << mode;
+        EXPECT_EQ(o.ads, mode);
+    }
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.ads, "instant");
+    EXPECT_FALSE(ParseGameOptions({"--ads", "loud"}, o, error));
+    EXPECT_EQ(error, "--ads wants instant, simulate or off, not \"loud\"");
+    EXPECT_FALSE(ParseGameOptions({"--ads"}, o, error));
 }
 
 }  // namespace
