@@ -13,6 +13,7 @@
 #include "app/GameOptions.h"
 #include "engine/platform/AppEvents.h"
 #include "engine/scene/Scene.h"
+#include "framework/msg/Send.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -162,6 +163,27 @@ TEST_F(AdRewardGameTest, TheStandInVideoAnswersEachCodeByHandAndGrantsOnlyWhenWa
         EXPECT_EQ(grants, c.grants) << "answered once";
     }
     EXPECT_EQ(info(T::Manager).state, S::InUse);
+}
+
+TEST_F(AdRewardGameTest, AWorldChangeEndsTheManagerBoostKeepsTheFlyBagAndPaysIntoTheNewWorld) {
+    Start();
+    Watch(T::Manager);
+    Watch(T::FlyBag);
+    game.StepSeconds(10);
+    FactoryInfo* first = world();
+    const RewardAmounts offered = AdRewardGrant::ResourcesOffer(first);
+    Send::SendMsg(SendType::NextWorld);
+    game.Step(2);
+    ASSERT_NE(world(), first);
+    EXPECT_EQ(info(T::Manager).state, S::Ready);
+    EXPECT_EQ(info(T::FlyBag).state, S::InUse);
+    EXPECT_GT(info(T::FlyBag).curTime, 9.0f);
+    // A grant answered after the move lands in the world now played.
+    const int firstAlloy = first->facilityInfo->GetStorage(EnumCurrencyType::Alloy)->Storage();
+    const RewardAmounts before = Stock();
+    AdRewardGrant::CollectResources(offered, 1.0f);
+    EXPECT_EQ(Gained(before), offered);
+    EXPECT_EQ(first->facilityInfo->GetStorage(EnumCurrencyType::Alloy)->Storage(), firstAlloy);
 }
 
 TEST_F(AdRewardGameTest, WithAdsOffNoOfferAppears) {
