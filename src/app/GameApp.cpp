@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/layer/AdsLayer.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
 #include "engine/assets/AssetStore.h"
@@ -112,6 +113,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
+    SetAdsVideoMode(options.ads);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });

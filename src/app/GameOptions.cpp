@@ -56,7 +56,8 @@ const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
-           "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n";
+           "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
+           "                  [--ads instant|simulate|off]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -177,6 +178,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             (a == "--export-save" ? o.exportSave : o.importSave) = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (v != "instant" && v != "simulate" && v != "off") {
+                error = "--ads wants instant, simulate or off, not \"" + v + "\"";
+                return false;
+            }
+            o.ads = v;
         } else if (a == "--fps") {
             int64_t n;
             if (!value(v)) return false;

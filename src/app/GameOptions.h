@@ -26,9 +26,10 @@ struct GameOptions {
     bool help = false;
     // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
     std::optional<int> world;
-    std::string exportSave;  // --export-save FILE: write the save as JSON, then exit
-    std::string importSave;  // --import-save FILE: replace the save from such a file, then exit
-    bool cheats = false;     // --cheats: five taps on the world emblem open the developer panel
+    std::string exportSave;       // --export-save FILE: write the save as JSON, then exit
+    std::string importSave;       // --import-save FILE: replace the save from such a file, then exit
+    bool cheats = false;          // --cheats: five taps on the world emblem open the developer panel
+    std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include "ads/layer/AdsLayer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/camera/CameraViewMgr.h"
@@ -35,6 +36,7 @@ void RegisterGameLayers(const std::string& langCode) {
     RegisterWorldLayer();
     RegisterWorkerLayer();
     RegisterWindowLayer();
+    RegisterAdsLayer();
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();
     camera.curFactoryIdSource = [] { return static_cast<int>(FactoryMgr::Instance().CurFactoryID()); };

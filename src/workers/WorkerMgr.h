@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "framework/base/Singleton.h"
 #include "framework/msg/MsgArgs.h"
-#include "workers/ADRewardType.h"
+#include "model/ADRewardType.h"
 #include "workers/WorkerRewardViews.h"
 #include "workers/WorkerView.h"
 

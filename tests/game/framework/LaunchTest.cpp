@@ -304,14 +304,15 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::Factory, {"FactoryMgr.Init"}},
         {StartupRow::CameraView, {"CameraViewMgr.Init"}},
         {StartupRow::FactoryView, {"FactoryViewMgr.Init"}},
+        {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
         {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init"}},
     };
     for (const auto& [row, names] : rows)
         EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
     EXPECT_EQ(LaunchSteps::UpdateNames(),
-              (Names{"TimeMgr.Update", "FactoryMgr.Update", "CameraViewMgr.Update", "FactoryViewMgr.Update",
-                     "WorkerMgr.Update"}));
+              (Names{"TimeMgr.Update", "FactoryMgr.Update", "ADRewardMgr.Update", "MyAdManager.Update",
+                     "CameraViewMgr.Update", "FactoryViewMgr.Update", "WorkerMgr.Update"}));
 
     // A later layer takes its row and slot; a second registration under the same order replaces.
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});

@@ -1,0 +1,60 @@
+#pragma once
+// ADRewardInfo: one timed ad offer. It waits (Ready), is offered for a while (Show), and once paid for
+// with a video runs for its runtime (InUse), then waits again. Every change is announced on the bus.
+// A running boost is saved with its clock, so a player who quits or is killed mid-boost gets the rest
+// of it on the next start; waiting and offered states start afresh.
+
+#include <cstdint>
+#include <string>
+
+#include "model/ADRewardType.h"
+
+enum class ADRewardState : int32_t {
+    Ready = 0,  // waiting; the clock counts towards showTime
+    Show = 1,   // offered; the clock counts towards hideTime
+    InUse = 2,  // running; the clock counts towards maxRewardTime
+};
+
+template <>
+struct EnumNames<ADRewardState> {
+    static constexpr std::string_view kTypeName = "ADRewardState";
+    static constexpr std::array<std::string_view, 3> kNames = {"Ready", "Show", "InUse"};
+};
+
+class ADRewardInfo {
+public:
+    // "{key}_{type}": the state (int) and the clock of a running boost (int, milliseconds).
+    static constexpr const char* STATE_KEY = "ADRewardInfo_State";
+    static constexpr const char* TIME_KEY = "ADRewardInfo_Time";
+
+    ADRewardInfo(ADRewardType type, int32_t showTime, int32_t rewardTime, int32_t hideTime);
+
+    // One frame of `dt` seconds; at most one state change.
+    void m_Update(float dt);
+    void Show();
+    void Hide();
+    // The video for this offer was watched: the boost starts (also from other states).
+    void Use();
+    void ToMaxTime() { curTime = showTime; }
+    // Share of the runtime used, 0..1 (1 for a boost without runtime).
+    float GetTimeProgress();
+    // Share of the offer time used, not clamped; 0 when the offer never expires.
+    float GetShowProgress() const;
+
+    std::string GetSaveKey(const std::string& key) const;
+    // Writes the state and, for a running boost, its clock.
+    void SaveData() const;
+    // Reads a saved running boost back. Bad values are logged and repaired; true when a boost runs.
+    bool LoadData();
+
+    ADRewardType adRewardType;
+    int32_t maxRewardTime = 60;
+    float curTime = 0.0f;
+    float showTime = 60.0f;
+    float hideTime = 300.0f;
+    float progress = 0.0f;
+    ADRewardState state = ADRewardState::Ready;
+
+private:
+    void SetState(ADRewardState next);
+};

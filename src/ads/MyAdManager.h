@@ -1,0 +1,31 @@
+#pragma once
+// MyAdManager: the game's one door to rewarded videos. It asks the ad placement manager for a video and
+// turns its result code into a plain success callback; it is also the analytics hook of the model.
+
+#include <functional>
+#include <string>
+
+#include "framework/base/Singleton.h"
+#include "model/ADRewardType.h"
+#include "model/ModelHooks.h"
+
+class MyAdManager : public Singleton<MyAdManager> {
+public:
+    using CallBack = std::function<void()>;
+
+    void Init() {}
+    void Update() {}
+    // Requests one video. `doneCallBack` runs once, on the main thread, when the video was watched to the
+    // end (code 0); a closed or failed video, and any further answer for the same video, runs nothing.
+    void ShowRewardAD(ADRewardType adType, CallBack doneCallBack, CallBack failedCallBack = {});
+    // False in the off mode: windows hide what they would offer for a video.
+    bool IsRewardADAvailable() const;
+    // Analytics: nothing is recorded in this game.
+    void Event(const std::string& eventName, const EventProperties& properties);
+    void ShowBannerAD() {}
+    void HideBannerAD() {}
+
+private:
+    friend class Singleton<MyAdManager>;
+    MyAdManager() = default;
+};
