@@ -16,8 +16,9 @@ public:
         ClearData();
     }
     void ShowRewardWorker() { inAD = true; }
+    // Only a hired figure works; one that is merely on offer stands and waits to be tapped.
     void Update() override {
-        if (State == ItemState::InUse) WorkerView::Update();
+        if (State == ItemState::InUse && hired) WorkerView::Update();
     }
     bool inAD = false;
     bool hired = false;

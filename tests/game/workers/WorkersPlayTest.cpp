@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
@@ -30,7 +31,10 @@ FactoryInfo* World() { return FactoryMgr::Instance().curFactoryInfo; }
 std::string CheckLedger() {
     std::map<const FacilityStorageData*, int> claimed;
     std::map<const BuildCurrencyData*, int> owed;
-    for (auto& w : WorkerMgr::Instance().itemViewList) {
+    std::vector<WorkerView*> workers;
+    for (auto& w : WorkerMgr::Instance().itemViewList) workers.push_back(w.get());
+    if (WorkerMgr::Instance().rewardWorker) workers.push_back(WorkerMgr::Instance().rewardWorker.get());
+    for (WorkerView* w : workers) {
         if (w->claimStore) claimed[w->claimStore] += w->claimLeft;
         if (w->workerBuildMsg->owed > 0) owed[w->workerBuildMsg->buildData] += w->workerBuildMsg->owed;
         if (w->workerBagProxy->BagNum < 0) return w->WorkerID + " carries a negative count";
