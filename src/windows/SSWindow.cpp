@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
+#include "framework/util/LocalAssetMgr.h"
+#include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
+#include "model/building/BuildingItemData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingItemData.h"
@@ -106,6 +110,31 @@ BuildingUIView* SSWindow::TakeRow() {
     if (!go) return nullptr;
     buildingUIViewsAll.push_back(std::make_unique<BuildingUIView>(go, this));
     return buildingUIViewsAll.back().get();
+}
+
+void SSWindow::Prepare() {
+    BuildingInfo* info = CurBuildings();
+    SSWindow* win = info ? Instance() : nullptr;
+    if (!win) return;
+    size_t rows = 0, headings = 0;
+    const std::string atlas = engine::Format("UI/SS_w{0}", FactoryMgr::Instance().CurFactoryID());
+    for (const BuildingData* building : info->BuildingDataList) {
+        if (!building->buildingItemDatas.empty()) ++headings;
+        for (const BuildingItemData* part : building->buildingItemDatas) {
+            ++rows;
+            LocalAssetMgr::Instance().Load_UISprite(atlas, part->GetIconName());  // kept by the asset cache
+        }
+    }
+    while (win->subTitleUIViewAll.size() < headings) {
+        engine::GameObject* go = CopyTemplate(win->subPrefab.Get(), kSubPath);
+        if (!go) break;
+        win->subTitleUIViewAll.push_back(std::make_unique<SubTitleUIView>(go));
+    }
+    while (win->buildingUIViewsAll.size() < rows) {
+        engine::GameObject* go = CopyTemplate(win->itemPrefab.Get(), kRowPath);
+        if (!go) break;
+        win->buildingUIViewsAll.push_back(std::make_unique<BuildingUIView>(go, win));
+    }
 }
 
 void SSWindow::RefreshList() {

@@ -43,6 +43,9 @@ public:
     void InitMsg() override;
     void ClearMsg() override;
 
+    // Makes the window, the rows and headings the current world's list can need, and loads the part
+    // icons, while a loading screen or the world mask is up: the player's first tap then opens at once.
+    static void Prepare();
     void RefreshList();
     void RefreshUpDown();
     void ShowNewGuide();

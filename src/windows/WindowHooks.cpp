@@ -71,10 +71,13 @@ void RegisterWindowLayer() {
         }
     };
     LaunchSteps::SetStateWindows(closeGroup, openStateWindow);
+    // The station window's rows and icons are made behind the loading window, once the world exists.
+    LaunchSteps::AddStartup(StartupRow::FactoryView, 1, "SSWindow.Prepare", [] { SSWindow::Prepare(); });
     BuildUI::drawerFactory = [] { return std::make_unique<BuildUIDrawer>(); };
     // After a move to the next world the HUD is opened again and shows the new world.
     WorldHooks::Get().openMainWindow = [] {
         WindowMgr::Instance().OpenWindow<MainWindow>();
         if (MainWindow* m = MainWindow::Instance()) m->Reset();
+        SSWindow::Prepare();  // the new world's rows, while its mask is still up
     };
 }

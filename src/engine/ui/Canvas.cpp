@@ -209,6 +209,11 @@ void Canvas::Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& cl
     const auto& parts = g.Mesh();
     if (parts.empty()) return;
     Mat4 m = toCanvas * g.transform().localToWorldMatrix();
+    if (clipped) {
+        // Rows scrolled out of their viewport cost nothing more than this test.
+        Rect b = Bounds(m, g.MeshBounds());
+        if (b.xMax() <= clip.x || b.x >= clip.xMax() || b.yMax() <= clip.y || b.y >= clip.yMax()) return;
+    }
     const Color tint = g.tint();
     auto shade = [&](Color c) {
         c.r *= tint.r;

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 
@@ -35,6 +37,13 @@ const std::vector<MeshPart>& Graphic::Mesh() {
         mesh_.clear();
         BuildMesh(r, mesh_);
         builtRect_ = r;
+        Vec2 lo(INFINITY), hi(-INFINITY);
+        for (const MeshPart& part : mesh_)
+            for (const UiVertex& v : part.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+        meshBounds_ = lo.x <= hi.x ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
         dirty_ = false;
     }
     return mesh_;

@@ -43,6 +43,8 @@ public:
     void SetVerticesDirty() { dirty_ = true; }
     // The cached geometry, rebuilt when dirty or when the rect changed.
     const std::vector<MeshPart>& Mesh();
+    // Local bounds of every vertex of the cached mesh (valid after Mesh()).
+    const Rect& MeshBounds() const { return meshBounds_; }
     // Own hit test beyond the rect, local units.
     virtual bool RaycastLocal(Vec2 /*local*/) const { return true; }
 
@@ -60,6 +62,7 @@ private:
     Color tint_{1, 1, 1, 1};
     bool dirty_ = true;
     Rect builtRect_{};
+    Rect meshBounds_{};
     std::vector<MeshPart> mesh_;
 };
 

@@ -72,9 +72,12 @@ void Calculate(GameObject& go, int axis) {
 void Set(GameObject& go, int axis) {
     if (!go.activeInHierarchy()) return;
     if (RectTransform* rt = RectTransform::Of(go)) {
-        auto controllers = rt->parts().controllers;  // a controller may add components
-        for (const auto& [lc, c] : controllers)
-            if (Usable(c)) lc->SetLayout(axis);
+        // Copied, as a controller may add components; most objects have none and skip the copy.
+        if (!rt->parts().controllers.empty()) {
+            auto controllers = rt->parts().controllers;
+            for (const auto& [lc, c] : controllers)
+                if (Usable(c)) lc->SetLayout(axis);
+        }
     }
     for (Transform* child : go.transform().children()) Set(child->gameObject(), axis);
 }

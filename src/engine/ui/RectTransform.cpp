@@ -200,17 +200,36 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::Apply() {
-    Sync();
-    if (RectTransform* parent = drivenByCanvas ? nullptr : parentRectTransform()) {
-        Vec2 ref = AnchorReference(parent->rect());
+    RectTransform* parent = parentRectTransform();
+    Rect parentRect = parent ? parent->rect() : Rect{};
+    ApplyWithin(parent, parentRect);
+}
+
+// The parent's rect is handed down: working it out again from the root for every object made a pass
+// over a deep tree cost depth times more.
+void RectTransform::ApplyWithin(RectTransform* parent, const Rect& parentRect) {
+    if (applied_ && !drivenByCanvas) {
+        Vec3 lp = transform().localPosition();
+        Vec2 now(lp.x, lp.y);
+        if (now != lastApplied_) {
+            lastApplied_ = now;
+            if (parent) anchoredPosition_ = now - AnchorReference(parentRect);
+        }
+    }
+    if (parent && !drivenByCanvas) {
+        Vec2 ref = AnchorReference(parentRect);
         Vec3 lp = transform().localPosition();
         Vec2 want = ref + anchoredPosition_;
         if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition(Vec3(want, lp.z));
         lastApplied_ = want;
         applied_ = true;
     }
-    for (Transform* child : transform().children())
-        if (auto* rt = Of(child->gameObject())) rt->Apply();
+    const auto& children = transform().children();
+    if (children.empty()) return;
+    Vec2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    for (Transform* child : children)
+        if (auto* rt = Of(child->gameObject())) rt->ApplyWithin(this, own);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

@@ -122,6 +122,7 @@ protected:
 private:
     void Changed();
     void Sync() const;
+    void ApplyWithin(RectTransform* parent, const Rect& parentRect);
     // Where the pivot sits in the parent's rect before the anchored position is added.
     Vec2 AnchorReference(const Rect& parentRect) const;
     mutable Vec2 lastApplied_{0};

@@ -119,6 +119,42 @@ TEST_F(GraphicsTest, MasksClipChildrenAndDropWhatIsWhollyOutside) {
     (void)gone;
 }
 
+// Rows of a scroll view: those wholly outside are left out of the list, one sticking in is cut, and a
+// row moved back into view (or one whose mesh changed while outside) is drawn again.
+TEST_F(GraphicsTest, RowsOutsideTheViewAreSkippedAndComeBackWhenScrolledIn) {
+    Image* view = MakeImage("view", Vec2(100, 100), Vec2(200, 200));
+    view->gameObject().AddComponent<RectMask2D>();
+    GameObject* content =
+        Make("content", &view->transform(), Vec2(0), Vec2(0), Vec2(0), Vec2(200, 200), Vec2(0));
+    std::vector<Image*> rows;
+    for (int i = 0; i < 6; ++i)  // 50 high: rows 0..3 fill the view, 4 and 5 sit above it
+        rows.push_back(MakeImage("row", Vec2(0, 50.0f * i), Vec2(200, 50), &content->transform()));
+    EXPECT_NEAR(Area(Draw()), 200 * 200 + 200 * 200, 0.5f);
+    EXPECT_EQ(Draw().vertices.size(), 4u * 5);  // the view and four rows
+    // Scrolled down by 75: rows 0 and half of row 1 leave, row 4 and half of row 5 come in.
+    R(content)->SetAnchoredPosition(Vec2(0, -75));
+    const CanvasDraw& d = Draw();
+    EXPECT_NEAR(Area(d), 200 * 200 + 200 * 200, 0.5f);
+    EXPECT_EQ(d.vertices.size(), 4u * 6);  // rows 1 and 5 are cut, 2..4 whole
+    // Back: the rows skipped are drawn again, including one that changed colour while outside.
+    rows[0]->SetColor(Color{0, 1, 0, 1});
+    R(content)->SetAnchoredPosition(Vec2(0, 0));
+    bool green = false;
+    for (const UiVertex& v : Draw().vertices) green = green || (v.color.g == 1 && v.color.r == 0);
+    EXPECT_TRUE(green);
+    EXPECT_NEAR(Area(Draw()), 200 * 200 + 200 * 200, 0.5f);
+    // Touching the edge is outside; one unit over it is drawn.
+    R(content)->SetAnchoredPosition(Vec2(0, -200));  // rows 4 and 5 fill the lower half, row 3 touches
+    EXPECT_NEAR(Area(Draw()), 200 * 200 + 200 * 100, 0.5f);
+    rows[3]->rectTransform()->SetAnchoredPosition(Vec2(0, 151));
+    EXPECT_NEAR(Area(Draw()), 200 * 200 + 200 * 100 + 200 * 1, 0.5f);
+    // Still listed for hit tests only where visible.
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(Vec2(150, 110), hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].gameObject, &rows[4]->gameObject());
+}
+
 TEST_F(GraphicsTest, CanvasGroupAlphaMultipliesDownTheTreeAndImagesBatch) {
     GameObject* outer = Make("outer", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
     outer->AddComponent<CanvasGroup>()->alpha = 0.5f;

@@ -67,6 +67,25 @@ TEST_F(RectLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_NEAR(R(a)->anchoredPosition().x, 130 - (375 + 50 - 100), 0.01f);  // from box's lower-left corner
 }
 
+// A resize far up the tree reaches objects anchored several levels down, moved ones included.
+TEST_F(RectLayoutTest, ResizingAnAncestorMovesWhatIsAnchoredDeepBelowIt) {
+    GameObject* outer = Make("outer", nullptr, Vec2(0), Vec2(0), Vec2(0), Vec2(400, 400), Vec2(0));
+    GameObject* mid = Make("mid", &outer->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(-40, -40));
+    GameObject* leaf = Make("leaf", &mid->transform(), Vec2(1), Vec2(1), Vec2(0), Vec2(20), Vec2(1));
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).x, 360, 0.01f);
+    EXPECT_NEAR(ScreenRect(leaf).y, 360, 0.01f);
+    R(outer)->SetSizeDelta(Vec2(600, 400));
+    EXPECT_NEAR(ScreenRect(leaf).x, 560, 0.01f);
+    leaf->transform().SetLocalPosition(leaf->transform().localPosition() + Vec3(-10, 0, 0));
+    UpdateCanvases();  // the frame that sees the move
+    R(outer)->SetSizeDelta(Vec2(400, 300));
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).x, 350, 0.01f);
+    EXPECT_NEAR(ScreenRect(leaf).y, 260, 0.01f);
+    EXPECT_NEAR(R(leaf)->anchoredPosition().x, -10, 0.01f);
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;

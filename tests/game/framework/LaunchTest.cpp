@@ -303,7 +303,7 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::Time, {"TimeMgr.Init"}},
         {StartupRow::Factory, {"FactoryMgr.Init"}},
         {StartupRow::CameraView, {"CameraViewMgr.Init"}},
-        {StartupRow::FactoryView, {"FactoryViewMgr.Init"}},
+        {StartupRow::FactoryView, {"FactoryViewMgr.Init", "SSWindow.Prepare"}},
         {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
         {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init"}},
