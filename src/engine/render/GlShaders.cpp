@@ -133,19 +133,28 @@ void main() {
 // unturned frame and looked up each frame; the stars are cheap and must stay sharp points at any screen
 // size, so they are always worked out per pixel.
 const char* kSkyVs = R"(
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform float u_rotation;
 out vec2 v_ndc;
+out vec4 v_dir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
+    // The view direction, turned into the sky's frame, as a homogeneous vector: linear across the screen,
+    // so the rasteriser interpolates it exactly and each pixel only divides and normalises.
+    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+    float a = radians(u_rotation);
+    float ca = cos(a), sa = sin(a);
+    vec3 d = far.xyz - u_cameraPos * far.w;
+    v_dir = vec4(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z, far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyCommon = R"(
 in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
-uniform float u_rotation;
+in vec4 v_dir;
 uniform float u_exposure;
 uniform vec4 u_tint;
 uniform vec4 u_top;
@@ -215,13 +224,7 @@ vec3 StarField(vec3 r) {
     return starTint * s;
 }
 // This pixel's view direction, turned into the sky's frame.
-vec3 SkyDirection() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - u_cameraPos);
-    float a = radians(u_rotation);
-    float ca = cos(a), sa = sin(a);
-    return vec3(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z);
-}
+vec3 SkyDirection() { return normalize(v_dir.xyz / v_dir.w); }
 vec4 Exposed(vec3 c) { return vec4(c * u_tint.rgb * u_exposure, 1.0); }
 )";
 
