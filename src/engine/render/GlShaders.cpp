@@ -128,21 +128,33 @@ void main() {
 )";
 
 // Full-screen sky: a gradient between horizon and zenith, a faint nebula band and a star field, turned by
-// _Rotation (degrees about the vertical axis) and scaled by _Exposure.
+// _Rotation (degrees about the vertical axis) and scaled by _Exposure. The gradient and the nebula are
+// smooth and dear (a dozen octaves of noise), so they are baked into a small cube map in the sky's own,
+// unturned frame and looked up each frame; the stars are cheap and must stay sharp points at any screen
+// size, so they are always worked out per pixel.
 const char* kSkyVs = R"(
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform float u_rotation;
 out vec2 v_ndc;
+out vec4 v_dir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
+    // The view direction, turned into the sky's frame, as a homogeneous vector: linear across the screen,
+    // so the rasteriser interpolates it exactly and each pixel only divides and normalises.
+    vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+    float a = radians(u_rotation);
+    float ca = cos(a), sa = sin(a);
+    vec3 d = far.xyz - u_cameraPos * far.w;
+    v_dir = vec4(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z, far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFs = R"(
+const char* kSkyCommon = R"(
 in vec2 v_ndc;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
-uniform float u_rotation;
+in vec4 v_dir;
 uniform float u_exposure;
 uniform vec4 u_tint;
 uniform vec4 u_top;
@@ -186,30 +198,61 @@ float fbm(vec3 p) {
     }
     return v;
 }
-void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - u_cameraPos);
-    float a = radians(u_rotation);
-    float ca = cos(a), sa = sin(a);
-    vec3 r = vec3(ca * d.x + sa * d.z, d.y, -sa * d.x + ca * d.z);
+// A tilted galactic band of dust and glow, so that space has structure wherever the camera looks.
+float Band(vec3 r) {
+    float across = dot(r, normalize(vec3(0.45, 0.75, 0.5)));
+    return exp(-across * across * 9.0);
+}
+// Gradient and nebula in the sky's own frame (r: unit direction), before tint and exposure.
+vec3 SkyBase(vec3 r) {
     float y = r.y;
     vec3 c = mix(u_bottom.rgb, u_top.rgb, smoothstep(-1.0, 1.0, y));
     c += u_horizon.rgb * exp(-abs(y) * 3.0);
-    // A tilted galactic band of dust and glow, so that space has structure wherever the camera looks.
-    vec3 bandNormal = normalize(vec3(0.45, 0.75, 0.5));
-    float across = dot(r, bandNormal);
-    float band = exp(-across * across * 9.0);
+    float band = Band(r);
     float dust = fbm(r * 2.6);
     float wisps = fbm(r * 6.0 + vec3(dust * 2.0));
     vec3 nebula = mix(u_nebula.rgb, u_nebula.bgr * vec3(0.6, 1.1, 1.2), smoothstep(0.35, 0.7, wisps));
     c += nebula * band * smoothstep(0.25, 0.85, dust) * 1.4;
     c += nebula * 0.25 * smoothstep(0.55, 0.9, fbm(r * 1.7 + 4.0));
-    float density = u_starDensity * (1.0 + 1.5 * band);
+    return c;
+}
+vec3 StarField(vec3 r) {
+    float density = u_starDensity * (1.0 + 1.5 * Band(r));
     float s = stars(r, 80.0, 1.0 - 0.045 * density) * 1.2 + stars(r, 190.0, 1.0 - 0.05 * density) * 0.7 +
               stars(r, 420.0, 1.0 - 0.06 * density) * 0.45;
     vec3 starTint = mix(vec3(0.75, 0.85, 1.0), vec3(1.0, 0.88, 0.7), hash(floor(r * 80.0) + 2.0));
-    c += starTint * s;
-    o_color = vec4(c * u_tint.rgb * u_exposure, 1.0);
+    return starTint * s;
+}
+// This pixel's view direction, turned into the sky's frame.
+vec3 SkyDirection() { return normalize(v_dir.xyz / v_dir.w); }
+vec4 Exposed(vec3 c) { return vec4(c * u_tint.rgb * u_exposure, 1.0); }
+)";
+
+// The whole sky worked out per pixel: used when there is no cube map to look the base up in.
+const char* kSkyFs = R"(
+void main() {
+    vec3 r = SkyDirection();
+    o_color = Exposed(SkyBase(r) + StarField(r));
+}
+)";
+
+// One face of the base cube map: v_ndc spans the face, whose axes come as uniforms. Stored at half scale so
+// that a bright nebula has headroom above 1 before tint and exposure.
+const char* kSkyBakeFs = R"(
+uniform vec3 u_faceMajor;
+uniform vec3 u_faceU;
+uniform vec3 u_faceV;
+void main() {
+    vec3 r = normalize(u_faceMajor + v_ndc.x * u_faceU + v_ndc.y * u_faceV);
+    o_color = vec4(SkyBase(r) * 0.5, 1.0);
+}
+)";
+
+const char* kSkyCubeFs = R"(
+uniform highp samplerCube u_cube;
+void main() {
+    vec3 r = SkyDirection();
+    o_color = Exposed(texture(u_cube, r).rgb * 2.0 + StarField(r));
 }
 )";
 
@@ -293,7 +336,9 @@ std::string VertexSource(Program p, bool gles) {
         case Program::Mesh: return Header(gles) + kInstanceInputs + kLighting + kMeshVs;
         case Program::Still: return Header(gles) + kLighting + kStillVs;
         case Program::Hologram: return Header(gles) + kInstanceInputs + kHologramVs;
-        case Program::Sky: return Header(gles) + kSkyVs;
+        case Program::Sky:
+        case Program::SkyBake:
+        case Program::SkyCube: return Header(gles) + kSkyVs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyVs;
         case Program::Dynamic:
         case Program::Canvas:
@@ -309,7 +354,9 @@ std::string FragmentSource(Program p, bool gles) {
         case Program::Still:
         case Program::Canvas: return Header(gles) + kColourFs;
         case Program::Hologram: return Header(gles) + kHologramFs;
-        case Program::Sky: return Header(gles) + kSkyFs;
+        case Program::Sky: return Header(gles) + kSkyCommon + kSkyFs;
+        case Program::SkyBake: return Header(gles) + kSkyCommon + kSkyBakeFs;
+        case Program::SkyCube: return Header(gles) + kSkyCommon + kSkyCubeFs;
         case Program::SkyCopy: return Header(gles) + kSkyCopyFs;
         case Program::Dynamic: return Header(gles) + kDynamicFs;
         case Program::CanvasTextured: return Header(gles) + kCanvasTexturedFs;

@@ -12,6 +12,8 @@ enum class Program : int {
     Hologram,
     Sky,
     SkyCopy,
+    SkyBake,
+    SkyCube,
     Dynamic,
     Canvas,
     CanvasTextured,

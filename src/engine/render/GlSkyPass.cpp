@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/GlFrame.h"
 #include "engine/render/GlResourceCache.h"
 #include "engine/render/Material.h"
@@ -15,6 +17,21 @@ namespace {
 const Color kTop{0.01f, 0.015f, 0.05f, 1}, kHorizon{0.06f, 0.08f, 0.2f, 1}, kBottom{0.02f, 0.01f, 0.04f, 1},
     kNebula{0.25f, 0.12f, 0.35f, 1};
 
+// The nebula's finest noise has cells of about 1/50 radian; 256 texels across a 90° face give two to four
+// texels to each, so the linear lookup holds its shape, at 1.5 MB and a bake cheaper than one frame.
+int gCubeSize = 256;
+
+// The axes of each cube face in the order of GL_TEXTURE_CUBE_MAP_POSITIVE_X + i: the direction through
+// face pixel (u, v) in [-1, 1]² is major + u·uAxis + v·vAxis.
+struct Face {
+    float major[3], u[3], v[3];
+};
+constexpr Face kFaces[6] = {
+    {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
+};
+
 void SetColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 // The sky of this frame, or null when there is none to draw.
@@ -22,44 +39,127 @@ const Material* Sky() {
     const auto& sky = RenderSettings::skybox();
     return sky && sky->shader == ShaderKind::Sky ? sky.get() : nullptr;
 }
+
+void AppendColors(std::vector<float>& key, std::initializer_list<Color> colors) {
+    for (const Color& c : colors) key.insert(key.end(), {c.r, c.g, c.b, c.a});
+}
 }  // namespace
+
+void GlSkyPass::SetCubeSize(int texels) { gCubeSize = std::clamp(texels, 0, 2048); }
+int GlSkyPass::cubeSize() { return gCubeSize; }
 
 GlSkyPass::~GlSkyPass() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (tex_) glDeleteTextures(1, &tex_);
+    if (cubeTex_) glDeleteTextures(1, &cubeTex_);
+}
+
+GlSkyPass::SkyProgram GlSkyPass::Locate(GLuint prog) {
+    SkyProgram p;
+    p.prog = prog;
+    p.invViewProj = glGetUniformLocation(prog, "u_invViewProj");
+    p.camPos = glGetUniformLocation(prog, "u_cameraPos");
+    p.rotation = glGetUniformLocation(prog, "u_rotation");
+    p.exposure = glGetUniformLocation(prog, "u_exposure");
+    p.tint = glGetUniformLocation(prog, "u_tint");
+    p.top = glGetUniformLocation(prog, "u_top");
+    p.horizon = glGetUniformLocation(prog, "u_horizon");
+    p.bottom = glGetUniformLocation(prog, "u_bottom");
+    p.nebula = glGetUniformLocation(prog, "u_nebula");
+    p.starDensity = glGetUniformLocation(prog, "u_starDensity");
+    p.cube = glGetUniformLocation(prog, "u_cube");
+    p.faceMajor = glGetUniformLocation(prog, "u_faceMajor");
+    p.faceU = glGetUniformLocation(prog, "u_faceU");
+    p.faceV = glGetUniformLocation(prog, "u_faceV");
+    return p;
 }
 
 void GlSkyPass::Init(const GlResourceCache& cache) {
-    skyProg_ = cache.program(gl::Program::Sky);
+    direct_ = Locate(cache.program(gl::Program::Sky));
+    bake_ = Locate(cache.program(gl::Program::SkyBake));
+    cube_ = Locate(cache.program(gl::Program::SkyCube));
     copyProg_ = cache.program(gl::Program::SkyCopy);
-    invViewProj_ = glGetUniformLocation(skyProg_, "u_invViewProj");
-    camPos_ = glGetUniformLocation(skyProg_, "u_cameraPos");
-    rotation_ = glGetUniformLocation(skyProg_, "u_rotation");
-    exposure_ = glGetUniformLocation(skyProg_, "u_exposure");
-    tint_ = glGetUniformLocation(skyProg_, "u_tint");
-    top_ = glGetUniformLocation(skyProg_, "u_top");
-    horizon_ = glGetUniformLocation(skyProg_, "u_horizon");
-    bottom_ = glGetUniformLocation(skyProg_, "u_bottom");
-    nebula_ = glGetUniformLocation(skyProg_, "u_nebula");
-    starDensity_ = glGetUniformLocation(skyProg_, "u_starDensity");
     copyTex_ = glGetUniformLocation(copyProg_, "u_tex");
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+#if !SW_GLES
+    // Desktop GL filters each cube face on its own unless told otherwise (GLES 3 always filters across).
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (version && std::string(reinterpret_cast<const char*>(version)).rfind("OpenGL ES", 0) != 0)
+        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
 }
 
-void GlSkyPass::SetUniforms(const Material& sky, const GlFrame& frame) {
+void GlSkyPass::SetUniforms(const SkyProgram& p, const Material& sky, const GlFrame& frame) {
     const FrameView& v = frame.list.view();
-    glUseProgram(skyProg_);
-    glUniformMatrix4fv(invViewProj_, 1, GL_FALSE, glm::value_ptr(v.invViewProj));
-    glUniform3fv(camPos_, 1, glm::value_ptr(v.cameraPosition));
-    glUniform1f(rotation_, sky.GetFloat("_Rotation", 0.0f));
-    glUniform1f(exposure_, std::max(0.0f, sky.GetFloat("_Exposure", 1.0f)));
-    SetColor(tint_, sky.color);
-    SetColor(top_, sky.GetColor("_TopColor", kTop));
-    SetColor(horizon_, sky.GetColor("_HorizonColor", kHorizon));
-    SetColor(bottom_, sky.GetColor("_BottomColor", kBottom));
-    SetColor(nebula_, sky.GetColor("_NebulaColor", kNebula));
-    glUniform1f(starDensity_, std::clamp(sky.GetFloat("_StarDensity", 1.0f), 0.0f, 10.0f));
+    glUseProgram(p.prog);
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(v.invViewProj));
+    glUniform3fv(p.camPos, 1, glm::value_ptr(v.cameraPosition));
+    glUniform1f(p.rotation, sky.GetFloat("_Rotation", 0.0f));
+    glUniform1f(p.exposure, std::max(0.0f, sky.GetFloat("_Exposure", 1.0f)));
+    SetColor(p.tint, sky.color);
+    SetColor(p.top, sky.GetColor("_TopColor", kTop));
+    SetColor(p.horizon, sky.GetColor("_HorizonColor", kHorizon));
+    SetColor(p.bottom, sky.GetColor("_BottomColor", kBottom));
+    SetColor(p.nebula, sky.GetColor("_NebulaColor", kNebula));
+    glUniform1f(p.starDensity, std::clamp(sky.GetFloat("_StarDensity", 1.0f), 0.0f, 10.0f));
+    glUniform1i(p.cube, 0);
+}
+
+void GlSkyPass::BakeCube(const Material& sky, GlFrame& frame) {
+    int size = gCubeSize;
+    cubeReady_ = false;
+    if (size <= 0 || !bake_.prog || !cube_.prog) return;
+    if (!cubeTex_) glGenTextures(1, &cubeTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
+    if (cubeTexSize_ != size) {
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+        // Ten bits a channel: the dark gradient keeps its smoothness through exposure, in eight bits' room.
+        for (int i = 0; i < 6; ++i)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGB10_A2, size, size, 0, GL_RGBA,
+                         GL_UNSIGNED_INT_2_10_10_10_REV, nullptr);
+        cubeTexSize_ = size;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!fbo_) glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glViewport(0, 0, size, size);
+    SetUniforms(bake_, sky, frame);
+    glBindVertexArray(emptyVao_);
+    bool ok = true;
+    for (int i = 0; i < 6 && ok; ++i) {
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + i,
+                               cubeTex_, 0);
+        ok = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!ok) break;
+        glUniform3fv(bake_.faceMajor, 1, kFaces[i].major);
+        glUniform3fv(bake_.faceU, 1, kFaces[i].u);
+        glUniform3fv(bake_.faceV, 1, kFaces[i].v);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        frame.CountDraw(0);
+    }
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, frame.width, frame.height);
+    if (!ok) {
+        // Drawn per pixel from now on; the frame still looks right, only dearer.
+        Log::Warning("The sky's cube map cannot be drawn into; the sky is drawn per pixel");
+        glDeleteTextures(1, &cubeTex_);
+        cubeTex_ = 0;
+        cubeTexSize_ = 0;
+        return;
+    }
+    cubeReady_ = true;
 }
 
 bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame) {
@@ -84,7 +184,9 @@ bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        SetUniforms(sky, frame);
+        const SkyProgram& p = DrawProgram();
+        SetUniforms(p, sky, frame);
+        if (cubeReady_) glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         frame.CountDraw(0);
@@ -96,6 +198,15 @@ bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame) {
 bool GlSkyPass::Prepare(GlFrame& frame) {
     const Material* sky = Sky();
     if (!sky) return false;
+    // Everything the cube's texels depend on: the base colours and the size.
+    cubeKey_.assign(1, static_cast<float>(gCubeSize));
+    AppendColors(cubeKey_, {sky->GetColor("_TopColor", kTop), sky->GetColor("_HorizonColor", kHorizon),
+                            sky->GetColor("_BottomColor", kBottom), sky->GetColor("_NebulaColor", kNebula)});
+    if (cubeKey_ != bakedCubeKey_) {
+        BakeCube(*sky, frame);
+        bakedCubeKey_ = cubeKey_;
+    }
+
     const FrameView& v = frame.list.view();
     // Everything the sky's pixels depend on.
     key_.assign(glm::value_ptr(v.invViewProj), glm::value_ptr(v.invViewProj) + 16);
@@ -103,10 +214,8 @@ bool GlSkyPass::Prepare(GlFrame& frame) {
                 {v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z, sky->GetFloat("_Rotation", 0.0f),
                  sky->GetFloat("_Exposure", 1.0f), sky->GetFloat("_StarDensity", 1.0f),
                  static_cast<float>(frame.width), static_cast<float>(frame.height)});
-    for (const Color& c :
-         {sky->color, sky->GetColor("_TopColor", kTop), sky->GetColor("_HorizonColor", kHorizon),
-          sky->GetColor("_BottomColor", kBottom), sky->GetColor("_NebulaColor", kNebula)})
-        key_.insert(key_.end(), {c.r, c.g, c.b, c.a});
+    key_.insert(key_.end(), cubeKey_.begin(), cubeKey_.end());
+    AppendColors(key_, {sky->color});
     bool cached = key_ == cachedKey_;
     if (!cached && key_ == lastKey_) {
         cached = FillCache(*sky, frame);
@@ -125,13 +234,14 @@ void GlSkyPass::Draw(GlFrame& frame, bool cached) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
     if (cached) {
         glUseProgram(copyProg_);
         glUniform1i(copyTex_, 0);
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex_);
     } else {
-        SetUniforms(*sky, frame);
+        SetUniforms(DrawProgram(), *sky, frame);
+        if (cubeReady_) glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
     }
     glDrawArrays(GL_TRIANGLES, 0, 3);
     frame.CountDraw(0);

@@ -1,8 +1,10 @@
 #pragma once
-// GlSkyPass: the sky material drawn as one full-screen triangle at the far plane. Its shader is the dearest
-// per pixel by far, so a sky that stays the same for two frames in a row is drawn once more into a texture
-// and copied from there, under everything, for as long as it stays so; a changing sky is drawn after the
-// opaque pass, where only the uncovered pixels pay for it.
+// GlSkyPass: the sky material drawn as one full-screen triangle at the far plane, after the opaque pass so
+// that only the uncovered pixels pay for it. Its gradient and nebula are baked into a small cube map in the
+// sky's unturned frame, baked again only when their colours or the cube's size change, so that a turning
+// (or brightening) sky costs one lookup and the star field per pixel. A sky that stays the same for two
+// frames in a row is drawn once more into a screen-sized texture and copied from there, under everything,
+// for as long as it stays so.
 
 #include <vector>
 
@@ -16,27 +18,41 @@ class Material;
 
 class GlSkyPass {
 public:
+    // Texels along each edge of a cube face. 0 draws the whole sky per pixel instead (the reference the
+    // cube is held to); the next frame bakes again at a new size.
+    static void SetCubeSize(int texels);
+    static int cubeSize();
+
     GlSkyPass() = default;
     ~GlSkyPass();
     GlSkyPass(const GlSkyPass&) = delete;
     GlSkyPass& operator=(const GlSkyPass&) = delete;
 
     void Init(const GlResourceCache& cache);
-    // True when this frame's sky comes from the still-sky texture (filling it when due); then Draw(frame,
-    // true) goes first. Otherwise Draw(frame, false) goes after the opaque pass.
+    // Bakes the cube when due. True when this frame's sky comes from the still-sky texture (filling it when
+    // due); then Draw(frame, true) goes first. Otherwise Draw(frame, false) goes after the opaque pass.
     bool Prepare(GlFrame& frame);
     void Draw(GlFrame& frame, bool cached);
 
 private:
-    void SetUniforms(const Material& sky, const GlFrame& frame);
+    struct SkyProgram {
+        GLuint prog = 0;
+        GLint invViewProj = -1, camPos = -1, rotation = -1, exposure = -1, tint = -1, top = -1, horizon = -1,
+              bottom = -1, nebula = -1, starDensity = -1, cube = -1, faceMajor = -1, faceU = -1, faceV = -1;
+    };
+    static SkyProgram Locate(GLuint prog);
+    void SetUniforms(const SkyProgram& p, const Material& sky, const GlFrame& frame);
+    // The program that draws the sky into the frame: the cube lookup, or the whole sky without a cube.
+    const SkyProgram& DrawProgram() const { return cubeReady_ ? cube_ : direct_; }
+    void BakeCube(const Material& sky, GlFrame& frame);
     bool FillCache(const Material& sky, GlFrame& frame);
 
-    GLuint skyProg_ = 0, copyProg_ = 0, emptyVao_ = 0;
-    GLuint fbo_ = 0, tex_ = 0;
-    int texW_ = 0, texH_ = 0;
-    std::vector<float> key_, lastKey_, cachedKey_;
-    GLint invViewProj_ = -1, camPos_ = -1, rotation_ = -1, exposure_ = -1, tint_ = -1, top_ = -1,
-          horizon_ = -1, bottom_ = -1, nebula_ = -1, starDensity_ = -1;
+    SkyProgram direct_, bake_, cube_;
+    GLuint copyProg_ = 0, emptyVao_ = 0;
+    GLuint fbo_ = 0, tex_ = 0, cubeTex_ = 0;
+    int texW_ = 0, texH_ = 0, cubeTexSize_ = 0;
+    bool cubeReady_ = false;
+    std::vector<float> key_, lastKey_, cachedKey_, cubeKey_, bakedCubeKey_;
     GLint copyTex_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/GlSkyPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -166,6 +167,74 @@ TEST_F(GlRenderTest, SkyTurnsWithRotationAndBrightensWithExposure) {
         EXPECT_LT(change, static_cast<long>(first.size())) << "frame " << i;
         EXPECT_GT(At(still, kSize / 2, kSize / 2).r, 200);
     }
+}
+
+// The sky's gradient and nebula come from a cube map baked in the sky's unturned frame. Turned, seen from
+// any side, brightened or recoloured, a frame through the cube must match the sky worked out per pixel.
+TEST_F(GlRenderTest, SkyThroughTheCubeMatchesTheSkyDrawnPerPixel) {
+    const int defaultCube = GlSkyPass::cubeSize();
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    sky->SetColor("_NebulaColor", Color{0.6f, 0.3f, 0.8f, 1});
+    sky->SetFloat("_Rotation", 37.0f);
+    sky->SetFloat("_Exposure", 1.3f);
+    RenderSettings::SetSkybox(sky);
+    auto drawn = [&](int cubeSize) {
+        GlSkyPass::SetCubeSize(cubeSize);
+        return Frame();
+    };
+    // Mean difference per channel, and the pixels off by more than a few levels.
+    auto compare = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, double& mean, int& off) {
+        long total = 0;
+        off = 0;
+        for (size_t p = 0; p < a.size(); p += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                int e = std::abs(int(a[p + c]) - int(b[p + c]));
+                total += e;
+                d = std::max(d, e);
+            }
+            off += d > 4;
+        }
+        mean = double(total) / (a.size() / 4 * 3);
+    };
+    auto expectMatch = [&](const char* what) {
+        SCOPED_TRACE(what);
+        auto reference = drawn(0);
+        auto cubed = drawn(defaultCube);
+        double mean = 0;
+        int off = 0;
+        compare(reference, cubed, mean, off);
+        EXPECT_LT(mean, 0.5);
+        EXPECT_LE(off, kSize * kSize / 200);
+        return cubed;
+    };
+
+    const Vec3 views[] = {{0, 0, 0}, {-70, 0, 0}, {60, 45, 0}, {10, 135, 0}};
+    std::vector<uint8_t> base;
+    for (const Vec3& euler : views) {
+        camera->transform().SetEulerAngles(euler);
+        base = expectMatch("view");
+    }
+    // Steady for a few frames, so that any still copy is in use when the sky changes.
+    for (int i = 0; i < 3; ++i) Frame();
+
+    sky->SetFloat("_Exposure", 0.7f);
+    auto dimmer = Frame();
+    double mean = 0;
+    int off = 0;
+    compare(base, dimmer, mean, off);
+    EXPECT_GT(mean, 2.0) << "the new exposure shows at once";
+    expectMatch("exposure");
+
+    for (int i = 0; i < 3; ++i) Frame();
+    sky->SetColor("_NebulaColor", Color{0.2f, 0.9f, 0.3f, 1});
+    sky->SetColor("_HorizonColor", Color{0.4f, 0.2f, 0.1f, 1});
+    auto recoloured = Frame();
+    compare(dimmer, recoloured, mean, off);
+    EXPECT_GT(mean, 2.0) << "the cube is baked again in the new colours";
+    expectMatch("colours");
+    GlSkyPass::SetCubeSize(defaultCube);
 }
 
 TEST_F(GlRenderTest, ParticlesAndOverlayCanvasesReachTheFrame) {

@@ -4,6 +4,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +35,10 @@ TEST(GlesShaderTest, EveryProgramBuildsAsGlsl300EsAndDraws) {
     auto m = std::make_shared<Material>();
     m->color = Color{0, 0, 1, 1};
     box->SetSharedMaterial(m);
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    sky->SetColor("_HorizonColor", Color{0.5f, 0.3f, 0.2f, 1});
+    RenderSettings::SetSkybox(sky);
     // The first frame draws the box instanced; by the sixth it comes from its baked cell.
     for (int frame = 1; frame <= 6; ++frame) {
         renderer->RenderFrame(64, 64);
@@ -44,6 +49,9 @@ TEST(GlesShaderTest, EveryProgramBuildsAsGlsl300EsAndDraws) {
         const uint8_t* c = &px[(32 * 64 + 32) * 4];
         EXPECT_GT(c[2], 150) << "frame " << frame;
         EXPECT_LT(c[0], 60) << "frame " << frame;
+        const uint8_t* corner = &px[(32 * 64 + 1) * 4];  // the sky, through its cube map
+        EXPECT_GT(corner[0], 40) << "frame " << frame;
     }
     Scene::Current().Clear();
+    RenderSettings::SetSkybox(nullptr);
 }
