@@ -25,6 +25,7 @@ namespace {
 constexpr int kFinger = 7;  // apart from the mouse (0) and the test harness's finger (1)
 constexpr const char* kMain = "/UIRoot/NormalPanel/Win_MainWindow";
 constexpr double kListRest = 10.0;  // game seconds before a list with nothing to order is looked at again
+constexpr double kQueueFullRest = 10.0;  // game seconds before a full queue is tried again
 
 std::unique_ptr<AutoPlayer> g_player;
 std::vector<int> g_stages;
@@ -240,7 +241,7 @@ bool AutoPlayer::TryBuildList(GameObject* window) {
     const double now = Now();
     if (g_lastBuildWindow == window->name() && g_lastBuild && g_lastBuild->IsInteractable()) {
         // The row we ordered still offers Build: the order was refused, the queue is full.
-        queueFullUntil_ = now + 30.0;
+        queueFullUntil_ = now + kQueueFullRest;
     }
     g_lastBuild = nullptr;
     g_lastBuildWindow.clear();
@@ -285,7 +286,7 @@ bool AutoPlayer::TryMainWindow() {
     if (!main) return false;
     // A list that closed itself after our order: the queue filled up.
     if (!g_lastBuildWindow.empty()) {
-        queueFullUntil_ = now + 30.0;
+        queueFullUntil_ = now + kQueueFullRest;
         g_lastBuild = nullptr;
         g_lastBuildWindow.clear();
     }
