@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <unistd.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "ads/layer/AdsLayer.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/FrameTime.h"
@@ -128,6 +130,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     engine::LoadScene(*scene);
     // Layout, animation and sound steps: the same in a window, headless and in tests.
     InstallPresentationStages();
+    if (options.autoplay) AutoPlayer::Install(options.headless);
     booted_ = true;
     return true;
 }
@@ -140,14 +143,27 @@ void GameApp::Frame(float realDelta) {
 int GameApp::RunHeadless() {
     float dt = options_.fixedDt ? *options_.fixedDt : GameOptions::kDefaultFixedDt;
     options_.fixedDt = dt;
+    auto stuck = [] { return AutoPlayer::Current() && AutoPlayer::Current()->stuck(); };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = engine::FrameTime::UnscaledTime();
     if (options_.frames) {
-        for (int64_t i = 0; i < *options_.frames; ++i) Frame(dt);
+        for (int64_t i = 0; i < *options_.frames && !stuck(); ++i) Frame(dt);
     } else if (options_.seconds) {
         double until = engine::FrameTime::UnscaledTime() + *options_.seconds;
-        while (engine::FrameTime::UnscaledTime() + 1e-9 < until) Frame(dt);
+        while (engine::FrameTime::UnscaledTime() + 1e-9 < until && !stuck()) Frame(dt);
     } else {
         Log::Error("--headless needs --frames N or --seconds S");
         return 2;
+    }
+    if (AutoPlayer* bot = AutoPlayer::Current()) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double game = engine::FrameTime::UnscaledTime() - gameStart;
+        std::printf("%s\nAutoplay: %.0f game s in %.1f wall s (%.0fx real time)\n", bot->Summary().c_str(),
+                    game, wall, wall > 0 ? game / wall : 0.0);
+        Log::Info(bot->Summary());
+        // A stuck game is a bug: say so in the exit code.
+        if (bot->stuck()) return 3;
     }
     return 0;
 }
@@ -207,6 +223,7 @@ int GameApp::RunSaveTool(const GameOptions& options) {
 }
 
 void GameApp::ResetProcessState() {
+    AutoPlayer::Uninstall();
     engine::Scene::Current().Clear();
     engine::RoutineScheduler::Clear();
     engine::TweenManager::KillAll();

@@ -57,7 +57,7 @@ const char* GameUsage() {
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
            "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
-           "                  [--ads instant|simulate|off]\n";
+           "                  [--ads instant|simulate|off] [--autoplay]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -76,6 +76,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             o.headless = true;
         } else if (a == "--cheats") {
             o.cheats = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

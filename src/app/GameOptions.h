@@ -29,6 +29,7 @@ struct GameOptions {
     std::string exportSave;       // --export-save FILE: write the save as JSON, then exit
     std::string importSave;       // --import-save FILE: replace the save from such a file, then exit
     bool cheats = false;          // --cheats: five taps on the world emblem open the developer panel
+    bool autoplay = false;        // --autoplay: a bot plays through the screen's taps
     std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;

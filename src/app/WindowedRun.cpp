@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioModule.h"
@@ -152,6 +153,10 @@ int RunWindowed(const GameOptions& options) {
         app.Frame(dt);
         if (options.frames && app.framesRun() >= *options.frames) running = false;
         if (options.seconds && engine::FrameTime::UnscaledTime() >= *options.seconds) running = false;
+        if (AutoPlayer* bot = AutoPlayer::Current(); bot && bot->stuck()) {
+            running = false;
+            exitCode = 3;  // a stuck game is a bug
+        }
         if (drew) window.SwapBuffers();
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
         if (!shooting && running) pacer.Wait();

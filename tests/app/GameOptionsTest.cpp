@@ -7,7 +7,7 @@ TEST(GameOptionsTest, ReadsEveryFlag) {
     std::string error;
     ASSERT_TRUE(
         ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
-                          "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang", "ja"},
+                          "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang", "ja", "--autoplay"},
                          o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -18,6 +18,7 @@ TEST(GameOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.assetsDir, "a");
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
     EXPECT_EQ(o.lang, "ja");
+    EXPECT_TRUE(o.autoplay);
 }
 
 TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {

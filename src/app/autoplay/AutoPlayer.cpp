@@ -1,0 +1,334 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "windows/FingerFollow.h"
+
+using engine::GameObject;
+using engine::Log;
+
+namespace {
+constexpr int kFinger = 7;  // apart from the mouse (0) and the test harness's finger (1)
+constexpr const char* kMain = "/UIRoot/NormalPanel/Win_MainWindow";
+constexpr double kListRest = 10.0;  // game seconds before a list with nothing to order is looked at again
+constexpr double kQueueFullRest = 10.0;  // game seconds before a full queue is tried again
+
+std::unique_ptr<AutoPlayer> g_player;
+std::vector<int> g_stages;
+// The list window the last Build tap was made in, and its button: if the row still takes taps a moment
+// later, or the window went away by itself, the queue has no room.
+engine::Ref<engine::ui::Button> g_lastBuild;
+std::string g_lastBuildWindow;
+
+double Now() { return engine::FrameTime::UnscaledTime(); }
+
+GameObject* Find(const std::string& path) {
+    GameObject* go = engine::Scene::Current().Find(path);
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+GameObject* Child(GameObject* parent, const char* path) {
+    engine::Transform* t = parent ? parent->transform().Find(path) : nullptr;
+    return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+}
+
+bool Tappable(GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* b = go->GetComponent<engine::ui::Button>();
+    return b && b->IsInteractable();
+}
+
+// Overlay canvases: world units are screen pixels.
+bool ScreenPoint(GameObject* go, engine::Vec2& out) {
+    auto* rect = go ? engine::ui::RectTransform::Of(*go) : nullptr;
+    if (!rect) return false;
+    engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    out = engine::Vec2((c[0] + c[2]) * 0.5f);
+    return out.x >= 0 && out.y >= 0 && out.x <= engine::Screen::width() && out.y <= engine::Screen::height();
+}
+
+bool IsInside(GameObject* go, GameObject* ancestor) {
+    for (engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// The object a finger at `at` would press first: what the screen shows on top there.
+GameObject* TopHit(engine::Vec2 at) {
+    std::vector<engine::ui::RaycastResult> hits;
+    engine::ui::EventSystem::RaycastAll(at, hits);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+template <class F>
+void Walk(GameObject* go, const F& f) {
+    if (!go || !go->activeInHierarchy()) return;
+    f(go);
+    for (engine::Transform* c : go->transform().children()) Walk(&c->gameObject(), f);
+}
+
+std::string TextOf(GameObject* go) {
+    std::string s;
+    Walk(go, [&](GameObject* g) {
+        if (auto* t = g->GetComponent<engine::ui::Text>(); t && !t->text().empty()) {
+            if (!s.empty()) s += " | ";
+            s += t->text();
+        }
+    });
+    return s;
+}
+
+std::vector<GameObject*> OpenWindows(const char* panel) {
+    std::vector<GameObject*> out;
+    GameObject* p = Find(std::string("/UIRoot/") + panel);
+    if (!p) return out;
+    for (engine::Transform* c : p->transform().children()) {
+        GameObject* w = &c->gameObject();
+        if (w->activeInHierarchy() && w->name().rfind("Win_", 0) == 0) out.push_back(w);
+    }
+    return out;
+}
+}  // namespace
+
+void AutoPlayer::Install(bool ownInputFrame) {
+    Uninstall();
+    g_player.reset(new AutoPlayer(ownInputFrame));
+    AutoPlayer* p = g_player.get();
+    p->lastUseful_ = Now();
+    p->nextLook_ = Now();
+    g_stages.push_back(engine::Runtime::AddStage(engine::FrameStage::PollEvents, [p] { p->FeedFinger(); }));
+    // After the frame: the layout the player sees is up to date.
+    g_stages.push_back(engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [p] { p->Look(); }));
+    Log::Info("Autoplay: the bot plays");
+}
+
+AutoPlayer* AutoPlayer::Current() { return g_player.get(); }
+
+void AutoPlayer::Uninstall() {
+    for (int id : g_stages) engine::Runtime::RemoveStage(id);
+    g_stages.clear();
+    g_player.reset();
+    g_lastBuild = nullptr;
+    g_lastBuildWindow.clear();
+}
+
+void AutoPlayer::FeedFinger() {
+    if (finger_.empty()) return;
+    const Step step = finger_.front();
+    finger_.erase(finger_.begin());
+    if (ownInputFrame_) {
+        engine::Input::BeginFrame();
+        engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
+    }
+    if (step.kind == Step::Down) engine::Input::TouchDown(kFinger, step.at);
+    if (step.kind == Step::Up) engine::Input::TouchUp(kFinger, step.at);
+    // Only this finger: in a window the event pump hands over the real pointers itself.
+    for (const auto& t : engine::Input::pointerTouches())
+        if (t.fingerId == kFinger)
+            engine::ui::EventSystem::FeedTouch(t.fingerId, t.position, static_cast<int>(t.phase));
+}
+
+bool AutoPlayer::TapAt(engine::Vec2 at, GameObject* expect, const char* why, bool useful) {
+    GameObject* top = TopHit(at);
+    if (!top || (expect && !IsInside(top, expect))) return false;
+    finger_ = {{Step::Down, at}, {Step::Up, at}, {Step::Settle, at}};
+    ++taps_;
+    Log::Debug(std::string("Autoplay: tap ") + why + " (" + top->name() + ")");
+    if (useful) {
+        const double now = Now();
+        longestIdle_ = std::max(longestIdle_, now - lastUseful_);
+        lastUseful_ = now;
+    }
+    return true;
+}
+
+bool AutoPlayer::Tap(GameObject* target, const char* why, bool useful) {
+    engine::Vec2 at;
+    if (!Tappable(target) || !ScreenPoint(target, at)) return false;
+    return TapAt(at, target, why, useful);
+}
+
+void AutoPlayer::Look() {
+    if (stuck_ || !finger_.empty()) return;
+    const double now = Now();
+    if (now < nextLook_) return;
+    nextLook_ = now + kLookEvery;
+
+    // A finished build moves the world's progress: the queue has room again.
+    if (GameObject* txt = Find(std::string(kMain) + "/Root/World Progress/Text")) {
+        std::string progress = TextOf(txt);
+        if (progress != progressText_) {
+            progressText_ = progress;
+            queueFullUntil_ = -1;
+        }
+    }
+
+    // The tutorial's finger comes first: tap what it points at.
+    bool tapped = false;
+    Walk(Find("/UIRoot"), [&](GameObject* go) {
+        if (tapped || !go->GetComponent<FingerFollow>()) return;
+        engine::Vec2 at(go->transform().position());
+        for (engine::Transform* t = TopHit(at) ? &TopHit(at)->transform() : nullptr; t; t = t->parent())
+            if (Tappable(&t->gameObject())) {
+                tapped = TapAt(at, &t->gameObject(), "the tutorial's finger", true);
+                break;
+            }
+    });
+    if (tapped || TryWindows() || TryMainWindow()) return;
+
+    if (now - lastUseful_ > kStuckSeconds) {
+        stuck_ = true;
+        LogScreen();
+    }
+}
+
+bool AutoPlayer::TryWindows() {
+    const double now = Now();
+    // Pop-ups sit on top and take the taps: answer them first.
+    for (const char* panel : {"TipsPanel", "ModalPanel"}) {
+        for (GameObject* w : OpenWindows(panel)) {
+            const std::string& name = w->name();
+            if (name == "Win_NewWorldWindow") {
+                GameObject* go = Child(w, "BG/button");
+                // The window stays a moment while it closes: one world per window.
+                const bool again = !worldSeconds_.empty() && now - worldSeconds_.back() < 5.0;
+                if (!again && Tap(go, "Go to the next world", true)) {
+                    ++worldsDone_;
+                    worldSeconds_.push_back(now);
+                    Log::Info("Autoplay: world done after " + std::to_string(static_cast<int>(now)) +
+                              " game seconds; on to the next");
+                    return true;
+                }
+                if (again) return true;
+            }
+            if (name == "Win_GoldItemWindow" && Tap(Child(w, "Root/btnOK"), "the satellite's reward", true))
+                return true;
+            if (name == "Win_RateWindow" && Tap(Child(w, "Root/Manager/btnNo"), "not now", false))
+                return true;
+            // Anything else: its confirm or close button, as a player clears a pop-up.
+            bool done = false;
+            for (const char* b : {"btnOK", "BtnOk", "btnOk", "btnClose", "BtnClose", "btnNo"}) {
+                Walk(w, [&](GameObject* go) {
+                    if (!done && go->name() == b) done = Tap(go, "clear a pop-up", false);
+                });
+                if (done) return true;
+            }
+        }
+    }
+    for (GameObject* w : OpenWindows("NormalPanel")) {
+        if (w->name() == "Win_SSWindow" || w->name() == "Win_FacilityWindow")
+            if (TryBuildList(w)) return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryBuildList(GameObject* window) {
+    const double now = Now();
+    if (g_lastBuildWindow == window->name() && g_lastBuild && g_lastBuild->IsInteractable()) {
+        // The row we ordered still offers Build: the order was refused, the queue is full.
+        queueFullUntil_ = now + kQueueFullRest;
+    }
+    g_lastBuild = nullptr;
+    g_lastBuildWindow.clear();
+    GameObject* choice = nullptr;
+    if (queueFullUntil_ < now) {
+        // The top buildable row: the list shows the next unlocks first.
+        Walk(window, [&](GameObject* go) {
+            if (choice || go->name() != "build button" || !Tappable(go)) return;
+            engine::Transform* row = go->transform().parent();
+            if (Child(row ? &row->gameObject() : nullptr, "Lock")) return;
+            engine::Vec2 at;
+            if (ScreenPoint(go, at) && IsInside(TopHit(at), go)) choice = go;
+        });
+    }
+    if (choice && Tap(choice, "Build", true)) {
+        g_lastBuild = choice->GetComponent<engine::ui::Button>();
+        g_lastBuildWindow = window->name();
+        ++orders_;
+        engine::Transform* row = choice->transform().parent();
+        Log::Info("Autoplay: order " + std::to_string(orders_) + " at " +
+                  std::to_string(static_cast<int>(now)) +
+                  " s: " + TextOf(Child(row ? &row->gameObject() : nullptr, "title")));
+        return true;
+    }
+    // Nothing (more) to order here: close it and look at the other list next time.
+    GameObject* close = nullptr;
+    Walk(window, [&](GameObject* go) {
+        if (!close && (go->name() == "btnClose" || go->name() == "BtnClose") && Tappable(go)) close = go;
+    });
+    if (close && Tap(close, "close the list", false)) {
+        const int list = window->name() == "Win_SSWindow" ? 0 : 1;
+        if (!choice) listRestUntil_[list] = std::max(listRestUntil_[list], now + kListRest);
+        ++listTurn_;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryMainWindow() {
+    const double now = Now();
+    GameObject* main = Find(kMain);
+    if (!main) return false;
+    // A list that closed itself after our order: the queue filled up.
+    if (!g_lastBuildWindow.empty()) {
+        queueFullUntil_ = now + kQueueFullRest;
+        g_lastBuild = nullptr;
+        g_lastBuildWindow.clear();
+    }
+    if (Tap(Child(main, "Root/Button/BtnMap"), "the next world", true)) return true;
+    if (Tap(Child(main, "Root/GoldItem/GoldItem"), "the satellite", true)) return true;
+    if (queueFullUntil_ >= now) return false;
+    const char* lists[2] = {"Root/Button/BtnCar", "Root/Button/BtnFac"};
+    for (int i = 0; i < 2; ++i) {
+        const int list = (listTurn_ + i) % 2;
+        if (listRestUntil_[list] <= now && Tap(Child(main, lists[list]), "open a list", false)) return true;
+    }
+    return false;
+}
+
+void AutoPlayer::LogScreen() const {
+    Log::Error("Autoplay: nothing to tap for " + std::to_string(static_cast<int>(Now() - lastUseful_)) +
+               " game seconds; the game is stuck. The screen shows:");
+    for (const char* panel : {"NormalPanel", "ModalPanel", "TipsPanel"})
+        for (GameObject* w : OpenWindows(panel)) {
+            std::string buttons;
+            Walk(w, [&](GameObject* go) {
+                if (auto* b = go->GetComponent<engine::ui::Button>())
+                    buttons += " " + go->name() + (b->IsInteractable() ? "" : "(off)");
+            });
+            Log::Error(std::string("  ") + panel + "/" + w->name() + ": buttons" + buttons);
+            Log::Error("    texts: " + TextOf(w).substr(0, 600));
+        }
+}
+
+std::string AutoPlayer::Summary() const {
+    std::string s = "Autoplay: " + std::to_string(worldsDone_) + " world(s) done";
+    double last = 0;
+    for (size_t i = 0; i < worldSeconds_.size(); ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s world %zu in %.0f s", i ? "," : ":", i + 1,
+                      worldSeconds_[i] - last);
+        s += buf;
+        last = worldSeconds_[i];
+    }
+    char buf[160];
+    std::snprintf(
+        buf, sizeof buf, "; longest stretch with nothing to order %.0f s; %d orders; %d taps; %.0f game s%s",
+        std::max(longestIdle_, Now() - lastUseful_), orders_, taps_, Now(), stuck_ ? "; STUCK" : "");
+    return s + buf;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// AutoPlayer: --autoplay. Plays the game the way a careful new player would, by what the screen shows
+// (active UI objects, their texts, whether a button takes taps, where the tutorial finger points) and
+// through the taps a finger makes. It never asks the game's model what to do.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+class AutoPlayer {
+public:
+    // A game that offers nothing to tap for this long (game seconds) is stuck.
+    static constexpr double kStuckSeconds = 600.0;
+    // How often the bot looks at the screen (game seconds).
+    static constexpr double kLookEvery = 0.25;
+
+    // `ownInputFrame`: headless runs have no event pump, so the finger starts the input frames itself.
+    static void Install(bool ownInputFrame);
+    static AutoPlayer* Current();
+    // Unhooks and forgets the bot (the stages go with the runtime's).
+    static void Uninstall();
+
+    bool stuck() const { return stuck_; }
+    int worldsDone() const { return worldsDone_; }
+    // Game seconds from the start to each "next world" tap.
+    const std::vector<double>& worldSeconds() const { return worldSeconds_; }
+    double longestIdleSeconds() const { return longestIdle_; }
+    int taps() const { return taps_; }
+    int orders() const { return orders_; }
+    // One line: worlds, their times, the longest wait, taps.
+    std::string Summary() const;
+
+private:
+    explicit AutoPlayer(bool ownInputFrame) : ownInputFrame_(ownInputFrame) {}
+    void FeedFinger();
+    void Look();
+    bool Tap(engine::GameObject* target, const char* why, bool useful);
+    bool TapAt(engine::Vec2 at, engine::GameObject* expect, const char* why, bool useful);
+    bool TryWindows();
+    bool TryBuildList(engine::GameObject* window);
+    bool TryMainWindow();
+    void LogScreen() const;
+
+    struct Step {
+        enum Kind { Down, Up, Settle } kind;
+        engine::Vec2 at;
+    };
+    std::vector<Step> finger_;
+    bool ownInputFrame_;
+    double nextLook_ = 0;
+    double lastUseful_ = 0;
+    double longestIdle_ = 0;
+    double queueFullUntil_ = -1;
+    std::string progressText_;          // the main window's world progress, to see a build finish
+    int listTurn_ = 0;                  // station and facility lists by turns
+    double listRestUntil_[2] = {0, 0};  // a list that had nothing to order is left alone a while
+    int orders_ = 0;
+    bool stuck_ = false;
+    int worldsDone_ = 0;
+    std::vector<double> worldSeconds_;
+    int taps_ = 0;
+};
