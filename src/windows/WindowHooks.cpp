@@ -9,6 +9,7 @@
 #include "framework/window/WindowInfo.h"
 #include "framework/window/WindowMgr.h"
 #include "framework/window/ZoGraphicRaycaster.h"
+#include "windows/AdsWindowLayer.h"
 #include "windows/BuildUIPresenter.h"
 #include "windows/BuildUIView.h"
 #include "windows/FacilityWindow.h"
@@ -59,6 +60,7 @@ void RegisterWindowComponents() {
     ComponentRegistry::Register<SSWindow>("SSWindow");
     ComponentRegistry::Register<FacilityWindow>("FacilityWindow");
     ComponentRegistry::Register<BuildUIView>("BuildUIView");
+    RegisterAdsWindowComponents();
 }
 
 void RegisterWindowLayer() {
@@ -77,4 +79,5 @@ void RegisterWindowLayer() {
         WindowMgr::Instance().OpenWindow<MainWindow>();
         if (MainWindow* m = MainWindow::Instance()) m->Reset();
     };
+    RegisterAdsWindowLayer();
 }
