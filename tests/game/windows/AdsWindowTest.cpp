@@ -10,6 +10,7 @@
 #include "ads/ADRewardMgr.h"
 #include "ads/AdLayerHooks.h"
 #include "ads/OfflineReward.h"
+#include "ads/layer/SimulatedVideo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -218,6 +219,22 @@ TEST_F(AdsWindowTest, TheOfflineWindowOffersTheRewardSingleWithoutAVideoAndDoubl
         EXPECT_FALSE(AdsWindow::IsShowing(T::Offline));
         EXPECT_FALSE(OfflineReward::Instance().HasOffer());
     }
+}
+
+TEST_F(AdsWindowTest, WithTheStandInVideoAWatchedOfferStartsItsBoostWhenTheVideoEnds) {
+    game.SetWiring([] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); });
+    ASSERT_TRUE(game.Boot({"--lang", "en", "--ads", "simulate"}));
+    ASSERT_TRUE(game.StepUntilReady());
+    game.StepSeconds(61);
+    ASSERT_TRUE(game.TapUI(std::string(kPanel) + "Manager"));
+    game.StepSeconds(0.5);
+    ASSERT_TRUE(game.TapUI(std::string(kAds) + "Manager/button"));
+    EXPECT_NE(engine::Scene::Current().FindObjectOfType<SimulatedVideo>(), nullptr);
+    EXPECT_EQ(info(T::Manager).state, ADRewardState::Show) << "not before the video ends";
+    game.StepSeconds(5.5);
+    EXPECT_EQ(info(T::Manager).state, ADRewardState::InUse);
+    EXPECT_FALSE(AdsWindow::IsShowing(T::Manager));
+    EXPECT_TRUE(Shown(std::string(kPanel) + "Manager_Buff"));
 }
 
 TEST(RewardTimePanelText, TimeLeftReadsMinutesAndSeconds) {
