@@ -184,6 +184,27 @@ TEST_F(AdsWindowTest, TheOverlaysBoostCompletesTheBuildAndAQueueChangeClosesTheS
     EXPECT_EQ(slots, 0);
 }
 
+TEST_F(AdsWindowTest, AVideoAnsweredAfterAWorldChangeDropsTheRequestOfTheWorldLeft) {
+    Start();
+    BuildingItemData* frame = FactoryMgr::Instance().curFactoryInfo->buildingInfo->GetBuildingDataByID(1);
+    ASSERT_TRUE(frame->StartBuild());
+    game.Step(2);
+    auto* overlay = engine::Scene::Current().FindObjectOfType<BuildUIView>();
+    ASSERT_NE(overlay, nullptr);
+    overlay->OnBtnBoostClick();
+    game.StepSeconds(0.5);
+    ASSERT_TRUE(game.TapUI(std::string(kAds) + "Boost/button"));
+    ASSERT_EQ(pending.size(), 1u);
+    FactoryInfo* first = FactoryMgr::Instance().curFactoryInfo;
+    Send::SendMsg(SendType::NextWorld);
+    game.Step(2);
+    ASSERT_NE(FactoryMgr::Instance().curFactoryInfo, first);
+    Answer(0);
+    game.Step(1);
+    EXPECT_TRUE(game.HasLog("came after a world change"));
+    EXPECT_FALSE(AdsWindow::IsShowing(T::CompleteBuild));
+}
+
 TEST_F(AdsWindowTest, TheOfflineWindowOffersTheRewardSingleWithoutAVideoAndDoubleWithOne) {
     Start();
     for (bool doubled : {false, true}) {
