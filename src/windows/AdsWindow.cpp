@@ -53,6 +53,7 @@ void AdsPanelView::Show(bool show) {
     rewardIron = amounts.alloy;
     rewardGlass = amounts.chip;
     const std::string world = std::to_string(factory.CurFactoryID());
+    Util::SetSprite(imgMain.Get(), "Material_w" + world + "/Mateirlas_w" + world, "UI");
     Util::SetSprite(imgIcon.Get(), "Material_w" + world + "/Alloy", "UI");
     Util::SetSprite(imgGlass.Get(), "Material_w" + world + "/Chip", "UI");
     if (auto* t = txtIron.Get()) t->SetText(std::to_string(rewardIron));

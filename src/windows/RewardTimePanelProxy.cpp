@@ -62,6 +62,11 @@ void ADRewardBtnView::RefreshTime() {
     if (!info) return;
     const float left = (1.0f - info->GetShowProgress()) * info->hideTime;
     if (auto* t = txtTime.Get()) t->SetText(RewardTimePanelProxy::FormatTime(left));
+    if (type == ADRewardType::Resources) {
+        // The package holds the current world's materials.
+        const std::string world = std::to_string(FactoryMgr::Instance().CurFactoryID());
+        Util::SetSprite(imgIcon.Get(), "Material_w" + world + "/Mateirlas_w" + world, "UI");
+    }
 }
 
 ADRewardTimeView::ADRewardTimeView(ADRewardType type_, engine::GameObject& go_)

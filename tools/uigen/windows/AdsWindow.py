@@ -3,6 +3,10 @@ boosts, completing a build, an extra queue slot and the offline reward). Only th
 asked for is shown; the code fills the amounts."""
 from uigen import style as S
 from uigen import ui
+from uigen.draw import Sprite, fill, outlined, poly, rrect, seg, shade, vgrad
+
+OUTLINE = "#0A1226"
+CRATE = "#C98A3C"
 
 VIDEO_COLOR = S.AMBER
 
@@ -18,7 +22,7 @@ def _hero(glyph, color):
 
 def _amount(name, material, x):
     # One material on offer: its icon and the number under it ("Iron", "glass" with child "Text").
-    return ui.image(name, ui.center(120, 120, x=x, y=10), "UI/Material_w1/" + material, children=[
+    return ui.image(name, ui.center(96, 96, x=x, y=-66), "UI/Material_w1/" + material, children=[
         ui.text("Text", ui.anchored("Bottom", 200, 52, 0, -8, pivot=(0.5, 1)), "0", S.NUMBER, S.TEXT,
                 dynamic=True, fit=(18, S.NUMBER)),
     ])
@@ -44,7 +48,8 @@ def _boost(name, title_key, desc_key, glyph, color=VIDEO_COLOR):
 
 def _materials():
     return [
-        ui.image("Image (2)", ui.center(300, 300, y=-10), ui.common("Glow"), S.with_alpha(S.AMBER, 0.45)),
+        ui.image("Glow", ui.center(320, 320, y=0), ui.common("Glow"), S.with_alpha(S.AMBER, 0.4)),
+        ui.image("Image (2)", ui.center(130, 130, y=48), "UI/Material_w1/Mateirlas_w1"),
         _amount("Iron", "Alloy", -110),
         _amount("glass", "Chip", 110),
     ]
@@ -84,3 +89,20 @@ def _offline_watch():
                                    ui.text("Text", ui.stretch(), "x2", S.SMALL, S.TEXT, dynamic=True,
                                            fit=(16, S.SMALL))]),
                   ])
+
+
+def _package(img):
+    # The resources package: a crate with an alloy ingot and a chip showing over its rim.
+    alloy, chip = S.MATERIAL["Alloy"], S.MATERIAL["Chip"]
+    outlined(img, poly([(20, 34), (34, 16), (56, 16), (66, 34)]), vgrad(shade(alloy, 0.35), shade(alloy, -0.2), 16, 34),
+             OUTLINE, 3.0)
+    outlined(img, rrect(52, 12, 78, 38, 4), vgrad(shade(chip, 0.35), shade(chip, -0.2), 12, 38), OUTLINE, 3.0)
+    outlined(img, rrect(12, 34, 84, 86, 7), vgrad(shade(CRATE, 0.3), shade(CRATE, -0.3), 34, 86), OUTLINE, 3.0)
+    fill(img, rrect(12, 34, 84, 44, 5), shade(CRATE, 0.45))
+    for x in (30, 66):
+        fill(img, seg(x, 46, x, 82, 4), shade(CRATE, -0.45))
+
+
+def sprites():
+    # "Mateirlas" is the name the package icon is looked up by.
+    return {"Atlas/UI/Material_w%d/Mateirlas_w%d" % (fid, fid): Sprite(96, 96, _package) for fid in (1, 2, 3)}

@@ -9,11 +9,12 @@ def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True,
                           glyph_color, key=key, active=active, children=[ui.badge("New")])
 
 
-def _offer(name, glyph):
+def _offer(name, glyph, sprite=None):
     # An offer on the reward panel: an amber disc with the boost's glyph and the time left to take it.
     return ui.node(name, ui.rect((0, 1), (0, 1), (0, 0), (128, 150), (0, 1)),
                    [ui.image_comp(ui.common("RoundFrame"), S.AMBER, True), ui.button_comp()], [
-        ui.image("Image", ui.anchored("Top", 76, 76, 0, -26, pivot=(0.5, 1)), ui.common(glyph), S.PANEL),
+        ui.image("Image", ui.anchored("Top", 76, 76, 0, -26, pivot=(0.5, 1)), sprite or ui.common(glyph),
+                 S.WHITE if sprite else S.PANEL),
         ui.image("TimeBg", ui.anchored("Bottom", 132, 42, 0, -10, pivot=(0.5, 0)), ui.common("Button"),
                  S.with_alpha(S.PANEL, 0.85)),
         ui.text("Text", ui.anchored("Bottom", 124, 40, 0, -9, pivot=(0.5, 0)), "00:00", S.SMALL, S.TEXT,
@@ -37,7 +38,7 @@ def _reward_panel():
               "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
     return ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5)), [column], [
         _buff("Worker_Buff", "Plus"), _buff("Manager_Buff", "Arrow"), _buff("Carry_Buff", "Satellite"),
-        _offer("Extra Worker", "Plus"), _offer("Resource Package", "Video"), _offer("Manager", "Arrow"),
+        _offer("Extra Worker", "Plus"), _offer("Resource Package", None, "UI/Material_w1/Mateirlas_w1"), _offer("Manager", "Arrow"),
         _offer("Carry", "Satellite"),
     ])
 
