@@ -28,11 +28,15 @@ def _amount(name, material, x):
     ])
 
 
+def _video_label():
+    # The play glyph, and the label beside it rather than under it.
+    return [ui.image("Video", ui.anchored("Left", 44, 44, 16, 0, pivot=(0, 0.5)), ui.common("Video"), S.VOID),
+            ui.text("Text", ui.stretch(66, 8, 14, 8), "Watch Video", S.BUTTON, S.VOID, fit=(16, S.BUTTON))]
+
+
 def _watch():
-    return ui.button("button", ui.anchored("Bottom", 340, 100, 0, 44, pivot=(0.5, 0)), "Watch Video", VIDEO_COLOR,
-                     text_color=S.VOID, children=[
-                         ui.image("Video", ui.anchored("Left", 48, 48, 18, 0, pivot=(0, 0.5)), ui.common("Video"),
-                                  S.VOID)])
+    return ui.button("button", ui.anchored("Bottom", 340, 100, 0, 44, pivot=(0.5, 0)), "", VIDEO_COLOR,
+                     children=_video_label())
 
 
 def _panel(name, title_key, desc_key, body, buttons):
@@ -80,10 +84,8 @@ def prefabs():
 
 def _offline_watch():
     # Watching doubles the offline reward: the button says so with a "x2" tag.
-    return ui.button("button", ui.anchored("Bottom", 300, 100, 130, 44, pivot=(0.5, 0)), "Watch Video", VIDEO_COLOR,
-                  text_color=S.VOID, children=[
-                      ui.image("Video", ui.anchored("Left", 44, 44, 14, 0, pivot=(0, 0.5)), ui.common("Video"),
-                               S.VOID),
+    return ui.button("button", ui.anchored("Bottom", 300, 100, 130, 44, pivot=(0.5, 0)), "", VIDEO_COLOR,
+                     children=_video_label() + [
                       ui.image("Double", ui.anchored("TopRight", 76, 48, 14, 18, pivot=(1, 1)), ui.common("Button"),
                                S.DANGER, children=[
                                    ui.text("Text", ui.stretch(), "x2", S.SMALL, S.TEXT, dynamic=True,
