@@ -9,6 +9,7 @@
 #include "framework/window/WindowInfo.h"
 #include "framework/window/WindowMgr.h"
 #include "framework/window/ZoGraphicRaycaster.h"
+#include "windows/AdsWindowLayer.h"
 #include "windows/BuildUIPresenter.h"
 #include "windows/BuildUIView.h"
 #include "windows/FacilityWindow.h"
@@ -59,6 +60,7 @@ void RegisterWindowComponents() {
     ComponentRegistry::Register<SSWindow>("SSWindow");
     ComponentRegistry::Register<FacilityWindow>("FacilityWindow");
     ComponentRegistry::Register<BuildUIView>("BuildUIView");
+    RegisterAdsWindowComponents();
 }
 
 void RegisterWindowLayer() {
@@ -80,4 +82,5 @@ void RegisterWindowLayer() {
         if (MainWindow* m = MainWindow::Instance()) m->Reset();
         SSWindow::Prepare();  // the new world's rows, while its mask is still up
     };
+    RegisterAdsWindowLayer();
 }

@@ -2,16 +2,21 @@
 // before the game shows it.
 //     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N] [--build 1]
 // --build 1 orders the first part that can be built, as a tap on its row would.
+// --boost 1 starts the three timed boosts and puts the resources package on offer.
+// --ad TYPE opens the ads window on the panel of that reward (0 Manager … 6 Offline).
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "ShotGame.h"
+#include "ads/ADRewardMgr.h"
+#include "ads/AdRewardGrant.h"
 #include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/AdsWindow.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -21,7 +26,8 @@ int main(int argc, char** argv) {
     }
     std::string out = argv[1], lang = "en", open;
     int w = 540, h = 960, frames = 60;
-    bool build = false;
+    bool build = false, boost = false;
+    int ad = -1;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--lang"))
             lang = argv[i + 1];
@@ -33,6 +39,10 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--build"))
             build = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--boost"))
+            boost = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--ad"))
+            ad = std::atoi(argv[i + 1]);
     }
     ShotGame shot;
     std::string error;
@@ -46,6 +56,13 @@ int main(int argc, char** argv) {
         if (FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo)
             for (BuildingItemData* p : world->buildingInfo->BuildingItemDataList)
                 if (p->IsCanBuild() && p->StartBuild()) break;
+    if (boost) {
+        for (ADRewardType t : {ADRewardType::Manager, ADRewardType::ExtraWorker, ADRewardType::FlyBag})
+            AdRewardGrant::SuccessAD(t);
+        ADRewardMgr::Instance().ToMaxTime(ADRewardType::Resources);
+        shot.Step(200);  // a few seconds into the boosts
+    }
+    if (ad >= 0 && ad <= 6) AdsWindow::OpenWindow(static_cast<ADRewardType>(ad), {});
     if (!open.empty()) WindowMgr::Instance().OpenWindow(open);
     shot.Step(frames);
     return shot.WritePng(out, shot.Render()) ? 0 : 1;

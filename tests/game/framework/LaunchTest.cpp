@@ -304,7 +304,7 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::Factory, {"FactoryMgr.Init"}},
         {StartupRow::CameraView, {"CameraViewMgr.Init"}},
         {StartupRow::FactoryView, {"FactoryViewMgr.Init", "SSWindow.Prepare"}},
-        {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init"}},
+        {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init", "AdsWindow.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
         {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init"}},
     };

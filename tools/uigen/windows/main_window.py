@@ -9,6 +9,40 @@ def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True,
                           glyph_color, key=key, active=active, children=[ui.badge("New")])
 
 
+def _offer(name, glyph, sprite=None):
+    # An offer on the reward panel: an amber disc with the boost's glyph and the time left to take it.
+    return ui.node(name, ui.rect((0, 1), (0, 1), (0, 0), (128, 150), (0, 1)),
+                   [ui.image_comp(ui.common("RoundFrame"), S.AMBER, True), ui.button_comp()], [
+        ui.image("Image", ui.anchored("Top", 76, 76, 0, -26, pivot=(0.5, 1)), sprite or ui.common(glyph),
+                 S.WHITE if sprite else S.PANEL),
+        ui.image("TimeBg", ui.anchored("Bottom", 132, 42, 0, -10, pivot=(0.5, 0)), ui.common("Button"),
+                 S.with_alpha(S.PANEL, 0.85)),
+        ui.text("Text", ui.anchored("Bottom", 124, 40, 0, -9, pivot=(0.5, 0)), "00:00", S.SMALL, S.TEXT,
+                dynamic=True, fit=(16, S.SMALL)),
+    ], active=False)
+
+
+def _buff(name, glyph):
+    # A running boost: its glyph and the time it still runs, in a dark pill.
+    return ui.image(name, ui.rect((0, 1), (0, 1), (0, 0), (140, 60), (0, 1)), ui.common("Button"),
+                    S.with_alpha(S.PANEL, 0.88), children=[
+        ui.image("icon", ui.anchored("Left", 44, 44, 8, 0, pivot=(0, 0.5)), ui.common(glyph), S.AMBER),
+        ui.text("Text", ui.anchored("Right", 84, 44, -6, 0, pivot=(1, 0.5)), "00:00", S.SMALL, S.TEXT,
+                dynamic=True, fit=(16, S.SMALL)),
+    ], active=False)
+
+
+def _reward_panel():
+    column = {"type": "VerticalLayoutGroup", "spacing": 14, "childAlignment": "UpperLeft",
+              "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
+              "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
+    return ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5)), [column], [
+        _buff("Worker_Buff", "Plus"), _buff("Manager_Buff", "Arrow"), _buff("Carry_Buff", "Satellite"),
+        _offer("Extra Worker", "Plus"), _offer("Resource Package", None, "UI/Material_w1/Mateirlas_w1"), _offer("Manager", "Arrow"),
+        _offer("Carry", "Satellite"),
+    ])
+
+
 def prefabs():
     progress = ui.image("World Progress", ui.anchored("Top", 540, 124, 14, -28, pivot=(0.5, 1)),
                         ui.common("Panel"), children=[
@@ -40,7 +74,7 @@ def prefabs():
         progress,
         ui.icon_button("Setting", ui.anchored("TopLeft", 96, 96, 18, -40, pivot=(0, 1)), "Gear", S.PANEL_LIGHT,
                        S.TEXT),
-        ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5))),
+        _reward_panel(),
         satellite,
         buttons,
     ])
