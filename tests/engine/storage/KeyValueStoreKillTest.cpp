@@ -194,7 +194,9 @@ TEST_F(KeyValueStoreKillTest, KillDuringABackupThenDamageFallsBackToTheOlderBack
         // Whatever finished is a whole store; the newest holds the latest generation it had.
         const auto backups = KeyValueStore::BackupFiles(path);
         ASSERT_GE(backups.size(), 2u);
-        ASSERT_LE(backups.size(), 3u);
+        // A kill between the new backup's rename and the removal of the oldest leaves one over; the next
+        // backup removes it.
+        ASSERT_LE(backups.size(), 4u);
         std::vector<int> gens;
         for (auto& file : backups) {
             auto contents = storetest::FileContents(file);
