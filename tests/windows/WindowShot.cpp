@@ -1,9 +1,11 @@
 // window_shot: the game drawn with one of its windows open, written as PNG, for looking at a window
 // before the game shows it.
-//     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N] [--build 1]
+//     window_shot OUT.png [--lang CODE] [--size WxH] [--open WindowName] [--frames N] [--build 1] [--look
+//     X,Z]
 // --build 1 orders the first part that can be built, as a tap on its row would.
 // --boost 1 starts the three timed boosts and puts the resources package on offer.
 // --ad TYPE opens the ads window on the panel of that reward (0 Manager … 6 Offline).
+// --look X,Z turns the camera to look at that point of the floor (the overlay of a build, say).
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include "ShotGame.h"
 #include "ads/ADRewardMgr.h"
 #include "ads/AdRewardGrant.h"
+#include "framework/camera/CameraCtrl.h"
+#include "framework/camera/CameraViewMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     int w = 540, h = 960, frames = 60;
     bool build = false, boost = false;
     int ad = -1;
+    bool look = false;
+    float lookX = 0.0f, lookZ = 0.0f;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--lang"))
             lang = argv[i + 1];
@@ -43,6 +49,8 @@ int main(int argc, char** argv) {
             boost = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--ad"))
             ad = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--look"))
+            look = std::sscanf(argv[i + 1], "%f,%f", &lookX, &lookZ) == 2;
     }
     ShotGame shot;
     std::string error;
@@ -62,6 +70,9 @@ int main(int argc, char** argv) {
         ADRewardMgr::Instance().ToMaxTime(ADRewardType::Resources);
         shot.Step(200);  // a few seconds into the boosts
     }
+    if (look)
+        if (CameraCtrl* camera = CameraViewMgr::Instance().cameraCtrl.get())
+            camera->MoveCameraLook(engine::Vec3(lookX, 0.0f, lookZ), 0.5f);
     if (ad >= 0 && ad <= 6) AdsWindow::OpenWindow(static_cast<ADRewardType>(ad), {});
     if (!open.empty()) WindowMgr::Instance().OpenWindow(open);
     shot.Step(frames);
