@@ -472,6 +472,29 @@ void Credit(WorkerView* w, BuildItemData* item, EnumCurrencyType mat, std::funct
     if (item) item->AddCurrency(mat, 1, onComplete);
 }
 
+// Flies the top unit of the bag to `end` and credits it to the build when it lands; false when the bag is
+// empty. `refresh` redraws the receiving view after the landing.
+bool FlyUnitToBuild(WorkerView* w, const Vec3& end, BuildItemData* item, EnumCurrencyType mat,
+                    std::function<void()> onComplete, std::function<void()> refresh) {
+    engine::Transform* top = w->workerBagProxy->GetLastBag();
+    if (!top) return false;
+    ++w->inAir;
+    engine::Sequence seq = FlyItemMgr::Instance().FlyThing(
+        top->position(), top->eulerAngles(), end, top->eulerAngles(), kFlyTime, MatName(mat), MatGroup(),
+        [w, item, mat, onComplete = std::move(onComplete),
+         refresh = std::move(refresh)](engine::Sequence self) {
+            --w->inAir;
+            w->sequenceGet.erase(std::remove(w->sequenceGet.begin(), w->sequenceGet.end(), self),
+                                 w->sequenceGet.end());
+            Credit(w, item, mat, onComplete);
+            refresh();
+        },
+        kFlyHigh);
+    w->TrackFlight(seq);
+    w->workerBagProxy->AddBag(-1, mat);
+    return true;
+}
+
 void AddBuildingTail(WorkerView* w, WorkerSteps::PutFsm& m, std::shared_ptr<PutCtx> ctx) {
     m.SetAfterLogic([w, ctx](auto&) {
         if (ctx->buildItemData && ctx->buildItemData->State() == BuildingState::BuildOver &&
@@ -550,29 +573,16 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView
         ctx->endPos = levelPos(static_cast<int>(w->sequenceGet.size()));
         Vec3 diff = ctx->endPos - ctx->PutPos;
         if (glm::dot(diff, diff) < 1e-10f) {
-            engine::Transform* top = w->workerBagProxy->GetLastBag();
-            if (!top) {
+            BuildingItemData* part = ctx->buildingData;
+            engine::Ref<BuildingView> view = ctx->buildingView;
+            if (!FlyUnitToBuild(
+                    w, ctx->endPos, ctx->buildItemData, ctx->EnumCurrencyType, [part] { part->BuildEnd(); },
+                    [view] {
+                        if (view) view->RefreshView();
+                    })) {
                 ctx->putCount = 0;
                 return;
             }
-            BuildItemData* item = ctx->buildItemData;
-            BuildingItemData* part = ctx->buildingData;
-            EnumCurrencyType mat = ctx->EnumCurrencyType;
-            engine::Ref<BuildingView> view = ctx->buildingView;
-            ++w->inAir;
-            engine::Sequence seq = FlyItemMgr::Instance().FlyThing(
-                top->position(), top->eulerAngles(), ctx->endPos, top->eulerAngles(), kFlyTime, MatName(mat),
-                MatGroup(),
-                [w, item, part, mat, view](engine::Sequence self) {
-                    --w->inAir;
-                    w->sequenceGet.erase(std::remove(w->sequenceGet.begin(), w->sequenceGet.end(), self),
-                                         w->sequenceGet.end());
-                    Credit(w, item, mat, [part] { part->BuildEnd(); });
-                    if (view) view->RefreshView();
-                },
-                kFlyHigh);
-            w->TrackFlight(seq);
-            w->workerBagProxy->AddBag(-1, mat);
             ctx->putCount -= 1;
         } else {
             // The part has grown to its next level: walk to the new put point with what is left.
@@ -626,29 +636,16 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutFacilityMatState(WorkerView
                     w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
     m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
     auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx] {
-        engine::Transform* top = w->workerBagProxy->GetLastBag();
-        if (!top) {
+        FacilityData* fac = ctx->facilityData;
+        engine::Ref<FacilityView> view = ctx->facilityView;
+        if (!FlyUnitToBuild(
+                w, ctx->lookPos, ctx->buildItemData, ctx->EnumCurrencyType, [fac] { fac->BuildEnd(); },
+                [view] {
+                    if (view) view->RefreshView();
+                })) {
             ctx->putCount = 0;
             return;
         }
-        BuildItemData* item = ctx->buildItemData;
-        FacilityData* fac = ctx->facilityData;
-        EnumCurrencyType mat = ctx->EnumCurrencyType;
-        engine::Ref<FacilityView> view = ctx->facilityView;
-        ++w->inAir;
-        engine::Sequence seq = FlyItemMgr::Instance().FlyThing(
-            top->position(), top->eulerAngles(), ctx->lookPos, top->eulerAngles(), kFlyTime, MatName(mat),
-            MatGroup(),
-            [w, item, fac, mat, view](engine::Sequence self) {
-                --w->inAir;
-                w->sequenceGet.erase(std::remove(w->sequenceGet.begin(), w->sequenceGet.end(), self),
-                                     w->sequenceGet.end());
-                Credit(w, item, mat, [fac] { fac->BuildEnd(); });
-                if (view) view->RefreshView();
-            },
-            kFlyHigh);
-        w->TrackFlight(seq);
-        w->workerBagProxy->AddBag(-1, mat);
         ctx->putCount -= 1;
     });
     loop->SetBeforeEnter([ctx](auto&) { ctx->putCount = ctx->putNum; });
