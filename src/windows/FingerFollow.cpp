@@ -10,7 +10,15 @@ void FingerFollow::Place() {
     auto* rt = engine::ui::RectTransform::Of(gameObject());
     // A rect that was never laid out under its new parent would put itself back on its anchor first.
     if (rt) rt->Apply();
-    transform().SetPosition(t->position());
+    // Point at the middle of the target, wherever its pivot is (the main window's buttons pivot on their
+    // bottom edge, which put the ring over their labels).
+    engine::Vec3 at = t->position();
+    if (auto* target = engine::ui::RectTransform::Of(t->gameObject())) {
+        engine::Vec3 corners[4];
+        target->GetWorldCorners(corners);
+        at = (corners[0] + corners[2]) * 0.5f;
+    }
+    transform().SetPosition(at);
     if (rt) rt->Apply();
 }
 

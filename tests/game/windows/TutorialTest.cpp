@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include "MinorWindowsFixture.h"
 #include "engine/scene/Scene.h"
 #include "framework/camera/CameraViewMgr.h"
@@ -34,7 +36,10 @@ bool FingerOn(const char* path) {
     engine::GameObject* button = MainButton(path);
     engine::Transform* finger = c ? c->transUI.Get() : nullptr;
     if (!finger || !button || !finger->gameObject().activeInHierarchy()) return false;
-    engine::Vec3 d = finger->position() - button->transform().position();
+    // The finger points at the middle of the button, whatever its pivot.
+    engine::Vec3 corners[4];
+    engine::ui::RectTransform::Of(*button)->GetWorldCorners(corners);
+    engine::Vec3 d = finger->position() - (corners[0] + corners[2]) * 0.5f;
     return finger->parent() == &WindowMgr::Instance().allList["MainWindow"]->transform() &&
            glm::length(d) < 0.5f;
 }
