@@ -9,6 +9,7 @@
 #include "ads/layer/AdsLayer.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
+#include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
@@ -131,6 +132,11 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     // Layout, animation and sound steps: the same in a window, headless and in tests.
     InstallPresentationStages();
     if (options.autoplay) AutoPlayer::Install(options.headless);
+    if (options.autoplay && !options.report.empty()) {
+        const float dt =
+            options.fixedDt ? *options.fixedDt : (options.headless ? GameOptions::kDefaultFixedDt : 0.0f);
+        AutoPlayReport::Install(options.report, {{"fixed_dt", dt}, {"ads", options.ads}});
+    }
     booted_ = true;
     return true;
 }
@@ -162,6 +168,7 @@ int GameApp::RunHeadless() {
         std::printf("%s\nAutoplay: %.0f game s in %.1f wall s (%.0fx real time)\n", bot->Summary().c_str(),
                     game, wall, wall > 0 ? game / wall : 0.0);
         Log::Info(bot->Summary());
+        if (AutoPlayReport* report = AutoPlayReport::Current()) report->Finish();
         // A stuck game is a bug: say so in the exit code.
         if (bot->stuck()) return 3;
     }
@@ -173,6 +180,8 @@ void GameApp::Shutdown() {
         LocalSave::Close();
         return;
     }
+    // A windowed run's report; a headless run wrote it at its end already (again is harmless).
+    if (AutoPlayReport* report = AutoPlayReport::Current()) report->Finish();
     engine::AppEvents::RaiseQuit();
     // Tear the scene down now, while everything its behaviours may call is still alive; what they write
     // on the way out still reaches the store's last flush.
@@ -223,6 +232,7 @@ int GameApp::RunSaveTool(const GameOptions& options) {
 }
 
 void GameApp::ResetProcessState() {
+    AutoPlayReport::Uninstall();
     AutoPlayer::Uninstall();
     engine::Scene::Current().Clear();
     engine::RoutineScheduler::Clear();

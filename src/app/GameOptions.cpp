@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +61,7 @@ const char* GameUsage() {
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
            "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
-           "                  [--ads instant|simulate|off] [--autoplay]\n";
+           "                  [--ads instant|simulate|off] [--autoplay [--report FILE]]\n";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -180,6 +184,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
                 return false;
             }
             (a == "--export-save" ? o.exportSave : o.importSave) = v;
+        } else if (a == "--report") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--report wants a file name";
+                return false;
+            }
+            o.report = v;
         } else if (a == "--ads") {
             if (!value(v)) return false;
             if (v != "instant" && v != "simulate" && v != "off") {
@@ -212,6 +223,26 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     if (!o.exportSave.empty() && !o.importSave.empty()) {
         error = "--export-save and --import-save cannot be used together";
         return false;
+    }
+    if (!o.report.empty()) {
+        if (!o.autoplay) {
+            error = "--report needs --autoplay";
+            return false;
+        }
+        // Checked now rather than after an hour of play.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path file(o.report);
+        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (fs::is_directory(file, ec)) {
+            error = "--report wants a file, and \"" + o.report + "\" is a folder";
+            return false;
+        }
+        if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0) {
+            error = "--report cannot write \"" + o.report + "\": no folder \"" + dir.string() +
+                    "\" that can be written to";
+            return false;
+        }
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot draws a real frame and cannot be used with --headless";

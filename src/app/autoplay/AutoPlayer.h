@@ -30,6 +30,8 @@ public:
     // Game seconds from the start to each "next world" tap.
     const std::vector<double>& worldSeconds() const { return worldSeconds_; }
     double longestIdleSeconds() const { return longestIdle_; }
+    // Game seconds of the last tap that did something (an order, the tutorial, the satellite, a world).
+    double lastUsefulSeconds() const { return lastUseful_; }
     int taps() const { return taps_; }
     int orders() const { return orders_; }
     // One line: worlds, their times, the longest wait, taps.

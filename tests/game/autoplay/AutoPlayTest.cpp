@@ -1,9 +1,17 @@
 // The bot plays world 1 from a fresh start through the screen's taps alone, at the largest step the game
-// takes, and reaches world 2 in time; a screen with nothing to tap is reported as a stuck game.
+// takes, and reaches world 2 in time, with its balance report; a screen with nothing to tap is reported as
+// a stuck game.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/GameOptions.h"
+#include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "engine/json/Json.h"
 #include "engine/scene/Scene.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
@@ -16,7 +24,8 @@ constexpr double kWorldOneBound = 90 * 60;
 
 TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     TestGame game(1'800'000'000.0, kStep);
-    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "off", "--log-level", "info"}));
+    const std::string reportFile = game.dataDir() + "/report.json";
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "off", "--log-level", "info", "--report", reportFile}));
     AutoPlayer* bot = AutoPlayer::Current();
     ASSERT_NE(bot, nullptr);
     double played = 0;
@@ -30,6 +39,84 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     EXPECT_GT(bot->orders(), 20) << "the parts and facilities of world 1 were ordered by taps";
     EXPECT_LT(bot->longestIdleSeconds(), 300.0) << bot->Summary();
     std::printf("%s\n", bot->Summary().c_str());
+
+    // The report was written when world 1 ended, before the run does.
+    std::ifstream in(reportFile);
+    ASSERT_TRUE(in) << "no report after world 1";
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Json report;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJson(text.str(), report, error)) << error;
+    ASSERT_TRUE(report["worlds"].is_array() && !report["worlds"].empty());
+    const engine::Json& w = report["worlds"][0];
+    for (const char* field : {"world", "map", "seconds", "idle_seconds", "longest_idle_seconds",
+                              "queue_occupancy", "workers", "materials", "build_order", "taps", "orders"})
+        EXPECT_TRUE(w.contains(field)) << field;
+    EXPECT_EQ(w.value("world", 0), 1);
+    EXPECT_TRUE(w.value("complete", false));
+    const double seconds = w.value("seconds", 0.0);
+    EXPECT_NEAR(seconds, bot->worldSeconds()[0], 1.0);
+    EXPECT_GE(w.value("idle_seconds", -1.0), 0.0);
+    EXPECT_LE(w.value("idle_seconds", 0.0), seconds);
+    EXPECT_NEAR(w.value("longest_idle_seconds", 0.0), bot->longestIdleSeconds(), 1.0);
+    EXPECT_EQ(w.value("orders", 0), bot->orders());
+    for (const char* queue : {"parts", "facilities"}) {
+        const double full = w["queue_occupancy"][queue].value("full_share", -1.0);
+        EXPECT_TRUE(full >= 0 && full <= 1) << queue;
+        EXPECT_LE(full, w["queue_occupancy"][queue].value("mean_fill", -1.0) + 1e-9) << queue;
+    }
+    ASSERT_FALSE(w["workers"].empty());
+    for (const auto& k : w["workers"]) {
+        const double busy = k.value("busy_share", -1.0);
+        EXPECT_TRUE(busy >= 0 && busy <= 1) << k.dump();
+    }
+    EXPECT_GT(w["workers"][0].value("busy_share", 0.0), 0.3) << "the first worker carries most of the world";
+
+    // Every part of world 1 in the order it was completed, each once, its road in order; the facilities too.
+    std::set<std::string> parts;
+    double lastDone = 0;
+    int facilities = 0;
+    for (const auto& b : w["build_order"]) {
+        const double done = b.value("done", -1.0);
+        EXPECT_GE(done, lastDone) << b.dump();
+        lastDone = done;
+        EXPECT_LE(b.value("ordered", 1e9), b.value("started", -1.0)) << b.dump();
+        EXPECT_LE(b.value("started", 1e9), b.value("materials_in", -1.0)) << b.dump();
+        EXPECT_LE(b.value("materials_in", 1e9), done) << b.dump();
+        if (b.value("kind", "") == "part") {
+            EXPECT_TRUE(parts.insert(b.value("name", "")).second) << "twice: " << b.dump();
+        } else {
+            ++facilities;
+        }
+    }
+    EXPECT_EQ(parts.size(), 42u) << "world 1 has 42 parts";
+    EXPECT_GE(facilities, 7) << "every facility of world 1 is built once";
+    ASSERT_TRUE(w["materials"].contains("Alloy"));
+    for (const auto& [m, e] : w["materials"].items())
+        EXPECT_GE(e.value("produced", -1), e.value("consumed", 0) - e.value("stock_start", 0)) << m;
+}
+
+TEST(AutoPlay, TheReportFlagWantsAutoplayAndAFileItCanWrite) {
+    const std::string tmp = ::testing::TempDir();
+    const std::vector<std::vector<std::string>> bad{
+        {"--report", "r.json"},                               // without the bot
+        {"--autoplay", "--report"},                           // no file
+        {"--autoplay", "--report", ""},                       //
+        {"--autoplay", "--report", tmp},                      // a folder
+        {"--autoplay", "--report", tmp + "/no/such/r.json"},  // no such folder
+    };
+    for (const auto& args : bad) {
+        GameOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseGameOptions(args, o, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    GameOptions o;
+    std::string error;
+    EXPECT_TRUE(ParseGameOptions({"--autoplay", "--report", tmp + "/r.json"}, o, error)) << error;
+    EXPECT_EQ(o.report, tmp + "/r.json");
 }
 
 TEST(AutoPlay, ANothingToTapScreenIsAStuckGame) {
