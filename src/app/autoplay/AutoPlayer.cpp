@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -13,8 +14,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "windows/FingerFollow.h"
 
@@ -24,8 +28,14 @@ using engine::Log;
 namespace {
 constexpr int kFinger = 7;  // apart from the mouse (0) and the test harness's finger (1)
 constexpr const char* kMain = "/UIRoot/NormalPanel/Win_MainWindow";
-constexpr double kListRest = 10.0;  // game seconds before a list with nothing to order is looked at again
-constexpr double kQueueFullRest = 10.0;  // game seconds before a full queue is tried again
+// Game seconds before a list with nothing to order is looked at again: the station list offers the next
+// part as soon as one is done, the facility list changes far more rarely and takes longer to read.
+constexpr double kListRest[2] = {10.0, 30.0};
+// Game seconds before a full queue is tried again: a finished part shows on the progress bar at once, a
+// finished facility does not.
+constexpr double kQueueFullRest[2] = {10.0, 5.0};
+constexpr int kMaxScrolls = 8;  // drags through one list before it counts as read
+constexpr const char* kPortalIcon = "MPortal";
 
 std::unique_ptr<AutoPlayer> g_player;
 std::vector<int> g_stages;
@@ -136,6 +146,7 @@ void AutoPlayer::FeedFinger() {
         engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
     }
     if (step.kind == Step::Down) engine::Input::TouchDown(kFinger, step.at);
+    if (step.kind == Step::Move) engine::Input::TouchMove(kFinger, step.at);
     if (step.kind == Step::Up) engine::Input::TouchUp(kFinger, step.at);
     // Only this finger: in a window the event pump hands over the real pointers itself.
     for (const auto& t : engine::Input::pointerTouches())
@@ -169,12 +180,14 @@ void AutoPlayer::Look() {
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
 
-    // A finished build moves the world's progress: the queue has room again.
+    // A finished part moves the world's progress: the parts' queue has room again.
     if (GameObject* txt = Find(std::string(kMain) + "/Root/World Progress/Text")) {
         std::string progress = TextOf(txt);
         if (progress != progressText_) {
             progressText_ = progress;
-            queueFullUntil_ = -1;
+            queueFullUntil_[0] = -1;
+            listRestUntil_[0] = 0;
+            listTurn_ = 0;  // the station list first
         }
     }
 
@@ -237,24 +250,118 @@ bool AutoPlayer::TryWindows() {
     return false;
 }
 
+namespace {
+int ListOf(GameObject* window) { return window->name() == "Win_SSWindow" ? 0 : 1; }
+
+bool IconIs(GameObject* row, const char* sprite) {
+    GameObject* icon = Child(row, "Icon");
+    auto* img = icon ? icon->GetComponent<engine::ui::Image>() : nullptr;
+    if (!img || !img->sprite()) return false;
+    const std::string& path = img->sprite()->path();
+    const std::string name(sprite);
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
+// The list's rows on screen that take a Build tap, top to bottom.
+std::vector<GameObject*> BuildButtons(GameObject* window) {
+    std::vector<GameObject*> out;
+    Walk(window, [&](GameObject* go) {
+        if (go->name() != "build button" || !Tappable(go)) return;
+        engine::Transform* row = go->transform().parent();
+        if (Child(row ? &row->gameObject() : nullptr, "Lock")) return;
+        engine::Vec2 at;
+        if (ScreenPoint(go, at) && IsInside(TopHit(at), go)) out.push_back(go);
+    });
+    return out;
+}
+
+// The window is still growing or fading in: its rows are not where they will be.
+bool Opening(GameObject* window) {
+    if (window->transform().localScale().x < 0.99f) return true;
+    auto* group = window->GetComponent<engine::ui::CanvasGroup>();
+    return group && group->alpha < 0.99f;
+}
+
+// The list still glides after a drag: a tap now could land on another row.
+bool Scrolling(GameObject* window) {
+    GameObject* go = Child(window, "Root/Scroll View");
+    auto* scroll = go ? go->GetComponent<engine::ui::ScrollRect>() : nullptr;
+    return scroll && glm::length(scroll->velocity) >= 1.0f;
+}
+}  // namespace
+
+GameObject* AutoPlayer::PickFacility(GameObject* window, bool& more) {
+    // What unblocks the most: a facility not built yet (buildings wait for it), then the portal (one more
+    // worker carries for everything). Other upgrades cost the workers more carrying than they save.
+    GameObject* best = nullptr;
+    int bestRank = 2;
+    for (GameObject* go : BuildButtons(window)) {
+        GameObject* row = &go->transform().parent()->gameObject();
+        const int rank = !Child(row, "LV") ? 0 : IconIs(row, kPortalIcon) ? 1 : 2;
+        if (rank < bestRank) {
+            best = go;
+            bestRank = rank;
+        }
+    }
+    // The list shows what can be built first: rows further down matter only while the ones shown do not.
+    more = !best && scrolls_ < kMaxScrolls;
+    return best;
+}
+
+bool AutoPlayer::ScrollOn(GameObject* window) {
+    GameObject* view = Child(window, "Root/Scroll View/Viewport");
+    GameObject* content = Child(window, "Root/Scroll View/Viewport/Content");
+    auto* vr = view ? engine::ui::RectTransform::Of(*view) : nullptr;
+    auto* cr = content ? engine::ui::RectTransform::Of(*content) : nullptr;
+    if (!vr || !cr) return false;
+    engine::Vec3 v[4], c[4];
+    vr->GetWorldCorners(v);
+    cr->GetWorldCorners(c);
+    // Corners 0 and 1: the bottom and the top of the left edge. The list may open where it was left:
+    // back to its start first, then on towards its end.
+    const float up = v[1].y > v[0].y ? 1.0f : -1.0f;
+    const bool startHidden = (c[1].y - v[1].y) * up > 2.0f;
+    const bool endHidden = (v[0].y - c[0].y) * up > 2.0f;
+    if (scrollBack_ && !startHidden) scrollBack_ = false;
+    if (!scrollBack_ && !endHidden) return false;
+    const float x = (v[0].x + v[2].x) * 0.5f;
+    const engine::Vec2 low(x, v[0].y + (v[1].y - v[0].y) * 0.2f), high(x, v[0].y + (v[1].y - v[0].y) * 0.7f);
+    // Towards the end the finger pushes the rows up; back to the start it pulls them down.
+    const engine::Vec2 from = scrollBack_ ? high : low, to = scrollBack_ ? low : high;
+    finger_ = {{Step::Down, from}};
+    for (int i = 1; i <= 6; ++i) finger_.push_back({Step::Move, from + (to - from) * (i / 6.0f)});
+    finger_.push_back({Step::Up, to});
+    for (int i = 0; i < 4; ++i) finger_.push_back({Step::Settle, to});
+    ++scrolls_;
+    ++taps_;
+    Log::Debug(std::string("Autoplay: scroll the list ") + (scrollBack_ ? "back" : "on"));
+    return true;
+}
+
 bool AutoPlayer::TryBuildList(GameObject* window) {
     const double now = Now();
+    const int list = ListOf(window);
     if (g_lastBuildWindow == window->name() && g_lastBuild && g_lastBuild->IsInteractable()) {
         // The row we ordered still offers Build: the order was refused, the queue is full.
-        queueFullUntil_ = now + kQueueFullRest;
+        queueFullUntil_[list] = now + kQueueFullRest[list];
     }
     g_lastBuild = nullptr;
     g_lastBuildWindow.clear();
     GameObject* choice = nullptr;
-    if (queueFullUntil_ < now) {
-        // The top buildable row: the list shows the next unlocks first.
-        Walk(window, [&](GameObject* go) {
-            if (choice || go->name() != "build button" || !Tappable(go)) return;
-            engine::Transform* row = go->transform().parent();
-            if (Child(row ? &row->gameObject() : nullptr, "Lock")) return;
-            engine::Vec2 at;
-            if (ScreenPoint(go, at) && IsInside(TopHit(at), go)) choice = go;
-        });
+    if (queueFullUntil_[list] < now) {
+        // Read the list once it stands: a row seen while it opens is not where a tap would land.
+        if (Opening(window)) return true;
+        if (list == 0) {
+            // The top buildable row: the station list shows the next unlocks first.
+            std::vector<GameObject*> rows = BuildButtons(window);
+            if (!rows.empty()) choice = rows.front();
+        } else if (Scrolling(window)) {
+            return true;  // look again when it rests
+        } else {
+            bool more = false;
+            choice = PickFacility(window, more);
+            if (more && ScrollOn(window)) return true;
+        }
     }
     if (choice && Tap(choice, "Build", true)) {
         g_lastBuild = choice->GetComponent<engine::ui::Button>();
@@ -272,8 +379,7 @@ bool AutoPlayer::TryBuildList(GameObject* window) {
         if (!close && (go->name() == "btnClose" || go->name() == "BtnClose") && Tappable(go)) close = go;
     });
     if (close && Tap(close, "close the list", false)) {
-        const int list = window->name() == "Win_SSWindow" ? 0 : 1;
-        if (!choice) listRestUntil_[list] = std::max(listRestUntil_[list], now + kListRest);
+        if (!choice) listRestUntil_[list] = std::max(listRestUntil_[list], now + kListRest[list]);
         ++listTurn_;
         return true;
     }
@@ -284,19 +390,24 @@ bool AutoPlayer::TryMainWindow() {
     const double now = Now();
     GameObject* main = Find(kMain);
     if (!main) return false;
-    // A list that closed itself after our order: the queue filled up.
+    // A list that closed itself after our order: its queue filled up.
     if (!g_lastBuildWindow.empty()) {
-        queueFullUntil_ = now + kQueueFullRest;
+        const int list = g_lastBuildWindow == "Win_SSWindow" ? 0 : 1;
+        queueFullUntil_[list] = now + kQueueFullRest[list];
         g_lastBuild = nullptr;
         g_lastBuildWindow.clear();
     }
     if (Tap(Child(main, "Root/Button/BtnMap"), "the next world", true)) return true;
     if (Tap(Child(main, "Root/GoldItem/GoldItem"), "the satellite", true)) return true;
-    if (queueFullUntil_ >= now) return false;
     const char* lists[2] = {"Root/Button/BtnCar", "Root/Button/BtnFac"};
     for (int i = 0; i < 2; ++i) {
         const int list = (listTurn_ + i) % 2;
-        if (listRestUntil_[list] <= now && Tap(Child(main, lists[list]), "open a list", false)) return true;
+        if (listRestUntil_[list] <= now && queueFullUntil_[list] < now &&
+            Tap(Child(main, lists[list]), "open a list", false)) {
+            scrolls_ = 0;
+            scrollBack_ = true;
+            return true;
+        }
     }
     return false;
 }

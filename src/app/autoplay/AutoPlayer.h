@@ -45,11 +45,13 @@ private:
     bool TapAt(engine::Vec2 at, engine::GameObject* expect, const char* why, bool useful);
     bool TryWindows();
     bool TryBuildList(engine::GameObject* window);
+    engine::GameObject* PickFacility(engine::GameObject* window, bool& more);
+    bool ScrollOn(engine::GameObject* window);
     bool TryMainWindow();
     void LogScreen() const;
 
     struct Step {
-        enum Kind { Down, Up, Settle } kind;
+        enum Kind { Down, Move, Up, Settle } kind;
         engine::Vec2 at;
     };
     std::vector<Step> finger_;
@@ -57,10 +59,12 @@ private:
     double nextLook_ = 0;
     double lastUseful_ = 0;
     double longestIdle_ = 0;
-    double queueFullUntil_ = -1;
-    std::string progressText_;          // the main window's world progress, to see a build finish
-    int listTurn_ = 0;                  // station and facility lists by turns
-    double listRestUntil_[2] = {0, 0};  // a list that had nothing to order is left alone a while
+    double queueFullUntil_[2] = {-1, -1};  // per list: its queue refused an order, try again later
+    std::string progressText_;             // the main window's world progress, to see a build finish
+    int listTurn_ = 0;                     // station and facility lists by turns
+    double listRestUntil_[2] = {0, 0};     // a list that had nothing to order is left alone a while
+    int scrolls_ = 0;                      // drags through the list open now
+    bool scrollBack_ = true;               // towards its start first
     int orders_ = 0;
     bool stuck_ = false;
     int worldsDone_ = 0;

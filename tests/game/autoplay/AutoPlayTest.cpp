@@ -18,7 +18,7 @@
 
 namespace {
 constexpr float kStep = 1.0f / 15.0f;
-// Game seconds world 1 may take the bot at most, ads off (about 49 minutes at this step, 47 at 1/60 s).
+// Game seconds world 1 may take the bot at most, ads off (about 40 minutes at this step and at 1/60 s).
 constexpr double kWorldOneBound = 90 * 60;
 }  // namespace
 
@@ -59,8 +59,11 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     EXPECT_NEAR(seconds, bot->worldSeconds()[0], 1.0);
     EXPECT_GE(w.value("idle_seconds", -1.0), 0.0);
     EXPECT_LE(w.value("idle_seconds", 0.0), seconds);
-    EXPECT_NEAR(w.value("longest_idle_seconds", 0.0), bot->longestIdleSeconds(), 1.0);
-    EXPECT_EQ(w.value("orders", 0), bot->orders());
+    // The bot's own figures run on into world 2 a little.
+    EXPECT_GT(w.value("longest_idle_seconds", 0.0), 0.0);
+    EXPECT_LE(w.value("longest_idle_seconds", 0.0), bot->longestIdleSeconds() + 0.01);  // rounded to 0.01 s
+    EXPECT_GT(w.value("orders", 0), 20);
+    EXPECT_LE(w.value("orders", 0), bot->orders());
     for (const char* queue : {"parts", "facilities"}) {
         const double full = w["queue_occupancy"][queue].value("full_share", -1.0);
         EXPECT_TRUE(full >= 0 && full <= 1) << queue;
