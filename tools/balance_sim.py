@@ -6,10 +6,14 @@ load, wait at the top until their rack is empty and sink again; machines turn ra
 one batch at a time; workers (portal level + 1) fetch for the oldest queued build, a bag of 10 at a time;
 the player keeps one part and one facility queued, choosing the first item the windows offer.
 
-    python3 tools/balance_sim.py [--world N] [--upgrades] [--walk SECONDS] [--verbose]
+    python3 tools/balance_sim.py [--world N] [--upgrades] [--walk SECONDS] [--verbose] [--report FILE]
+
+With --report FILE (written by `starwright --headless --autoplay --report FILE`) it sets the estimate of
+each world beside what the bot measured.
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -426,13 +430,33 @@ class World:
         return self.t
 
 
+def compare(report_file, upgrades, walk):
+    """The estimate beside a bot's report, world by world."""
+    report = json.load(open(report_file, encoding="utf-8"))
+    print("report %s (fixed step %s s, ads %s)" % (report_file, report.get("fixed_dt", "?"), report.get("ads", "?")))
+    print("%-6s %-4s %9s %9s %8s %8s %10s %10s %7s" % ("world", "map", "bot min", "sim min", "bot units", "sim units",
+                                                    "idle min", "longest s", "busy"))
+    for w in report.get("worlds", []):
+        sim = World(w["map"], upgrades, walk, w["world"] == 1, False)
+        t = sim.run()
+        units = sum(m.get("to_parts", 0) + m.get("to_facilities", 0) for m in w.get("materials", {}).values())
+        busy = [k["busy_share"] for k in w.get("workers", []) if k.get("present_seconds", 0) > 0]
+        print("%-6d %-4d %9.1f %9.1f %8d %8d %10.1f %10.0f %6.0f%%%s" % (
+            w["world"], w["map"], w["seconds"] / 60.0, t / 60.0, units, sim.units, w["idle_seconds"] / 60.0,
+            w["longest_idle_seconds"], 100.0 * sum(busy) / max(len(busy), 1), "" if w.get("complete") else "  (unfinished)"))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--world", type=int, default=0)
     ap.add_argument("--upgrades", action="store_true", help="the player also upgrades every facility offered")
     ap.add_argument("--walk", type=float, default=6.0, help="seconds of one walk between a store and a site")
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--report", help="a bot's balance report (JSON) to compare the estimates with")
     args = ap.parse_args()
+    if args.report:
+        compare(args.report, args.upgrades, args.walk)
+        return 0
     worlds = [args.world] if args.world else sorted({int(r["Index"]) for r in read("map")})
     for m in worlds:
         w = World(m, args.upgrades, args.walk, m == 1, args.verbose)

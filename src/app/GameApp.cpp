@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,8 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (options.autoplay && !options.report.empty()) {
         const float dt =
             options.fixedDt ? *options.fixedDt : (options.headless ? GameOptions::kDefaultFixedDt : 0.0f);
-        AutoPlayReport::Install(options.report, {{"fixed_dt", dt}, {"ads", options.ads}});
+        AutoPlayReport::Install(options.report,
+                                {{"fixed_dt", std::round(dt * 1e6) / 1e6}, {"ads", options.ads}});
     }
     booted_ = true;
     return true;
