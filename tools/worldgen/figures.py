@@ -174,17 +174,17 @@ def astronaut(name, suit, accent, speed=2.2, extra=()):
 def speech_bubble():
     """The extra worker's offer: a white speech bubble over the helmet with a red play mark (a video to
     watch), hidden until the worker waits to be hired. It turns with the worker, who faces the camera
-    while it waits; the mark is drawn on both faces."""
+    while it waits, and leans back towards the game camera's steep view; the mark is on both faces."""
     marks = []
-    for f, z in (("F", 0.05), ("B", -0.05)):
-        # A cone seen side on is a triangle; flattened and pointing +x it is the play mark.
-        marks.append(shape("Play" + f, "cone", (0.2, 0.2, 0.2), (0.02, 0, z), "Warning", r=(0, 0, -90),
+    for f, z in (("F", 0.06), ("B", -0.06)):
+        # A cone seen side on is a triangle; flattened and pointing to the viewer's right it is the mark.
+        marks.append(shape("Play" + f, "cone", (0.26, 0.26, 0.26), (-0.03, 0, z), "Warning", r=(0, 0, 90),
                            s=(1, 1, 0.12)))
-    return obj("speak", (0.22, 1.52, 0), kids=[
-        shape("Bubble", "sphere", (0.56, 0.56, 0.56), (0, 0, 0), "White", s=(1, 0.78, 0.16)),
-        shape("Rim", "sphere", (0.6, 0.6, 0.6), (0, 0, 0), "SteelDark", s=(1, 0.78, 0.12)),
-        box("Tail", (0.12, 0.12, 0.07), (-0.13, -0.22, 0), "White", (0, 0, 35)),
-        sphere("Puff", 0.07, (-0.2, -0.3, 0), "White")] + marks)
+    return obj("speak", (0.26, 1.55, 0), (-50, 0, 0), kids=[
+        shape("Bubble", "sphere", (0.72, 0.72, 0.72), (0, 0, 0), "White", s=(1, 0.78, 0.14)),
+        shape("Rim", "sphere", (0.78, 0.78, 0.78), (0, 0, 0), "SteelDark", s=(1, 0.78, 0.1)),
+        box("Tail", (0.15, 0.15, 0.08), (-0.17, -0.27, 0), "White", (0, 0, 35)),
+        sphere("Puff", 0.08, (-0.26, -0.38, 0), "White")] + marks)
 
 
 def aura():
