@@ -21,6 +21,9 @@
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
 #include "windows/AdsWindow.h"
+#include "windows/CheatingView.h"
+#include "windows/CheatingViewMgr.h"
+#include "windows/CheatingWindow.h"
 #include "workers/WorkerMgr.h"
 #include "workers/WorkerRewardViews.h"
 #include "world/FacilityView.h"
@@ -262,6 +265,24 @@ TEST_F(RewardFigures, BothFiguresStayHiddenWhenTickedAfterAWorldChange) {
     Offer(T::ExtraWorker);
     EXPECT_TRUE(Mgr().rewardWorker->IsInAD());
     EXPECT_TRUE(Mgr().rewardWorker->gameObject->activeSelf());
+}
+
+TEST_F(RewardFigures, TheDeveloperPanelsAdEntriesBringTheOffersForward) {
+    ASSERT_NE(CheatingWindow::Instance(), nullptr);
+    auto& views = CheatingViewMgr::Instance().views;
+    ASSERT_GE(views.size(), 7u);
+    struct Case {
+        size_t entry;
+        T type;
+    };
+    for (Case c : {Case{3, T::Manager}, Case{4, T::ExtraWorker}, Case{5, T::Resources}, Case{6, T::FlyBag}}) {
+        ASSERT_EQ(Info(c.type).state, ADRewardState::Ready) << EnumName(c.type);
+        views[c.entry]->btn->onClick.Invoke();
+        game->Step(1);
+        EXPECT_EQ(Info(c.type).state, ADRewardState::Show) << EnumName(c.type);
+    }
+    EXPECT_TRUE(Mgr().rewardManager && Mgr().rewardManager->IsInAD());
+    EXPECT_TRUE(Mgr().rewardWorker && Mgr().rewardWorker->IsInAD());
 }
 
 }  // namespace
