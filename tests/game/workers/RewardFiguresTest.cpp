@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ads/ADRewardMgr.h"
+#include "engine/render/Animator.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
@@ -108,6 +109,8 @@ TEST_F(RewardFigures, TheExtraWorkerFliesInAndOpensTheAdsWindowOnlyWhileItWaitsO
     EXPECT_TRUE(w.IsInAD());
     EXPECT_TRUE(w.gameObject->activeSelf());
     EXPECT_LT(FlatDistance(w.transform->position(), w.startPos), 0.5f) << "it shows up out in space";
+    game->Step(3);
+    EXPECT_EQ(w.peopleViewProxy->animator->currentState(), "Fly");
     ASSERT_TRUE(RunUntil([&] { return w.speakGO->activeSelf(); }, 20.0)) << "it arrives and speaks";
     EXPECT_EQ(AdStep(w), WorkerADState::Idle);
     EXPECT_LT(FlatDistance(w.transform->position(), w.adPos), 0.6f);
@@ -199,6 +202,8 @@ TEST_F(RewardFigures, TheManagerDoublesTheCrewsSpeedWhileItsBoostRunsAndWandersB
     bool onItsRound = false;
     for (const Vec3& p : m.randomPos_w1) onItsRound = onItsRound || p == m.WorkerPos;
     EXPECT_TRUE(onItsRound) << "world 1 wanders between its own points";
+    EXPECT_TRUE(RunUntil([&] { return m.peopleViewProxy->animator->IsInState("Wave"); }, 10.0))
+        << "it waves at each point";
 
     Info(T::Manager).Hide();  // the boost is over
     EXPECT_EQ(m.TopState(), WorkerState::ADHide) << "it leaves at once";
