@@ -1,7 +1,8 @@
 // workers_shot: renders world 1 with a small crew building the Cloister's frame on their own, and writes
 // one frame as PNG. For the README and for looking at the workers.
 //     workers_shot OUT.png [FRAME] [WORKERS] [WxH]      (WORKERS_SHOT_FLY=1: in fly mode;
-//     WORKERS_SHOT_IDLE=1: nothing queued)
+//     WORKERS_SHOT_IDLE=1: nothing queued; WORKERS_SHOT_REWARD=offer: the extra worker and the manager on
+//     offer, =work: both boosts running)
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ADRewardMgr.h"
 #include "app/GameApp.h"
 #include "app/WindowedRun.h"
 #include "engine/platform/Screen.h"
@@ -22,6 +24,8 @@
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/msg/Send.h"
 #include "framework/refdata/EnumNames.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
 #include "model/builditem/BuildItemData.h"
@@ -75,7 +79,12 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(options.dataDir);
     std::filesystem::create_directories(options.dataDir);
     GameApp app;
-    if (!app.Boot(options)) return 1;
+    const char* reward = std::getenv("WORKERS_SHOT_REWARD");
+    // The offers wait while a tutorial step runs: the reward shots start past the tutorial.
+    auto wire = [reward] {
+        if (reward) LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true);
+    };
+    if (!app.Boot(options, wire)) return 1;
     InstallPresentationStages();
     engine::Renderer::SetCanvasSource(
         [](std::vector<engine::ui::CanvasDraw>& list) { engine::ui::CollectDrawLists(list); });
@@ -105,6 +114,9 @@ int main(int argc, char** argv) {
                                                    false);
             }
             if (std::getenv("WORKERS_SHOT_FLY")) WorkerMgr::Instance().UseFly(true);
+            if (std::getenv("WORKERS_SHOT_REWARD"))
+                for (ADRewardType t : {ADRewardType::ExtraWorker, ADRewardType::Manager})
+                    ADRewardMgr::Instance().ToMaxTime(t);
             // The frame and floor stand; the walls (alloy and chips) are queued.
             for (int i : {1, 2}) info->buildingInfo->GetBuildingDataByID(i)->BuildAll();
             part = std::getenv("WORKERS_SHOT_IDLE") ? nullptr : info->buildingInfo->GetBuildingDataByID(3);
@@ -113,6 +125,15 @@ int main(int argc, char** argv) {
                     lift->AddBaseMat();
             if (part && !part->StartBuild())
                 std::fprintf(stderr, "workers_shot: the first part cannot be built\n");
+            continue;
+        }
+        if (rendered == 420 && reward && std::string(reward) == "work")
+            for (ADRewardType t : {ADRewardType::ExtraWorker, ADRewardType::Manager})
+                if (ADRewardInfo* offer = ADRewardMgr::Instance().GetInfo(t)) offer->Use();
+        if (reward && rendered == 60) {
+            // The figures wait by the station's middle.
+            if (auto& cam = CameraViewMgr::Instance().cameraCtrl)
+                cam->MoveCameraLook(engine::Vec3(0.0f, 0.0f, -1.7f), 1.0f);
             continue;
         }
         if (part && rendered == 60)

@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include "ads/ADRewardMgr.h"
 #include "ads/layer/AdsLayer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,9 +12,12 @@
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/AdsWindow.h"
+#include "windows/CheatingWindow.h"
 #include "windows/WindowHooks.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
+#include "workers/WorkerRewardViews.h"
 #include "world/WorldLayer.h"
 
 void RegisterGameComponents() {
@@ -37,6 +41,16 @@ void RegisterGameLayers(const std::string& langCode) {
     RegisterWorkerLayer();
     RegisterWindowLayer();
     RegisterAdsLayer();
+    // The reward figures and the developer panel reach the ad offers, which sit above them, from here.
+    RewardFigureHooks& figures = RewardFigureHooks::Get();
+    figures.offerState = [](ADRewardType type) {
+        ADRewardInfo* info = ADRewardMgr::Instance().GetInfo(type);
+        return info ? static_cast<RewardOfferState>(info->state) : RewardOfferState::None;
+    };
+    figures.openAdsWindow = [](ADRewardType type) { AdsWindow::OpenWindow(type, nullptr); };
+    CheatingWindow::adRewardToMaxTime = [](int32_t type) {
+        ADRewardMgr::Instance().ToMaxTime(static_cast<ADRewardType>(type));
+    };
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();
     camera.curFactoryIdSource = [] { return static_cast<int>(FactoryMgr::Instance().CurFactoryID()); };

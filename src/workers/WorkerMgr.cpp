@@ -4,6 +4,7 @@
 #include "framework/core/BattleMgr.h"
 #include "framework/core/GameState.h"
 #include "framework/msg/Send.h"
+#include "framework/proxy/DebugTool.h"
 #include "framework/util/ObjectPool.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
@@ -153,7 +154,10 @@ void WorkerMgr::OnADRewardShow(const MsgArgs& args) {
 void WorkerMgr::OnAdRewardUse(const MsgArgs& args) {
     if (!args.IsEnum<ADRewardType>(0)) return;
     switch (args.Enum<ADRewardType>(0)) {
-        case ADRewardType::FlyBag: UseFly(true); break;
+        case ADRewardType::FlyBag:
+            DebugTool::Log(DebugToolType::Worker, "Asd Use");
+            UseFly(true);
+            break;
         case ADRewardType::ExtraWorker:
             if (rewardWorker) rewardWorker->Hire();
             break;
@@ -167,7 +171,10 @@ void WorkerMgr::OnAdRewardUse(const MsgArgs& args) {
 void WorkerMgr::OnAdRewardHide(const MsgArgs& args) {
     if (!args.IsEnum<ADRewardType>(0)) return;
     switch (args.Enum<ADRewardType>(0)) {
-        case ADRewardType::FlyBag: UseFly(false); break;
+        case ADRewardType::FlyBag:
+            DebugTool::Log(DebugToolType::Worker, "Asd UnUse");
+            UseFly(false);
+            break;
         case ADRewardType::ExtraWorker:
             if (rewardWorker) rewardWorker->Recycle();
             break;

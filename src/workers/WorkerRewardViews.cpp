@@ -1,23 +1,447 @@
 #include "workers/WorkerRewardViews.h"
 
-ManagerRewardView::ManagerRewardView(engine::GameObject* go, const engine::Vec3& startPos, int id)
-    : ID(id), StartPos(startPos) {
-    gameObject = go;
-    peopleViewProxy = std::make_unique<PeopleViewProxy>(go);
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
+#include "engine/nav/Navigation.h"
+#include "framework/base/ISingleton.h"
+#include "framework/msg/Send.h"
+#include "framework/proxy/ClickProxy.h"
+#include "framework/states/PackageState.h"
+#include "framework/states/TimeState.h"
+#include "framework/states/TwLookState.h"
+#include "framework/tools/TallowUtil.h"
+#include "model/factory/FactoryMgr.h"
+#include "workers/WorkerMgr.h"
+
+using engine::Vec3;
+using Trig = WorkerTrigger;
+template <class S>
+using Pkg = Tallow::PackageState<S, Trig>;
+
+// ---- hooks
+
+RewardFigureHooks& RewardFigureHooks::Get() {
+    static RewardFigureHooks* hooks = [] {
+        auto* h = new RewardFigureHooks();
+        SingletonRegistry::AddResetHook([] { Clear(); });
+        return h;
+    }();
+    return *hooks;
 }
+
+void RewardFigureHooks::Clear() { Get() = RewardFigureHooks(); }
+
+RewardOfferState RewardFigureHooks::OfferState(ADRewardType type) {
+    const RewardFigureHooks& h = Get();
+    return h.offerState ? h.offerState(type) : RewardOfferState::None;
+}
+
+void RewardFigureHooks::OpenAdsWindow(ADRewardType type) {
+    const RewardFigureHooks& h = Get();
+    if (h.openAdsWindow) {
+        h.openAdsWindow(type);
+        return;
+    }
+    engine::Log::Info("Reward figure: no ads window in this build; the offer for " + EnumName(type) +
+                      " stays as it is");
+}
+
+namespace {
+
+// A walk that finds no path within this time: a figure on its way in or out flies straight instead, a
+// wandering manager picks its next point.
+constexpr float kNoPathGiveUp = 1.0f;
+constexpr float kDirectSpeed = 2.0f;
+
+// The animation step attached to other states: the trigger on enter, reset on exit.
+template <class S>
+std::shared_ptr<Pkg<S>> Ani(WorkerView* w, std::string name) {
+    return std::make_shared<Pkg<S>>(
+        [w, name](auto&) {
+            if (w->peopleViewProxy) w->peopleViewProxy->SetTrigger(name);
+        },
+        typename Pkg<S>::Action{},
+        [w, name](auto&) {
+            if (w->peopleViewProxy) w->peopleViewProxy->ReSetTrigger(name);
+        });
+}
+
+void JetSmoke(WorkerView* w, bool on) {
+    for (auto& ps : w->parSmoke) {
+        if (!ps) continue;
+        if (on)
+            ps->Play();
+        else
+            ps->Stop();
+    }
+}
+
+// The walk step of the figures: the path agent takes it to target(); the state may be left on arrival.
+// Without a path (the figure starts out in space, or the grid is not there yet) it either flies the
+// straight line (`direct`) or gives up, so that no figure hangs in the air for ever.
+template <class S>
+std::unique_ptr<Pkg<S>> Walk(WorkerView* w, std::function<Vec3()> target, std::string anim, bool direct) {
+    struct Ctx {
+        Vec3 to{0.0f};
+        float waited = 0.0f;
+        bool straight = false;
+    };
+    auto ctx = std::make_shared<Ctx>();
+    const bool fly = anim == "Fly";
+    auto st = std::make_unique<Pkg<S>>(
+        [w, ctx, target, fly](auto&) {
+            ctx->to = target();
+            ctx->waited = 0.0f;
+            ctx->straight = false;
+            if (fly) JetSmoke(w, true);
+            AstarProxy* a = w->astarProxy.get();
+            if (!a || !a->AI || !w->transform) return;
+            a->SetTrans(w->transform.Get());
+            if (!engine::Navigation::Active().graph().empty()) a->SetDistance(ctx->to);
+            a->Active(true);
+        },
+        [w, ctx, direct](auto& s) {
+            AstarProxy* a = w->astarProxy.get();
+            engine::Transform* t = w->transform.Get();
+            if (!t) {
+                if (s.fsm) s.fsm->StateCanExit();
+                return;
+            }
+            if (ctx->straight) {
+                Vec3 d = ctx->to - t->position();
+                d.y = 0.0f;
+                float len = std::sqrt(d.x * d.x + d.z * d.z);
+                float step = kDirectSpeed * engine::FrameTime::Delta();
+                if (len <= step || len < 1e-4f) {
+                    t->SetPosition(Vec3(ctx->to.x, t->position().y, ctx->to.z));
+                    if (a) a->SetTrans(t);
+                    if (s.fsm) s.fsm->StateCanExit();
+                    return;
+                }
+                t->SetPosition(t->position() + d / len * step);
+                t->SetRotation(engine::QuatFromEuler(Vec3(0, glm::degrees(std::atan2(d.x, d.z)), 0)));
+                return;
+            }
+            if (a && a->AI && a->JudgeGoEnd()) {
+                if (s.fsm) s.fsm->StateCanExit();
+                return;
+            }
+            if (a && a->AI && (a->PathPending() || a->AI->hasPath())) return;
+            ctx->waited += engine::FrameTime::Delta();
+            if (ctx->waited < kNoPathGiveUp) return;
+            if (direct) {
+                ctx->straight = true;
+                if (a) a->Active(false);
+            } else if (s.fsm) {
+                s.fsm->StateCanExit();
+            }
+        },
+        [w, fly](auto&) {
+            if (fly && w->groundAniProxy && w->groundAniProxy->targetGroundValue >= 1.0f) JetSmoke(w, false);
+            if (!w->astarProxy) return;
+            w->astarProxy->ReSetDistance();
+            w->astarProxy->Active(false);
+        },
+        typename Pkg<S>::Predicate{}, true);
+    st->AddPackageState(Ani<S>(w, std::move(anim)));
+    return st;
+}
+
+// Turns to face the viewer in 0.2 s.
+template <class S>
+std::unique_ptr<Tallow::TwLookState<S, Trig>> FaceViewer(WorkerView* w, std::string anim) {
+    auto st = std::make_unique<Tallow::TwLookState<S, Trig>>(
+        w->transform.Get(), [w] { return w->transform->position() + w->cameraLookDir; }, 0.2f);
+    st->AddPackageState(Ani<S>(w, std::move(anim)));
+    return st;
+}
+
+ClickProxy* AddClick(engine::GameObject* go, std::function<void()> onClick) {
+    engine::Transform* col = go ? go->transform().Find("PeopleCol") : nullptr;
+    if (!col) {
+        if (go)
+            engine::Log::Error("Reward figure \"" + go->name() + "\" has no PeopleCol; it cannot be tapped");
+        return nullptr;
+    }
+    auto* proxy = col->gameObject().GetComponent<ClickProxy>();
+    if (!proxy) proxy = col->gameObject().AddComponent<ClickProxy>();
+    proxy->ClickEvent = std::move(onClick);
+    return proxy;
+}
+
+engine::GameObject* HiddenChild(engine::GameObject* go, const char* name) {
+    engine::Transform* t = go ? go->transform().Find(name) : nullptr;
+    if (!t) {
+        if (go) engine::Log::Error("Reward figure \"" + go->name() + "\" has no " + name);
+        return nullptr;
+    }
+    t->gameObject().SetActive(false);
+    return &t->gameObject();
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+// A press and the tap that ends it both reach the figure; one opening is enough.
+bool FirstInFrame(int64_t& last) {
+    int64_t now = engine::FrameTime::FrameCount();
+    if (last == now) return false;
+    last = now;
+    return true;
+}
+
+}  // namespace
+
+// ---- the extra worker
+
+WorkerRewardView::WorkerRewardView(engine::GameObject* go, const Vec3& startPosition, int id)
+    : WorkerView(go, startPosition, id) {
+    // The base could only build a worker's machine; this one adds the offer states.
+    Assembly();
+    SetTransition();
+    clickProxy = AddClick(go, [this] { OnClickEvent(); });
+    speakGO = HiddenChild(go, "speak");
+    StartPos = adPos;
+}
+
+WorkerRewardView::~WorkerRewardView() {
+    if (clickProxy) clickProxy->ClickEvent = nullptr;
+}
+
+void WorkerRewardView::Assembly() {
+    WorkerView::Assembly();
+    auto show = std::make_unique<AdFsm>(false);
+    show->SetName(WorkerID + "/ADShow");
+    show->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 this, [this] { return adPos; }, "Fly", true));
+    show->AddState(WorkerADState::LookAt, FaceViewer<WorkerADState>(this, "Fly"));
+    auto wait = std::make_unique<Pkg<WorkerADState>>([this](auto&) { SetShown(speakGO, true); },
+                                                     typename Pkg<WorkerADState>::Action{},
+                                                     [this](auto&) { SetShown(speakGO, false); });
+    wait->AddPackageState(Ani<WorkerADState>(this, "Idle"));
+    show->AddState(WorkerADState::Idle, std::move(wait));
+    show->SetStartState(WorkerADState::StartMove);
+    show->AddTransition(WorkerADState::StartMove, WorkerADState::LookAt);
+    show->AddTransition(WorkerADState::LookAt, WorkerADState::Idle);
+    fsm->AddState(WorkerState::ADShow, std::move(show));
+
+    auto hide = std::make_unique<AdFsm>(false);
+    hide->SetName(WorkerID + "/ADHide");
+    hide->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 this, [this] { return startPos; }, "Walk", true));
+    auto gone = std::make_unique<Pkg<WorkerADState>>();
+    gone->AddPackageState(Ani<WorkerADState>(this, "Idle"));
+    hide->AddState(WorkerADState::Idle, std::move(gone));
+    hide->SetStartState(WorkerADState::StartMove);
+    hide->AddTransition(WorkerADState::StartMove, WorkerADState::Idle);
+    fsm->AddState(WorkerState::ADHide, std::move(hide));
+}
+
+void WorkerRewardView::SetTransition() {
+    WorkerBuildMsg* msg = workerBuildMsg.get();
+    fsm->SetStartState(WorkerState::ADShow);
+    fsm->AddTransition(WorkerState::Portal, WorkerState::Idle);
+    // Leaving comes before looking for work: an idle extra worker whose boost is over goes at once, a busy
+    // one finishes its task first.
+    fsm->AddTransition(WorkerState::Idle, WorkerState::ADHide, [this] { return useADHide; });
+    fsm->AddTransition(WorkerState::ADShow, WorkerState::ADHide, [this] { return useADHide; });
+    fsm->AddTransition(WorkerState::Idle, WorkerState::Process, [msg] { return msg->HaveProgressTask(); });
+    fsm->AddTransition(WorkerState::Process, WorkerState::Idle);
+    fsm->AddTransition(WorkerState::Idle, WorkerState::BuildingTask,
+                       [msg] { return msg->HaveBuildTask(BuildType::Building); });
+    fsm->AddTransition(WorkerState::BuildingTask, WorkerState::Idle);
+    fsm->AddTransition(WorkerState::Idle, WorkerState::FacilityTask,
+                       [msg] { return msg->HaveBuildTask(BuildType::Facility); });
+    fsm->AddTransition(WorkerState::FacilityTask, WorkerState::Idle);
+}
+
+void WorkerRewardView::SetData() {
+    State = ItemState::InUse;
+    useADHide = false;
+    curPortalView = nullptr;
+    if (transform) {
+        transform->SetPosition(startPos);
+        transform->SetLocalScale(Vec3(1.0f));
+    }
+    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    if (fsm) fsm->Init();
+    if (gameObject) gameObject->SetActive(true);
+    RefreshSpeed();
+    RefreshFly();
+    if (peopleViewProxy) peopleViewProxy->SetTrigger("Fly");
+}
+
+void WorkerRewardView::ClearData() {
+    WorkerView::ClearData();
+    if (transform) transform->SetPosition(StartPos);
+    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    useADHide = false;
+    SetShown(speakGO, false);
+}
+
+void WorkerRewardView::Update() {
+    // Ticked whether active or not: a deactivated figure stays as it is, hidden.
+    if (State != ItemState::InUse) return;
+    WorkerView::Update();
+    WorkerState top = TopState();
+    if (top != WorkerState::ADShow && top != WorkerState::ADHide && OfferState() != RewardOfferState::InUse)
+        useADHide = true;
+    groundAniProxy->Update();
+}
+
+bool WorkerRewardView::IsInAD() const {
+    return State == ItemState::InUse && fsm && fsm->IsRunning() && TopState() == WorkerState::ADShow;
+}
+
+void WorkerRewardView::Hire() {
+    useADHide = false;
+    if (fsm && fsm->IsRunning()) fsm->RequestStateChange(WorkerState::Idle, true);
+}
+
+void WorkerRewardView::Recycle() { useADHide = true; }
+
+void WorkerRewardView::OnClickEvent() {
+    if (!IsInAD() || OfferState() != RewardOfferState::Show) return;
+    if (!FirstInFrame(lastClickFrame_)) return;
+    RewardFigureHooks::OpenAdsWindow(rewardType);
+}
+
+// ---- the manager
+
+ManagerRewardView::ManagerRewardView(engine::GameObject* go, const Vec3& startPosition, int id)
+    : WorkerView(go, startPosition, id) {
+    // Its own machine, without the worker's states.
+    Assembly();
+    SetTransition();
+    ItemGO = go;
+    Trans = transform;
+    if (transform) transform->SetPosition(startPosition);
+    clickProxy = AddClick(go, [this] { OnClickEvent(); });
+    lightEffect = HiddenChild(go, "AuraCharge");
+}
+
+ManagerRewardView::~ManagerRewardView() {
+    if (clickProxy) clickProxy->ClickEvent = nullptr;
+}
+
+void ManagerRewardView::Assembly() {
+    fsm = std::make_unique<Fsm>();
+    fsm->SetName(WorkerID);
+
+    auto work = std::make_unique<WorkFsm>(false);
+    work->SetName(WorkerID + "/Work");
+    work->SetBeforeEnter([](auto&) {
+        WorkerMgr::Instance().MoveSpeedRate = 2.0f;
+        Send::SendMsg(SendType::WorkerRefreshSpeed);
+    });
+    work->SetBeforeExit([](auto&) {
+        WorkerMgr::Instance().MoveSpeedRate = 1.0f;
+        Send::SendMsg(SendType::WorkerRefreshSpeed);
+    });
+    auto wave = std::make_unique<Tallow::TimeState<ManagerWorkState, Trig>>([this] { return randomTime; },
+                                                                            [this](auto&) { RandomPos(); });
+    wave->AddPackageState(Ani<ManagerWorkState>(this, "Wave"));
+    work->AddState(ManagerWorkState::Idle, std::move(wave));
+    work->AddState(ManagerWorkState::Move, Walk<ManagerWorkState>(
+                                               this, [this] { return WorkerPos; }, "Walk", false));
+    work->AddState(ManagerWorkState::LookAt, FaceViewer<ManagerWorkState>(this, "Walk"));
+    work->SetStartState(ManagerWorkState::Idle);
+    work->AddTransition(ManagerWorkState::Idle, ManagerWorkState::Move);
+    work->AddTransition(ManagerWorkState::Move, ManagerWorkState::LookAt);
+    work->AddTransition(ManagerWorkState::LookAt, ManagerWorkState::Idle);
+
+    auto show = std::make_unique<AdFsm>(false);
+    show->SetName(WorkerID + "/ADShow");
+    show->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 this, [this] { return adPos; }, "Fly", true));
+    show->AddState(WorkerADState::LookAt, FaceViewer<WorkerADState>(this, "Fly"));
+    auto wait = std::make_unique<Pkg<WorkerADState>>([this](auto&) { SetShown(lightEffect, true); },
+                                                     typename Pkg<WorkerADState>::Action{},
+                                                     [this](auto&) { SetShown(lightEffect, false); });
+    wait->AddPackageState(Ani<WorkerADState>(this, "Idle"));
+    show->AddState(WorkerADState::Idle, std::move(wait));
+    show->AddState(WorkerADState::Work, std::move(work));
+    show->SetStartState(WorkerADState::StartMove);
+    show->AddTransition(WorkerADState::StartMove, WorkerADState::LookAt);
+    show->AddTransition(WorkerADState::LookAt, WorkerADState::Idle);
+    show->AddTransition(WorkerADState::Idle, WorkerADState::Work,
+                        [this] { return OfferState() == RewardOfferState::InUse; });
+    showFsm = fsm->AddState(WorkerState::ADShow, std::move(show));
+
+    auto hide = std::make_unique<AdFsm>(false);
+    hide->SetName(WorkerID + "/ADHide");
+    hide->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 this, [this] { return startPos; }, "Walk", true));
+    auto gone = std::make_unique<Pkg<WorkerADState>>();
+    gone->AddPackageState(Ani<WorkerADState>(this, "Idle"));
+    hide->AddState(WorkerADState::Idle, std::move(gone));
+    hide->SetStartState(WorkerADState::StartMove);
+    hide->AddTransition(WorkerADState::StartMove, WorkerADState::Idle);
+    fsm->AddState(WorkerState::ADHide, std::move(hide));
+}
+
+void ManagerRewardView::SetTransition() { fsm->SetStartState(WorkerState::ADShow); }
 
 void ManagerRewardView::SetData() {
     State = ItemState::InUse;
-    inAD = true;
-    if (!gameObject) return;
-    gameObject->transform().SetPosition(StartPos);
-    gameObject->SetActive(true);
-    peopleViewProxy->SetTrigger("Idle");
+    curPortalView = nullptr;
+    if (transform) {
+        transform->SetPosition(StartPos);
+        transform->SetLocalScale(Vec3(1.0f));
+    }
+    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    if (fsm) fsm->Init();
+    if (gameObject) gameObject->SetActive(true);
+    RefreshSpeed();
+    RefreshFly();
+    if (peopleViewProxy) peopleViewProxy->SetTrigger("Fly");
 }
 
 void ManagerRewardView::ClearData() {
-    State = ItemState::None;
-    if (gameObject) gameObject->SetActive(false);
+    // Resetting the machine leaves the work machine, which gives the workers their own speed back.
+    WorkerView::ClearData();
+    if (transform) transform->SetPosition(StartPos);
+    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    SetShown(lightEffect, false);
+    WorkerMgr::Instance().MoveSpeedRate = 1.0f;
+    Send::SendMsg(SendType::WorkerRefreshSpeed);
 }
 
-void ManagerRewardView::Update() {}
+void ManagerRewardView::Update() {
+    if (State != ItemState::InUse) return;
+    if (fsm && fsm->IsRunning()) fsm->OnLogic();
+    groundAniProxy->Update();
+}
+
+bool ManagerRewardView::IsInAD() const {
+    return State == ItemState::InUse && fsm && fsm->IsRunning() && TopState() == WorkerState::ADShow;
+}
+
+bool ManagerRewardView::IsWorking() const {
+    return IsInAD() && showFsm && showFsm->ActiveStateId() == WorkerADState::Work;
+}
+
+void ManagerRewardView::Recycle() {
+    if (fsm && fsm->IsRunning()) fsm->RequestStateChange(WorkerState::ADHide, true);
+}
+
+void ManagerRewardView::OnClickEvent() {
+    if (!IsInAD() || OfferState() != RewardOfferState::Show) return;
+    if (!FirstInFrame(lastClickFrame_)) return;
+    RewardFigureHooks::OpenAdsWindow(rewardType);
+}
+
+void ManagerRewardView::RandomPos() {
+    switch (FactoryMgr::Instance().CurFactoryID()) {
+        case 1:
+        case 3: WorkerPos = Tallow::Util::RandomValue(randomPos_w1); break;
+        case 2: WorkerPos = Tallow::Util::RandomValue(randomPos_w2); break;
+        default: break;  // no wander points: it waves where it stands
+    }
+}

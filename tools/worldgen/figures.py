@@ -3,7 +3,8 @@
 An astronaut is about 1.1 units tall: chunky helmet and backpack so that it reads at the game camera's
 distance. Its limbs hang from pivots (shoulders, hips), so the Animator's clips only turn those pivots:
 Idle (breathing), Walk (swinging legs and arms), IdleCarry / WalkCarry (arms held forward round the
-stack in the hand), Float (limbs spread, body tilted, slow drift) for space.
+stack in the hand), Float (limbs spread, body tilted, slow drift) for space, Fly (the reward figures'
+jetpack flight in: raised, leaning forward, legs trailing) and Wave (the manager greeting the crew).
 """
 
 from .facilities import complete_fx, particles
@@ -50,6 +51,7 @@ def clips():
     walk = 0.56
     idle = 2.0
     fl = 2.4
+    wave = 1.2
     return [
         {"name": "Idle", "length": idle, "loop": True, "tracks": [
             bob(HIP_Y, 0.012, idle, 1),
@@ -74,6 +76,18 @@ def clips():
             track("Leg_R", "rotation", [(0, (40, 0, -8)), (1.2, (25, 0, -12)), (2.4, (40, 0, -8))]),
             track("Body/Arm_L", "rotation", [(0, (-20, 0, 50)), (1.2, (-30, 0, 60)), (2.4, (-20, 0, 50))]),
             track("Body/Arm_R", "rotation", [(0, (-20, 0, -50)), (1.2, (-30, 0, -60)), (2.4, (-20, 0, -50))])]},
+        {"name": "Fly", "length": fl, "loop": True, "tracks": [
+            bob(HIP_Y + 0.3, 0.05, fl, 1), hold("Body", (24, 0, 0), fl),
+            hold("Leg_L", (38, 0, 4), fl), hold("Leg_R", (44, 0, -4), fl),
+            track("Body/Arm_L", "rotation", [(0, (30, 0, 16)), (1.2, (36, 0, 20)), (2.4, (30, 0, 16))]),
+            track("Body/Arm_R", "rotation", [(0, (30, 0, -16)), (1.2, (36, 0, -20)), (2.4, (30, 0, -16))])]},
+        # The right arm raised high and swung from side to side above the helmet.
+        {"name": "Wave", "length": wave, "loop": True, "tracks": [
+            bob(HIP_Y, 0.012, wave, 1), hold("Body", (0, 0, 0), wave),
+            track("Body/Arm_L", "rotation", [(0, (0, 0, 6)), (wave, (0, 0, 6))]),
+            track("Body/Arm_R", "rotation", [(0, (0, 0, 150)), (wave / 4, (0, 0, 120)), (wave / 2, (0, 0, 150)),
+                                             (wave * 3 / 4, (0, 0, 120)), (wave, (0, 0, 150))]),
+            hold("Leg_L", (0, 0, 0), wave), hold("Leg_R", (0, 0, 0), wave)]},
     ]
 
 
@@ -101,10 +115,12 @@ def animator():
         {"from": "Walk", "to": "Float", "conditions": [space]},
         {"from": "Idle", "to": "Float", "conditions": [space]},
         {"from": "Float", "to": "Walk", "conditions": [ground]},
+        {"from": "Any", "to": "Fly", "conditions": [cond("Fly")]},
+        {"from": "Any", "to": "Wave", "conditions": [cond("Wave")]},
     ]
     return {"type": "Animator", "defaultState": "Idle",
             "parameters": {"Idle": "trigger", "Walk": "trigger", "Take": "bool", "Platform": "bool",
-                           "Ground": "float"},
+                           "Ground": "float", "Fly": "trigger", "Wave": "trigger"},
             "clips": clips(), "transitions": tr}
 
 
@@ -114,7 +130,7 @@ def smoke(name, x):
                      gravity=0, loop=True, playOnAwake=False, duration=1, material="FxSmoke")
 
 
-def astronaut(name, suit, accent, speed=2.2):
+def astronaut(name, suit, accent, speed=2.2, extra=()):
     arm = lambda side: obj("Arm_" + side, (0.27 if side == "R" else -0.27, 0.33, 0), kids=[
         capsule("Sleeve", 0.13, 0.3, (0, -0.13, 0), suit),
         sphere("Glove", 0.12, (0, -0.3, 0), accent)])
@@ -152,7 +168,36 @@ def astronaut(name, suit, accent, speed=2.2):
         obj("Trail", (0, 0.3, -0.1), active=False,
             comps=[{"type": "TrailRenderer", "time": 0.35, "startWidth": 0.28, "endWidth": 0,
                     "startColor": "#7FE8FFB0", "endColor": "#7FE8FF00", "material": "Material/World/Fx"}]),
-        complete_fx((0, 0.7, 0))])
+        complete_fx((0, 0.7, 0))] + list(extra))
+
+
+def speech_bubble():
+    """The extra worker's offer: a white speech bubble over the helmet with a red play mark (a video to
+    watch), hidden until the worker waits to be hired. It turns with the worker, who faces the camera
+    while it waits, and leans back towards the game camera's steep view; the mark is on both faces."""
+    marks = []
+    for f, z in (("F", 0.06), ("B", -0.06)):
+        # A cone seen side on is a triangle; flattened and pointing to the viewer's right it is the mark.
+        marks.append(shape("Play" + f, "cone", (0.26, 0.26, 0.26), (-0.03, 0, z), "Warning", r=(0, 0, 90),
+                           s=(1, 1, 0.12)))
+    return obj("speak", (0.26, 1.55, 0), (-50, 0, 0), kids=[
+        shape("Bubble", "sphere", (0.72, 0.72, 0.72), (0, 0, 0), "White", s=(1, 0.78, 0.14)),
+        shape("Rim", "sphere", (0.78, 0.78, 0.78), (0, 0, 0), "SteelDark", s=(1, 0.78, 0.1)),
+        box("Tail", (0.15, 0.15, 0.08), (-0.17, -0.27, 0), "White", (0, 0, 35)),
+        sphere("Puff", 0.08, (-0.26, -0.38, 0), "White")] + marks)
+
+
+def aura():
+    """The manager's glow while on offer: a soft amber halo round the figure, a ring at its feet and
+    sparks rising; hidden until the manager waits to be hired."""
+    return obj("AuraCharge", kids=[
+        particles("Halo", (0, 0.55, 0), rate=7, lifetime=1.4, speed=0.05, spread=180, radius=0.05,
+                  startSize=1.7, endSize=2.1, startColor="#FFC24A42", endColor="#FFB53D00", gravity=0,
+                  loop=True, playOnAwake=True, duration=1),
+        particles("Sparks", (0, 0.05, 0), rate=16, lifetime=1.1, speed=0.9, spread=18, radius=0.4,
+                  startSize=0.09, endSize=0, startColor="#FFE7A0FF", endColor="#FFB53D00", gravity=0,
+                  loop=True, playOnAwake=True, duration=1),
+        shape("Ring", "torus", (0.9, 0.05, 0.9), (0, 0.03, 0), "Amber")])
 
 
 def platform():
@@ -205,8 +250,8 @@ def need_tip():
 def worker_prefabs():
     return {
         "Astronaut_1": astronaut("Astronaut_1", "White", "Orange"),
-        "Astronaut_2": astronaut("Astronaut_2", "White", "Amber"),
-        "Manager": astronaut("Manager", "HullDark", "Amber", 1.8),
+        "Astronaut_2": astronaut("Astronaut_2", "White", "Amber", extra=[speech_bubble()]),
+        "Manager": astronaut("Manager", "HullDark", "Amber", 1.8, extra=[aura()]),
         "Flying platform": platform(),
         "ZZZ": sleep_tip(),
         "Idle": need_tip(),

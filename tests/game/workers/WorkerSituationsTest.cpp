@@ -315,7 +315,7 @@ TEST_F(WorkerSituations, TheRewardWorkerAndFlyModeFollowTheBoostMessages) {
     EXPECT_FALSE(WorkerMgr::IsUseFly);
     EXPECT_FALSE(Worker(0).flyPlatformViewProxy->gameObject->activeSelf());
     Send::SendMsg(SendType::AdRewardHide, {MsgArg(ADRewardType::ExtraWorker)});
-    EXPECT_EQ(Mgr().rewardWorker->State, ItemState::None);
+    EXPECT_TRUE(Mgr().rewardWorker->useADHide) << "it leaves after the task in hand";
 }
 
 }  // namespace
