@@ -11,7 +11,9 @@
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/GoldItemWindow.h"
 #include "windows/WindowHooks.h"
+#include "workers/FighterCtrl.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
 #include "world/WorldLayer.h"
@@ -37,6 +39,10 @@ void RegisterGameLayers(const std::string& langCode) {
     RegisterWorkerLayer();
     RegisterWindowLayer();
     RegisterAdsLayer();
+    // The satellite's package comes in by ship.
+    GoldItemWindow::shipDelivery = [](float alloy, float chip, float energy) {
+        FighterCtrl::Deliver(alloy, chip, energy);
+    };
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();
     camera.curFactoryIdSource = [] { return static_cast<int>(FactoryMgr::Instance().CurFactoryID()); };
