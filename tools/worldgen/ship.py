@@ -11,56 +11,58 @@ from .facilities import particles
 from .scene import box, cyl, obj, shape
 
 # Pods from the nose back: energy bars, chips, alloy on each side; the last one empties first.
-PODS = [("EnergyBar", 0.95), ("Chip", 0.0), ("Alloy", -0.95)]
+PODS = [("EnergyBar", 0.9), ("Chip", 0.0), ("Alloy", -0.9)]
+SCALE = 0.7
 
 
 def pod(name, material, p):
-    return box(name, (0.62, 0.5, 0.78), p, "Mat_" + material, kids=[
-        box("Band", (0.66, 0.08, 0.82), (0, 0.1, 0), "SteelDark"),
-        box("Light", (0.12, 0.1, 0.02), (0, -0.08, 0.4), "GlowSoft")])
+    return box(name, (0.5, 0.5, 0.74), p, "Mat_" + material, kids=[
+        box("Band", (0.54, 0.08, 0.78), (0, 0.1, 0), "SteelDark"),
+        box("Light", (0.02, 0.1, 0.14), (0.26 if p[0] > 0 else -0.26, -0.08, 0), "GlowSoft")])
 
 
 def engine_pod(name, x):
-    return obj(name, (x, 0.05, -1.9), kids=[
-        shape("Nacelle", "capsule", (0.46, 1.5, 0.46), (0, 0, 0.35), "HullDark", (90, 0, 0)),
-        cyl("Nozzle", 0.4, 0.16, (0, 0, -0.42), "SteelDark", (90, 0, 0)),
-        cyl("Glow", 0.3, 0.05, (0, 0, -0.51), "Glow", (90, 0, 0)),
-        particles("Thrust", (0, 0, -0.55), (-90, 0, 0), rate=40, lifetime=0.35, speed=3.0, spread=6,
-                  radius=0.08, startSize=0.32, endSize=0.02, startColor="#9FF6FFE0", endColor="#3FA8FF00",
+    return obj(name, (x, 0.05, -1.95), kids=[
+        shape("Nacelle", "capsule", (0.44, 1.3, 0.44), (0, 0, 0.3), "HullDark", (90, 0, 0)),
+        cyl("Nozzle", 0.38, 0.16, (0, 0, -0.38), "SteelDark", (90, 0, 0)),
+        cyl("Glow", 0.28, 0.05, (0, 0, -0.47), "Glow", (90, 0, 0)),
+        particles("Thrust", (0, 0, -0.5), (-90, 0, 0), rate=40, lifetime=0.3, speed=3.0, spread=6,
+                  radius=0.06, startSize=0.28, endSize=0.02, startColor="#9FF6FFE0", endColor="#3FA8FF00",
                   gravity=0, loop=True, playOnAwake=True, duration=1, maxParticles=40)])
 
 
 def fighter():
     pods = []
-    for side, x in (("L", -0.36), ("R", 0.36)):
+    for side, x in (("L", -0.6), ("R", 0.6)):
         for material, z in PODS:
-            pods.append(pod("Pod_%s_%s" % (material, side), material, (x, -0.62, z)))
+            pods.append(pod("Pod_%s_%s" % (material, side), material, (x, -0.32, z)))
     # Child order: left side then right side, nose first; the right side's tail pod leaves first.
-    satellite = obj("Satellite", kids=pods)
     hull = [
-        shape("Hull", "capsule", (1.05, 4.2, 0.8), (0, 0, 0), "Hull", (90, 0, 0)),
-        shape("Spine", "box", (0.5, 0.22, 3.0), (0, 0.38, -0.3), "HullDark"),
-        shape("Nose", "cone", (0.78, 1.1, 0.6), (0, 0, 2.45), "White", (90, 0, 0)),
-        shape("Cockpit", "sphere", (0.56, 0.3, 0.9), (0, 0.34, 1.25), "Window"),
-        box("CockpitRim", (0.6, 0.04, 0.95), (0, 0.25, 1.25), "Glow"),
-        box("Wing_L", (1.7, 0.1, 1.2), (-1.15, -0.05, -0.55), "Steel", (0, -14, -6)),
-        box("Wing_R", (1.7, 0.1, 1.2), (1.15, -0.05, -0.55), "Steel", (0, 14, 6)),
-        box("Stripe_L", (1.5, 0.11, 0.14), (-1.15, -0.04, -0.05), "Glow", (0, -14, -6)),
-        box("Stripe_R", (1.5, 0.11, 0.14), (1.15, -0.04, -0.05), "Glow", (0, 14, 6)),
-        box("WingTip_L", (0.08, 0.34, 0.7), (-2.0, 0.02, -0.85), "Amber"),
-        box("WingTip_R", (0.08, 0.34, 0.7), (2.0, 0.02, -0.85), "Amber"),
-        box("Fin", (0.08, 0.7, 0.9), (0, 0.62, -1.55), "HullDark", (-18, 0, 0)),
-        box("FinLight", (0.1, 0.1, 0.1), (0, 0.98, -1.78), "Warning"),
-        engine_pod("Engine_L", -0.62),
-        engine_pod("Engine_R", 0.62),
-        # The cradle the pods hang in: two rails along the belly and a clamp between each pair.
-        box("Rail_L", (0.06, 0.08, 2.9), (-0.36, -0.36, 0), "SteelDark"),
-        box("Rail_R", (0.06, 0.08, 2.9), (0.36, -0.36, 0), "SteelDark"),
-        box("Clamp_0", (0.9, 0.1, 0.08), (0, -0.36, 0.48), "Steel"),
-        box("Clamp_1", (0.9, 0.1, 0.08), (0, -0.36, -0.48), "Steel"),
-        cyl("Belly", 0.5, 0.04, (0, -0.36, 0), "Glow"),
+        shape("Hull", "capsule", (0.95, 4.0, 0.78), (0, 0.05, 0), "Hull", (90, 0, 0)),
+        box("Spine", (0.36, 0.2, 2.6), (0, 0.42, -0.3), "HullDark"),
+        shape("Nose", "cone", (0.7, 1.0, 0.56), (0, 0.05, 2.4), "White", (90, 0, 0)),
+        shape("Cockpit", "sphere", (0.5, 0.28, 0.85), (0, 0.4, 1.25), "Window"),
+        box("CockpitRim", (0.54, 0.04, 0.9), (0, 0.31, 1.25), "Glow"),
+        # Swept wings behind the cargo, so the pods stay in sight.
+        box("Wing_L", (1.5, 0.08, 0.8), (-1.1, 0.12, -1.65), "Steel", (0, -22, -5)),
+        box("Wing_R", (1.5, 0.08, 0.8), (1.1, 0.12, -1.65), "Steel", (0, 22, 5)),
+        box("Stripe_L", (1.3, 0.09, 0.12), (-1.1, 0.13, -1.38), "Glow", (0, -22, -5)),
+        box("Stripe_R", (1.3, 0.09, 0.12), (1.1, 0.13, -1.38), "Glow", (0, 22, 5)),
+        box("WingTip_L", (0.06, 0.16, 0.3), (-1.8, 0.18, -1.95), "Amber"),
+        box("WingTip_R", (0.06, 0.16, 0.3), (1.8, 0.18, -1.95), "Amber"),
+        box("Fin", (0.07, 0.62, 0.8), (0, 0.7, -1.6), "HullDark", (-18, 0, 0)),
+        box("FinLight", (0.09, 0.09, 0.09), (0, 1.02, -1.82), "Warning"),
+        engine_pod("Engine_L", -0.5),
+        engine_pod("Engine_R", 0.5),
+        # The cradle the pods hang in: a keel with a clamp between each pair of pods.
+        box("Keel", (0.7, 0.1, 2.9), (0, -0.12, 0), "SteelDark"),
+        box("Clamp_0", (1.5, 0.08, 0.08), (0, -0.1, 0.45), "Steel"),
+        box("Clamp_1", (1.5, 0.08, 0.08), (0, -0.1, -0.45), "Steel"),
+        box("Clamp_2", (1.5, 0.08, 0.08), (0, -0.1, 1.32), "Steel"),
+        box("Clamp_3", (1.5, 0.08, 0.08), (0, -0.1, -1.32), "Steel"),
     ]
-    return obj("Fighter", r=(0, 90, 0), kids=[obj("Body", kids=hull), satellite])
+    return obj("Fighter", r=(0, 90, 0), kids=[obj("Body", kids=hull, s=(SCALE,) * 3),
+                                               obj("Satellite", kids=pods, s=(SCALE,) * 3)])
 
 
 def ship_prefabs():
