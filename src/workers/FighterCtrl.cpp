@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppEvents.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/proxy/PointMgr.h"
@@ -87,9 +89,15 @@ FighterCtrl::FighterCtrl(FactoryView* factoryView) : factoryView(factoryView) {
     for (int i = 0; i < 3; ++i) drops[i].type = kPoints[i];
     Assembly();
     SetTransition();
+    quitListener_ = engine::AppEvents::OnQuit([this] { LandAllNow(); });
+    pauseListener_ = engine::AppEvents::OnPause([this](bool paused) {
+        if (paused) LandAllNow();
+    });
 }
 
 FighterCtrl::~FighterCtrl() {
+    engine::AppEvents::Remove(quitListener_);
+    engine::AppEvents::Remove(pauseListener_);
     // Only when the whole game goes: nothing is credited any more, the figures just go back.
     twCamera.Kill();
     twFighter.Kill();
@@ -378,6 +386,40 @@ void FighterCtrl::Landed(DropPoint& d, const engine::Sequence& seq) {
     if (seq.Valid()) std::erase(d.flights, seq);
     if (d.storage) d.storage->AddStorage(1, false);
     if (LiftPlatformView* view = d.view.Get()) view->RefreshView();
+}
+
+void FighterCtrl::LandAllNow() {
+    const FighterState state = State();
+    if (state == FighterState::None && queued == std::array<int, 3>{0, 0, 0}) return;
+    std::array<int, 3> owed = queued;
+    if (state == FighterState::CameraMove || state == FighterState::StartMove) {
+        owed[0] += WholeUnits(rewardAlloy);
+        owed[1] += WholeUnits(rewardChip);
+        owed[2] += WholeUnits(rewardEnergy);
+    }
+    if (state == FighterState::PutReward) {
+        CompleteDrops();
+        for (int i = 0; i < 3; ++i) owed[i] += std::exchange(drops[i].left, 0);
+    }
+    FactoryInfo* world = factoryView ? factoryView->factoryInfo : nullptr;
+    FacilityInfo* facilities = world ? world->facilityInfo.get() : nullptr;
+    FacilityViewCtrl* views = factoryView ? factoryView->facilityViewCtrl.get() : nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (owed[i] <= 0) continue;
+        // The drop step's store while it runs; else the shown world's.
+        FacilityStorageData* s = state == FighterState::PutReward ? drops[i].storage : nullptr;
+        if (!s && facilities) s = facilities->GetStorage(kMaterials[i]);
+        if (s) s->AddStorage(owed[i], false);
+        if (auto* view = views ? views->GetView(kPoints[i]) : nullptr) view->RefreshView();
+    }
+    queued = {0, 0, 0};
+    rewardAlloy = rewardChip = rewardEnergy = 0.0f;
+    // Back to the start with nothing aboard: whatever the machine does on the way lands nothing twice.
+    if (fsm) fsm->Reset();
+    twCamera.Kill();
+    twFighter.Kill();
+    ShowShip(false);
+    if (fsm) fsm->Init();
 }
 
 void FighterCtrl::CompleteDrops() {

@@ -103,9 +103,14 @@ private:
     void CompleteDrops();
     void KillDrops();
     void ShowShip(bool on);
+    // The game is quitting or going to the background, where it may be killed: every unit of the run and
+    // of the queue goes into its rack now, and the ship is called back.
+    void LandAllNow();
 
     // Packages collected while the ship was out wait here for the next run.
     std::array<int, 3> queued{0, 0, 0};
     // Tweens and landings check it, so nothing reaches a controller that has gone.
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    int quitListener_ = 0;
+    int pauseListener_ = 0;
 };

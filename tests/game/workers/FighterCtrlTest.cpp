@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AppEvents.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/proxy/PointMgr.h"
@@ -211,6 +212,48 @@ TEST(FighterCtrl, CollectingTheSatellitesPackageBringsTheShipWithExactlyIt) {
     EXPECT_EQ(after[2] - before[2], w->rewardEnergy);
     ASSERT_TRUE(f.StepUntil(FighterState::None));
     EXPECT_EQ(f.Stored(), after);
+}
+
+TEST(FighterCtrl, QuittingOrPausingMidRunPutsTheWholePackageInTheRacks) {
+    // Quit during the drops, and (after a restart) a pause during the approach with a second package
+    // queued: nothing of either is lost, nothing lands twice.
+    ShipFixture f;
+    ASSERT_TRUE(f.Boot());
+    const auto before = f.Stored();
+    f.ship->Show(6, 4, 2);
+    ASSERT_TRUE(f.StepUntil(FighterState::PutReward));
+    while (f.ship->InFlight() == 0 || f.Left() == 12) f.game.Step();
+    ASSERT_TRUE(f.game.Restart() && f.game.StepUntilReady());
+    f.game.StepSeconds(1.0);
+    f.view = FactoryViewMgr::Instance().currentFactoryView;
+    ASSERT_TRUE(f.view);
+    f.ship = &FighterCtrl::Of(*f.view);
+    for (int i = 0; i < 3; ++i)
+        f.stores[i] = FactoryMgr::Instance().curFactoryInfo->facilityInfo->GetStorage(kMats[i]);
+    auto after = f.Stored();
+    EXPECT_EQ(after[0] - before[0], 6);
+    EXPECT_EQ(after[1] - before[1], 4);
+    EXPECT_EQ(after[2] - before[2], 2);
+    for (int i = 0; i < 3; ++i) {
+        auto* lift = dynamic_cast<LiftPlatformView*>(f.view->facilityViewCtrl->GetView(kLifts[i]));
+        if (lift && lift->fsm) lift->fsm->Reset();
+    }
+
+    after = f.Stored();
+    f.ship->Show(3, 3, 3);
+    f.game.Step(3);
+    f.ship->Show(1, 0, 0);
+    ASSERT_TRUE(f.StepUntil(FighterState::StartMove));
+    engine::AppEvents::RaisePause(true);
+    EXPECT_EQ(f.ship->State(), FighterState::None);
+    EXPECT_FALSE(f.ShipShown());
+    engine::AppEvents::RaisePause(false);
+    f.game.StepSeconds(15.0);
+    EXPECT_EQ(f.ship->State(), FighterState::None) << "nothing left to bring";
+    const auto now = f.Stored();
+    EXPECT_EQ(now[0] - after[0], 4);
+    EXPECT_EQ(now[1] - after[1], 3);
+    EXPECT_EQ(now[2] - after[2], 3);
 }
 
 }  // namespace
