@@ -148,8 +148,8 @@ void FighterCtrl::Update() {
 }
 
 void FighterCtrl::ClearData() {
-    // Leaving the drop step lands the units in the air; the units not dropped yet stay behind with the
-    // world that is being left.
+    // Leaving the drop step lands the units in the air. The ones still aboard go with the world being
+    // left: it is finished, its stores no longer matter.
     if (fsm) fsm->Reset();
     twCamera.Kill();
     twFighter.Kill();
