@@ -19,7 +19,7 @@ sys.path.insert(0, HERE)
 
 from worldgen import facilities as fac  # noqa: E402
 from worldgen import figures  # noqa: E402
-from worldgen import parts, world  # noqa: E402
+from worldgen import parts, ship, world  # noqa: E402
 from worldgen.palette import material_docs  # noqa: E402
 from worldgen.scene import json_text, obj, prefab_text  # noqa: E402
 
@@ -110,6 +110,8 @@ def build():
             raise TableError("facility %s has no place in the station plan" % t)
         out["Prefab/Facility/%s.prefab.json" % t] = prefab_text(node)
     for name, node in figures.worker_prefabs().items():
+        out["Prefab/Worker/%s.prefab.json" % name] = prefab_text(node)
+    for name, node in ship.ship_prefabs().items():
         out["Prefab/Worker/%s.prefab.json" % name] = prefab_text(node)
     for t in pooled:
         if t not in world.POINTS:

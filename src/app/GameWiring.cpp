@@ -14,7 +14,9 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/AdsWindow.h"
 #include "windows/CheatingWindow.h"
+#include "windows/GoldItemWindow.h"
 #include "windows/WindowHooks.h"
+#include "workers/FighterCtrl.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
 #include "workers/WorkerRewardViews.h"
@@ -50,6 +52,10 @@ void RegisterGameLayers(const std::string& langCode) {
     figures.openAdsWindow = [](ADRewardType type) { AdsWindow::OpenWindow(type, nullptr); };
     CheatingWindow::adRewardToMaxTime = [](int32_t type) {
         ADRewardMgr::Instance().ToMaxTime(static_cast<ADRewardType>(type));
+    };
+    // The satellite's package comes in by ship.
+    GoldItemWindow::shipDelivery = [](float alloy, float chip, float energy) {
+        FighterCtrl::Deliver(alloy, chip, energy);
     };
     // The camera's wide view depends on the world and on how far its station has grown.
     CameraViewMgr& camera = CameraViewMgr::Instance();

@@ -38,4 +38,6 @@ public:
     engine::Ref<engine::MeshRenderer> meshCorePlatform;
     std::unique_ptr<Tallow::PointMgr> pointMgr;
     bool fighterMade = false;
+    // The ship run (FighterCtrl, a layer above): kept here so that it lives and dies with this view.
+    std::shared_ptr<void> m_FighterCtrl;
 };

@@ -27,8 +27,10 @@ POINTS = {"PressingMachine": (-15.7, 5.0), "PunchingMachine": (-12.5, 5.0), "For
           "Portal": (9.3, 5.0), "PackagingMachine": (12.5, 5.0), "UpdaterMachine": (15.7, 5.0)}
 LIFTS = {"AlloyPoint": -3.4, "ChipPoint": 0.0, "EnergyBarPoint": 3.4}
 LIFT_Z = 10.45
-SHIP = {"FighterCamera": (0, 0, 8), "FighterStart": (-45, 10, 32), "FighterMid": (0, 4.5, 13.5),
-        "FighterTurn": (22, 6, 20), "FighterEnd": (60, 14, 46)}
+# The ship run (flown at 1 unit/s): in from off-screen left along +x, a hover over the racks in front
+# of the lift cradles, on a little, a turn and away into the distance on the right.
+SHIP = {"FighterCamera": (0, 0, 8), "FighterStart": (-8, 4.2, 8.5), "FighterMid": (0, 3.4, 8.5),
+        "FighterTurn": (3.5, 3.4, 8.5), "FighterEnd": (12, 7, 18)}
 
 # Map 1 keeps finished parts as merged models (see the building views).
 MERGED_ROOMS = ("Cloister", "WorkRoom", "RestRoom_1", "RestRoom_2", "RestRoom_3", "GrowRoom_1", "GrowRoom_2",

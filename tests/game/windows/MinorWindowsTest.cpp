@@ -226,6 +226,8 @@ TEST(MinorWindows, SatelliteOffersAShareOfEachLiftAndDeliversIt) {
         EXPECT_EQ(GoldItemWindow::RewardFor(0.4f, 0), 1);
     }
 
+    // Without a ship the window fills the lifts itself.
+    GoldItemWindow::shipDelivery = nullptr;
     energy->maxNum = 0;
     Open("GoldItemWindow");
     GoldItemWindow* w = GoldItemWindow::Instance();
