@@ -71,10 +71,6 @@ EnumCurrencyType RawOf(EnumCurrencyType t) {
     }
 }
 
-bool IsRaw(EnumCurrencyType t) {
-    return t == EnumCurrencyType::Alloy || t == EnumCurrencyType::Chip || t == EnumCurrencyType::EnergyBar;
-}
-
 FacilityInfo* CurFacilities() {
     FactoryInfo* f = FactoryMgr::Instance().curFactoryInfo;
     return f ? f->facilityInfo.get() : nullptr;
