@@ -60,17 +60,6 @@ bool IsMaterial(EnumCurrencyType t) {
     return v >= 1 && v <= 8;
 }
 
-EnumCurrencyType RawOf(EnumCurrencyType t) {
-    switch (t) {
-        case EnumCurrencyType::AlloyParts:
-        case EnumCurrencyType::AlloyPlate:
-        case EnumCurrencyType::AlloyS: return EnumCurrencyType::Alloy;
-        case EnumCurrencyType::PackagedChip:
-        case EnumCurrencyType::SmartChip: return EnumCurrencyType::Chip;
-        default: return EnumCurrencyType::None;
-    }
-}
-
 FacilityInfo* CurFacilities() {
     FactoryInfo* f = FactoryMgr::Instance().curFactoryInfo;
     return f ? f->facilityInfo.get() : nullptr;
