@@ -119,10 +119,13 @@ TEST_F(WindowsGame, OverlayIsNotShownForAnotherKindThanTheCurrentTargetAndBoostF
     }
 
     OverlayOwner owner;
-    owner.ui.SetData(part->BuildItemData.get(), At({0, 0, 0}));
+    engine::Transform& cam = engine::Camera::main()->transform();
+    owner.ui.SetData(part->BuildItemData.get(), At(cam.position() + cam.forward() * 20.0f));
     ASSERT_TRUE(owner.ui.IsShown());
     BuildUIView* view = owner.ui.buildUIView.Get();
-    view->OnBtnBoostClick();
+    // A finger on the button, as a player taps it over the world.
+    Tap(view->btnBoost.Get());
+    game.Step(2);
     ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kCompleteBuild}));
     granted();
     EXPECT_EQ(part->BuildItemData->State(), BuildingState::BuildOver);
