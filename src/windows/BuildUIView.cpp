@@ -159,7 +159,7 @@ void BuildUIView::Place() {
     auto keep = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
     engine::Vec2 p(keep(at.x, -half.x + kSideMargin + w * 0.5f, half.x - kSideMargin - w * 0.5f),
                    keep(at.y, -half.y + kBottomMargin, half.y - kTopMargin - top));
-    p = glm::round(p);  // whole units keep the card's edges and texts crisp
+    p = glm::round(p * k) / k;  // on whole pixels, so that the card does not shimmer as the camera eases
     if (face->anchoredPosition() != p) face->SetAnchoredPosition(p);
     if (auto* tail = transTail.Get(); tail && material) {
         // The tail keeps pointing at the build while the card slides along an edge; it goes when the
