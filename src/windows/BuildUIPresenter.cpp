@@ -54,7 +54,7 @@ void BuildUIPresenter::Hide() {
 }
 
 void BuildUIPresenter::MoveTo(const std::function<engine::Vec3()>& where) {
-    if (BuildUIView* view = buildUIView.Get(); view && where) view->transform().SetPosition(where());
+    if (BuildUIView* view = buildUIView.Get(); view && where) view->SetWorldAnchor(where());
 }
 
 void BuildUIPresenter::ShowUI() {

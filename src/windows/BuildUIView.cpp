@@ -2,6 +2,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/LayoutElement.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
@@ -11,6 +14,9 @@
 #include "windows/AdsHooks.h"
 #include "windows/BuildUIPresenter.h"
 #include "windows/WindowUtil.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr const char* kOwner = "BuildUI";
@@ -62,6 +68,11 @@ void BuildUIView::Init(BuildUIPresenter* owner) {
     transBoost = Find<engine::ui::RectTransform>(go, "content/Boost", kOwner, "rect");
     scheduleGO = WindowUtil::FindObject(go, "schedule", kOwner);
     imgBuildFill = Find<engine::ui::Image>(go, "schedule/fill", kOwner, "fill image");
+    transContent = Find<engine::ui::RectTransform>(go, "content", kOwner, "rect");
+    transSchedule = Find<engine::ui::RectTransform>(go, "schedule", kOwner, "rect");
+    transTail = Util::GetChildControl<engine::ui::RectTransform>(go, "content/Tail");  // optional
+    group = go->GetComponent<engine::ui::CanvasGroup>();
+    scaler = go->GetComponent<engine::ui::CanvasScaler>();
     if (auto* b = btnBoost.Get())
         b->AddListener(engine::ui::EventTriggerType::PointerDown,
                        [this](engine::ui::PointerEventData&) { OnBtnBoostClick(); });
@@ -105,9 +116,59 @@ void BuildUIView::RefreshContentSizeFitter() {
     auto* layout = transLayout.Get();
     auto* boost = transBoost.Get();
     if (!layout || !boost) return;
+    // The column's own layout first: rows were just shown or hidden, and a group's preferred height is
+    // only known after a pass (asked before it, the button landed on the rows of the previous build).
+    if (layout->gameObject().activeInHierarchy())
+        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(layout);
     float h = engine::ui::LayoutUtility::GetPreferredSize(*layout, 1);
     engine::Vec2 p = boost->anchoredPosition();
     boost->SetAnchoredPosition({p.x, layout->anchoredPosition().y + h});
+    // The boost button's top: its pivot may sit below its rect, which leaves a gap over the card.
+    contentHeight_ = layout->anchoredPosition().y + h + boost->sizeDelta().y * (1.0f - boost->pivot().y);
+    Place();
+}
+
+void BuildUIView::SetWorldAnchor(const engine::Vec3& world) {
+    worldAnchor = world;
+    Place();
+}
+
+void BuildUIView::Place() {
+    engine::Camera* cam = engine::Camera::main();
+    const int sw = engine::Screen::width(), sh = engine::Screen::height();
+    if (!cam || sw <= 0 || sh <= 0) return;
+    engine::Vec3 s = engine::WorldToScreenPoint(*cam, worldAnchor, engine::Vec2(sw, sh));
+    bool visible = s.z > cam->nearClip;
+    if (auto* g = group.Get()) {
+        float a = visible ? 1.0f : 0.0f;
+        if (g->alpha != a) g->alpha = a;
+        g->blocksRaycasts = visible;
+    }
+    if (!visible) return;
+    // Screen pixels to units of the canvas, whose centre is the screen's.
+    float k = scaler ? scaler->ComputeScale(sw, sh) : 1.0f;
+    if (!(k > 0)) k = 1.0f;
+    const engine::Vec2 half(sw * 0.5f / k, sh * 0.5f / k);
+    const engine::Vec2 at((s.x - sw * 0.5f) / k, (s.y - sh * 0.5f) / k);
+    bool material = contentGO && contentGO->activeSelf();
+    engine::ui::RectTransform* face = material ? transContent.Get() : transSchedule.Get();
+    if (!face) return;
+    float w = face->sizeDelta().x;
+    float top = material ? contentHeight_ : face->sizeDelta().y;
+    // Keep the face inside the margins; on a screen too small for it, its left and bottom edges win.
+    auto keep = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
+    engine::Vec2 p(keep(at.x, -half.x + kSideMargin + w * 0.5f, half.x - kSideMargin - w * 0.5f),
+                   keep(at.y, -half.y + kBottomMargin, half.y - kTopMargin - top));
+    p = glm::round(p * k) / k;  // on whole pixels, so that the card does not shimmer as the camera eases
+    if (face->anchoredPosition() != p) face->SetAnchoredPosition(p);
+    if (auto* tail = transTail.Get(); tail && material) {
+        // The tail keeps pointing at the build while the card slides along an edge; it goes when the
+        // card had to leave its build's height.
+        float dx = keep(at.x - p.x, -w * 0.5f + 36, w * 0.5f - 36);
+        engine::Vec2 tp(std::round(dx), tail->anchoredPosition().y);
+        if (tail->anchoredPosition() != tp) tail->SetAnchoredPosition(tp);
+        WindowUtil::SetActive(&tail->gameObject(), std::fabs(at.y - p.y) < 1.0f);
+    }
 }
 
 void BuildUIView::OnBtnBoostClick() {

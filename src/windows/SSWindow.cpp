@@ -135,6 +135,14 @@ void SSWindow::Prepare() {
         if (!go) break;
         win->buildingUIViewsAll.push_back(std::make_unique<BuildingUIView>(go, win));
     }
+    // A UI object sorts its components for layout and drawing the first time it is laid out: done here,
+    // behind the mask, instead of on the first opening.
+    auto warm = [](engine::GameObject* go) {
+        if (go)
+            for (auto* rt : go->GetComponentsInChildren<engine::ui::RectTransform>(true)) rt->parts();
+    };
+    for (auto& s : win->subTitleUIViewAll) warm(s->gameObject.Get());
+    for (auto& r : win->buildingUIViewsAll) warm(r->ItemGO.Get());
 }
 
 void SSWindow::RefreshList() {

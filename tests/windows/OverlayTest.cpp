@@ -1,11 +1,14 @@
 // The build overlay above the current build and the queue slots' countdown texts, driven through the
-// model as the world views drive them.
+// model as the world views drive them; where the overlay lands on screens of two sizes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "model/builditem/BuildItemData.h"
@@ -55,7 +58,7 @@ TEST_F(WindowsGame, OverlayCountsUpAsMaterialsAreCreditedThenHandsItsPanelBack) 
     owner.ui.SetData(item, At({1, 2, 3}));
     ASSERT_TRUE(owner.ui.IsShown());
     BuildUIView* view = owner.ui.buildUIView.Get();
-    EXPECT_EQ(view->transform().position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(view->worldAnchor, engine::Vec3(1, 2, 3));
     EXPECT_TRUE(view->contentGO->activeSelf());
     EXPECT_FALSE(view->scheduleGO->activeSelf());
     size_t mats = 0;
@@ -82,7 +85,7 @@ TEST_F(WindowsGame, OverlayCountsUpAsMaterialsAreCreditedThenHandsItsPanelBack) 
     owner.ui.ShowBuildUI();
     EXPECT_FALSE(view->contentGO->activeSelf());
     EXPECT_TRUE(view->scheduleGO->activeSelf());
-    EXPECT_EQ(view->transform().position(), engine::Vec3(1, 3, 3));
+    EXPECT_EQ(view->worldAnchor, engine::Vec3(1, 3, 3));
     engine::GameObject* panel = &view->gameObject();
     owner.ui.ClearData();
     EXPECT_FALSE(owner.ui.IsShown());
@@ -116,10 +119,13 @@ TEST_F(WindowsGame, OverlayIsNotShownForAnotherKindThanTheCurrentTargetAndBoostF
     }
 
     OverlayOwner owner;
-    owner.ui.SetData(part->BuildItemData.get(), At({0, 0, 0}));
+    engine::Transform& cam = engine::Camera::main()->transform();
+    owner.ui.SetData(part->BuildItemData.get(), At(cam.position() + cam.forward() * 20.0f));
     ASSERT_TRUE(owner.ui.IsShown());
     BuildUIView* view = owner.ui.buildUIView.Get();
-    view->OnBtnBoostClick();
+    // A finger on the button, as a player taps it over the world.
+    Tap(view->btnBoost.Get());
+    game.Step(2);
     ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kCompleteBuild}));
     granted();
     EXPECT_EQ(part->BuildItemData->State(), BuildingState::BuildOver);
@@ -154,4 +160,77 @@ TEST_F(WindowsGame, TheWorldViewsDrawTheOverlayAboveTheirCurrentBuild) {
     ASSERT_NE(view->buildUI, nullptr);
     EXPECT_EQ(view->buildUI->buildItemData, part->BuildItemData.get());
     EXPECT_TRUE(view->contentGO->activeSelf());
+}
+
+namespace {
+struct Box {
+    float x0, y0, x1, y1;  // screen pixels
+};
+Box ScreenBox(engine::Component* c, const char* path = nullptr) {
+    engine::GameObject* go = &c->gameObject();
+    if (path) go = go->transform().Find(path) ? &go->transform().Find(path)->gameObject() : nullptr;
+    Box b{0, 0, 0, 0};
+    if (!go) return b;
+    engine::Vec3 k[4];
+    engine::ui::RectTransform::Of(*go)->GetWorldCorners(k);
+    return {k[0].x, k[0].y, k[2].x, k[2].y};
+}
+}  // namespace
+
+// The card floats over its build's point as the camera sees it, its tail on that point, the boost
+// button above the rows without touching them; a point near an edge keeps the card inside the safe
+// margins, one behind the camera hides it. On a small and a large phone screen.
+TEST_F(WindowsGame, OverlaySitsOverItsBuildOnScreenAndStaysInsideTheSafeMargins) {
+    BuildingItemData* part = nullptr;
+    for (BuildingItemData* p : Buildings()->BuildingItemDataList)
+        if (p->IsCanBuild()) part = p;
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->StartBuild());
+    ASSERT_NE(World()->GetBuildData(), nullptr);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform& ct = cam->transform();
+    const engine::Vec3 ahead = ct.position() + ct.forward() * 20.0f;
+    struct Case {
+        const char* what;
+        engine::Vec3 at;
+        bool onPoint, shown;
+    } cases[] = {
+        {"in the middle of the view", ahead, true, true},
+        {"far to the left", ahead - ct.right() * 200.0f, false, true},
+        {"above the top edge", ahead + ct.up() * 200.0f, false, true},
+        {"low near the bottom", ahead - ct.up() * 11.0f, false, true},
+        {"behind the camera", ct.position() - ct.forward() * 5.0f, false, false},
+    };
+    OverlayOwner owner;
+    for (engine::Vec2 size : {engine::Vec2(540, 960), engine::Vec2(1080, 1920)}) {
+        engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(static_cast<int>(size.x)));
+            owner.ui.SetData(part->BuildItemData.get(), At(c.at));
+            ASSERT_TRUE(owner.ui.IsShown());
+            BuildUIView* view = owner.ui.buildUIView.Get();
+            engine::ui::UpdateCanvases();
+            EXPECT_EQ(view->group->alpha, c.shown ? 1.0f : 0.0f);
+            if (!c.shown) continue;
+            Box card = ScreenBox(view->transLayout.Get());
+            Box boost = ScreenBox(view->transBoost.Get(), "Bg");
+            Box tail = ScreenBox(view->transTail.Get());
+            // Inside the screen, clear of the HUD's bands, and the button clear of the card.
+            EXPECT_GE(card.x0, 0.0f);
+            EXPECT_LE(card.x1, size.x);
+            EXPECT_GE(card.y0, size.y * 0.15f) << "above the bottom buttons";
+            EXPECT_LE(boost.y1, size.y * 0.88f) << "below the top bar";
+            EXPECT_GT(boost.y0, card.y1 + 2.0f) << "the boost button must not cover the rows";
+            EXPECT_GE(boost.x0, card.x0 - 1.0f);
+            EXPECT_LE(boost.x1, card.x1 + 1.0f);
+            if (c.onPoint) {
+                engine::Vec3 s = engine::WorldToScreenPoint(*cam, c.at, size);
+                EXPECT_TRUE(view->transTail->gameObject().activeSelf());
+                EXPECT_NEAR((tail.x0 + tail.x1) / 2, s.x, 2.0f) << "the tail points at the build";
+                EXPECT_NEAR(tail.y0, s.y, 2.0f);
+            }
+        }
+    }
+    engine::Screen::SetSize(540, 960);
 }

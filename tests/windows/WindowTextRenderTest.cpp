@@ -10,7 +10,9 @@
 
 #include "ShotGame.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShapeCache.h"
 #include "engine/ui/Text.h"
 #include "framework/window/UIRootTwoD.h"
 #include "windows/MainWindow.h"
@@ -122,3 +124,40 @@ INSTANTIATE_TEST_SUITE_P(Languages, WindowTextRender, ::testing::Values("zh-CN",
                                  if (c == '-') c = '_';
                              return s;
                          });
+
+// Kept shapes draw exactly what shaping afresh draws: the station window, opened a second time so that
+// its rows' texts come from the cache, against the same frame with every text shaped anew.
+TEST(WindowTextCache, TheStationWindowDrawsTheSamePixelsWithAndWithoutKeptShapes) {
+    engine::ui::ShapeCache& shapes = engine::ui::FontLibrary::ShapeRuns();
+    const size_t budget = shapes.budget();
+    auto frame = [&](size_t useBudget, std::string& error, uint64_t& hits) {
+        engine::ui::FontLibrary::Reset();  // fresh fonts and atlas, as in a new process
+        shapes.SetBudget(useBudget);
+        ShotGame shot;
+        std::vector<uint8_t> px;
+        if (!shot.Open(540, 960, "th", error) || !shot.StepUntilReady()) return px;
+        shot.Step(30);
+        uint64_t h0 = shapes.hits;
+        for (int open = 0; open < 2; ++open) {
+            WindowMgr::Instance().OpenWindow<SSWindow>();
+            shot.Step(40);
+            if (open == 0) SSWindow::Instance()->DoClose(false), shot.Step(5);
+        }
+        hits = shapes.hits - h0;
+        return shot.Render();
+    };
+    std::string error;
+    uint64_t hitsOff = 0, hitsOn = 0;
+    std::vector<uint8_t> fresh = frame(0, error, hitsOff);
+    shapes.SetBudget(budget);
+    if (fresh.empty()) GTEST_SKIP() << "no display for a GL window: " << error;
+    std::vector<uint8_t> kept = frame(budget, error, hitsOn);
+    shapes.SetBudget(budget);
+    ASSERT_EQ(kept.size(), fresh.size());
+    EXPECT_EQ(hitsOff, 0u);
+    EXPECT_GT(hitsOn, 20u) << "the reopened rows' texts come from the cache";
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i] != fresh[i] && differ++ == 0) first = i / 4;
+    EXPECT_EQ(differ, 0u) << "first at pixel (" << first % 540 << ", " << first / 540 << ") from the top";
+}

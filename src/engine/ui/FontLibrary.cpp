@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/ui/ShapeCache.h"
 
 namespace engine::ui {
 namespace {
@@ -44,8 +45,13 @@ struct State {
     uint64_t atlasGeneration = 0;
     std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs;
     std::vector<uint8_t> scratch;
+    ShapeCache shapes;
+    hb_buffer_t* buffer = nullptr;  // reused by every shaping call
 
-    ~State() { Unload(); }
+    ~State() {
+        Unload();
+        if (buffer) hb_buffer_destroy(buffer);
+    }
     void Unload() {
         for (Face& f : faces) {
             if (f.hb) hb_font_destroy(f.hb);
@@ -263,11 +269,19 @@ float FontLibrary::Descent(float size) {
     return size * 1.2f * f.descent / (f.ascent + f.descent);
 }
 
+ShapeCache& FontLibrary::ShapeRuns() { return S().shapes; }
+
 void FontLibrary::Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out) {
     Load();
     State& s = S();
     if (s.faces.empty() || text.empty() || !(size > 0)) return;
-    hb_buffer_t* buf = hb_buffer_create();
+    if (const std::vector<ShapedGlyph>* run = s.shapes.Find(s.generation, text, size)) {
+        out.insert(out.end(), run->begin(), run->end());
+        return;
+    }
+    const size_t first = out.size();
+    if (!s.buffer) s.buffer = hb_buffer_create();
+    hb_buffer_t* buf = s.buffer;
     size_t i = 0;
     int current = -1;
     while (i < text.size()) {
@@ -299,7 +313,9 @@ void FontLibrary::Shape(std::u32string_view text, float size, std::vector<Shaped
         }
         i = j;
     }
-    hb_buffer_destroy(buf);
+    hb_buffer_clear_contents(buf);
+    if (s.shapes.budget() > 0)
+        s.shapes.Put(s.generation, text, size, std::vector<ShapedGlyph>(out.begin() + first, out.end()));
 }
 
 const GlyphImage* FontLibrary::Glyph(int faceIndex, uint32_t glyph, int pixelSize) {

@@ -21,6 +21,8 @@
 
 namespace engine::ui {
 
+class ShapeCache;
+
 struct FontSpec {
     std::string file;
     int faceIndex = 0;  // the face used when no entry of faceByLanguage matches
@@ -64,8 +66,11 @@ public:
     // Bumps whenever the chain changes: shaped glyphs from an older generation are stale.
     static uint64_t Generation();
 
-    // Shapes one paragraph (no line breaks) at `size` units per em. Appends to `out`.
+    // Shapes one paragraph (no line breaks) at `size` units per em. Appends to `out`. Runs of recent
+    // (text, size) pairs are kept and handed out again while the chain's generation stays the same.
     static void Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out);
+    // The kept runs (budget, counters); a budget of 0 shapes every call afresh.
+    static ShapeCache& ShapeRuns();
     // Line metrics of the primary font, in units at `size`: ascent above and descent below the baseline.
     static float Ascent(float size);
     static float Descent(float size);

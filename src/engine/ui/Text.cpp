@@ -288,7 +288,7 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
     bool reuse = key == layoutKey_;
     layoutKey_ = key;
     int size = reuse ? appliedSize_ : fontSize_;
-    if (!reuse) {
+    if (!reuse && !resizeTextForBestFit) {
         const TextLayout& one = Unwrapped();
         if (wrap <= 0 || one.width <= wrap)
             layout_ = one;  // it fits on its lines as shaped
@@ -296,22 +296,36 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
             layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
     }
     if (resizeTextForBestFit && !reuse) {
-        // The largest size in range whose layout fits the rect.
+        // The largest size in range whose layout fits the rect. Most texts fit at the largest size, so
+        // that one is tried first; the search keeps the best layout it built instead of building it again.
+        auto fits = [&](const TextLayout& l) {
+            return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f);
+        };
         int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
-        while (lo <= hi) {
-            int mid = (lo + hi) / 2;
-            TextLayout l;
-            l.Build(codepoints_, static_cast<float>(mid), wrap, lineSpacing);
-            bool fits = l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f);
-            if (fits) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
+        TextLayout trial;
+        trial.Build(codepoints_, static_cast<float>(hi), wrap, lineSpacing);
+        if (fits(trial)) {
+            best = hi;
+            std::swap(layout_, trial);
+        } else {
+            bool have = false;
+            --hi;
+            while (lo <= hi) {
+                int mid = (lo + hi) / 2;
+                trial.Build(codepoints_, static_cast<float>(mid), wrap, lineSpacing);
+                if (fits(trial)) {
+                    best = mid;
+                    have = true;
+                    std::swap(layout_, trial);
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
             }
+            // Nothing fits: the smallest size, overflowing.
+            if (!have) layout_.Build(codepoints_, static_cast<float>(best), wrap, lineSpacing);
         }
         size = best;
-        layout_.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
     }
     appliedSize_ = size;
     size_t lineCount = layout_.lines.size();
@@ -354,6 +368,8 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
                     parts.emplace_back();
                     part = &parts.back();
                     part->texture = img->page;
+                    part->vertices.reserve(layout_.glyphs.size() * 4);
+                    part->indices.reserve(layout_.glyphs.size() * 6);
                 }
                 float x0 = left + g.x + img->left * unitsPerPixel;
                 float y1 = top + g.y + img->top * unitsPerPixel;
