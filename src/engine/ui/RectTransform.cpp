@@ -43,6 +43,11 @@ void RectTransform::Awake() {
     Apply();
 }
 
+void RectTransform::OnEnable() {
+    // While inactive the subtree may have been passed over; place it before anyone reads or draws it.
+    Apply();
+}
+
 RectTransform::~RectTransform() {
     if (!registeredAs_) return;
     auto& index = Index();
@@ -213,7 +218,10 @@ void RectTransform::ApplyWithin(RectTransform* parent, const Rect& parentRect) {
         Vec2 now(lp.x, lp.y);
         if (now != lastApplied_) {
             lastApplied_ = now;
-            if (parent) anchoredPosition_ = now - AnchorReference(parentRect);
+            // An inactive object may have been passed over since it was placed: read its move back in
+            // the rect it was placed in, as a pass in between would have.
+            const Rect& placedIn = settled_ && !gameObject().activeInHierarchy() ? settledIn_ : parentRect;
+            if (parent) anchoredPosition_ = now - AnchorReference(placedIn);
         }
     }
     if (parent && !drivenByCanvas) {
@@ -224,12 +232,21 @@ void RectTransform::ApplyWithin(RectTransform* parent, const Rect& parentRect) {
         lastApplied_ = want;
         applied_ = true;
     }
+    settledIn_ = parentRect;
+    settled_ = true;
     const auto& children = transform().children();
     if (children.empty()) return;
     Vec2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    for (Transform* child : children)
-        if (auto* rt = Of(child->gameObject())) rt->ApplyWithin(this, own);
+    for (Transform* child : children) {
+        auto* rt = Of(child->gameObject());
+        if (!rt) continue;
+        // An inactive subtree placed in this very rect is as the pass would leave it (its own changes
+        // apply at once; moves of its transforms are read back lazily); it is applied again when it
+        // wakes. Closed windows are most of the UI, so this is most of the pass.
+        if (!child->gameObject().activeInHierarchy() && rt->settled_ && rt->settledIn_ == own) continue;
+        rt->ApplyWithin(this, own);
+    }
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
@@ -274,6 +291,7 @@ void RectTransform::Load(FieldReader& f) {
     anchoredPosition_ = f.Vector2("anchoredPosition", anchoredPosition_);
     sizeDelta_ = f.Vector2("sizeDelta", sizeDelta_);
     applied_ = false;  // the prefab's placement wins over the transform's
+    settled_ = false;
     ++revision_;
 }
 

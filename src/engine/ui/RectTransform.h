@@ -118,6 +118,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     void Changed();
@@ -127,6 +128,9 @@ private:
     Vec2 AnchorReference(const Rect& parentRect) const;
     mutable Vec2 lastApplied_{0};
     mutable bool applied_ = false;
+    // The parent rect of the last pass over this object and its subtree.
+    bool settled_ = false;
+    Rect settledIn_{};
     UiParts parts_;
     const GameObject* registeredAs_ = nullptr;
     Vec2 anchorMin_{0.5f, 0.5f};

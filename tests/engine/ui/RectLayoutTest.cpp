@@ -86,6 +86,37 @@ TEST_F(RectLayoutTest, ResizingAnAncestorMovesWhatIsAnchoredDeepBelowIt) {
     EXPECT_NEAR(R(leaf)->anchoredPosition().x, -10, 0.01f);
 }
 
+TEST_F(RectLayoutTest, ClosedSubtreesFollowTheirParentAndWakeInPlace) {
+    // Stretched over the canvas, so that a new screen size resizes it in the frame's pass.
+    GameObject* outer = Make("outer", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    GameObject* mid = Make("mid", &outer->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(-40, -40));
+    GameObject* leaf = Make("leaf", &mid->transform(), Vec2(1), Vec2(1), Vec2(0), Vec2(20), Vec2(1));
+    UpdateCanvases();
+    mid->SetActive(false);
+    UpdateCanvases();
+    // A move while closed, seen by a frame, then a resize: the move is kept relative to the anchor.
+    leaf->transform().SetLocalPosition(leaf->transform().localPosition() + Vec3(-10, 0, 0));
+    UpdateCanvases();
+    Screen::SetSize(750, 1000);
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).xMax(), 750 - 20 - 10, 0.01f);
+    EXPECT_NEAR(ScreenRect(leaf).yMax(), 1000 - 20, 0.01f);
+    // Something new inside the closed subtree is placed when the subtree opens.
+    GameObject* late = Scene::Current().CreateObject("late", &mid->transform());
+    auto* rt = late->AddComponent<RectTransform>();
+    rt->SetAnchors(Vec2(0), Vec2(0));
+    rt->SetPivot(Vec2(0));
+    rt->SetSizeDelta(Vec2(30));
+    rt->SetAnchoredPosition(Vec2(5, 5));
+    UpdateCanvases();
+    mid->SetActive(true);
+    EXPECT_NEAR(ScreenRect(late).x, 25, 0.01f);
+    EXPECT_NEAR(ScreenRect(late).y, 25, 0.01f);
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).xMax(), 750 - 20 - 10, 0.01f);
+    EXPECT_NEAR(ScreenRect(late).y, 25, 0.01f);
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;
