@@ -74,6 +74,10 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The component that gives a UI object its rectangle, kept here by that component so that the UI's
+    // per-frame passes reach it without a search; null when there is none.
+    Component* rectComponent() const { return rectComponent_; }
+    void SetRectComponent(Component* c) { rectComponent_ = c; }
 
 private:
     friend class Scene;
@@ -102,6 +106,7 @@ private:
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene loads (roots only)
     Transform* transform_ = nullptr;
+    Component* rectComponent_ = nullptr;  // before components_: still there while they are destroyed
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unordered_map>
-
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,24 +20,23 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-namespace {
-std::unordered_map<const GameObject*, RectTransform*>& Index() {
-    static std::unordered_map<const GameObject*, RectTransform*> index;
-    return index;
-}
-}  // namespace
-
 RectTransform* RectOf(const GameObject& go) { return RectTransform::Of(go); }
 
 RectTransform* RectTransform::Of(const GameObject& go) {
-    auto& index = Index();
-    if (auto it = index.find(&go); it != index.end()) return it->second;
-    return go.GetComponent<RectTransform>();
+    if (Component* c = go.rectComponent()) return static_cast<RectTransform*>(c);
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    // Found once, then kept on the object (an object not yet woken has not registered itself).
+    if (rt) rt->Register();
+    return rt;
+}
+
+void RectTransform::Register() {
+    registeredAs_ = &gameObject();
+    if (!registeredAs_->rectComponent()) registeredAs_->SetRectComponent(this);
 }
 
 void RectTransform::Awake() {
-    registeredAs_ = &gameObject();
-    Index()[registeredAs_] = this;
+    Register();
     Apply();
 }
 
@@ -49,9 +46,7 @@ void RectTransform::OnEnable() {
 }
 
 RectTransform::~RectTransform() {
-    if (!registeredAs_) return;
-    auto& index = Index();
-    if (auto it = index.find(registeredAs_); it != index.end() && it->second == this) index.erase(it);
+    if (registeredAs_ && registeredAs_->rectComponent() == this) registeredAs_->SetRectComponent(nullptr);
 }
 
 const UiParts& RectTransform::parts() {

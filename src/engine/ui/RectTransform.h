@@ -121,6 +121,7 @@ protected:
     void OnEnable() override;
 
 private:
+    void Register();
     void Changed();
     void Sync() const;
     void ApplyWithin(RectTransform* parent, const Rect& parentRect);
@@ -132,7 +133,7 @@ private:
     bool settled_ = false;
     Rect settledIn_{};
     UiParts parts_;
-    const GameObject* registeredAs_ = nullptr;
+    GameObject* registeredAs_ = nullptr;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
