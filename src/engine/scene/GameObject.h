@@ -74,10 +74,15 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // The component that gives a UI object its rectangle, kept here by that component so that the UI's
-    // per-frame passes reach it without a search; null when there is none.
+    // A look-up kept for the UI's per-frame passes: the component that gives this object its rectangle.
+    // `rectLookedUp`: the value is known (null then means there is none); adding a component forgets a
+    // known null.
     Component* rectComponent() const { return rectComponent_; }
-    void SetRectComponent(Component* c) { rectComponent_ = c; }
+    bool rectLookedUp() const { return rectLookedUp_; }
+    void SetRectComponent(Component* c, bool lookedUp = true) {
+        rectComponent_ = c;
+        rectLookedUp_ = lookedUp;
+    }
 
 private:
     friend class Scene;
@@ -107,6 +112,7 @@ private:
     bool persistent_ = false;  // survives scene loads (roots only)
     Transform* transform_ = nullptr;
     Component* rectComponent_ = nullptr;  // before components_: still there while they are destroyed
+    bool rectLookedUp_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

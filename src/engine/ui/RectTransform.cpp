@@ -24,9 +24,14 @@ RectTransform* RectOf(const GameObject& go) { return RectTransform::Of(go); }
 
 RectTransform* RectTransform::Of(const GameObject& go) {
     if (Component* c = go.rectComponent()) return static_cast<RectTransform*>(c);
+    if (go.rectLookedUp()) return nullptr;
     RectTransform* rt = go.GetComponent<RectTransform>();
-    // Found once, then kept on the object (an object not yet woken has not registered itself).
-    if (rt) rt->Register();
+    // Found once, then kept on the object (an object not yet woken has not registered itself); so is
+    // its absence, until a component is added.
+    if (rt)
+        rt->Register();
+    else
+        const_cast<GameObject&>(go).SetRectComponent(nullptr);
     return rt;
 }
 
@@ -46,7 +51,9 @@ void RectTransform::OnEnable() {
 }
 
 RectTransform::~RectTransform() {
-    if (registeredAs_ && registeredAs_->rectComponent() == this) registeredAs_->SetRectComponent(nullptr);
+    // Another one on the object (there should be none) is looked up again.
+    if (registeredAs_ && registeredAs_->rectComponent() == this)
+        registeredAs_->SetRectComponent(nullptr, false);
 }
 
 const UiParts& RectTransform::parts() {

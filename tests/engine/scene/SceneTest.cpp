@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -273,4 +274,37 @@ TEST_F(SceneTest, RoutinesStopWithTheirComponent) {
     RunFrame(scene);
     RunFrame(scene);
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(SceneTest, MainCameraFollowsTagsActivityAndSceneOrder) {
+    Scene& s = Scene::Current();
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* a = s.CreateObject("a");
+    auto* ca = a->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr);  // not tagged
+    a->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), ca);
+    // A second one earlier in the scene wins; the later one takes over when it goes.
+    GameObject* parent = s.CreateObject("parent");
+    GameObject* b = s.CreateObject("b", &parent->transform());
+    auto* cb = b->AddComponent<Camera>();
+    b->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), ca);  // roots first: "a" is the first root
+    a->transform().SetParent(&parent->transform());
+    EXPECT_EQ(Camera::main(), cb);  // now after "b" under the same parent
+    parent->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    parent->SetActive(true);
+    cb->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), ca);
+    cb->SetEnabled(true);
+    b->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), ca);
+    s.Destroy(a);
+    EXPECT_EQ(Camera::main(), nullptr);  // going at the end of the frame already counts
+    s.FlushDestroyed();
+    b->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), cb);
+    s.Clear();
+    EXPECT_EQ(Camera::main(), nullptr);
 }

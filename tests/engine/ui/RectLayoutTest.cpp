@@ -117,6 +117,22 @@ TEST_F(RectLayoutTest, ClosedSubtreesFollowTheirParentAndWakeInPlace) {
     EXPECT_NEAR(ScreenRect(late).y, 25, 0.01f);
 }
 
+TEST_F(RectLayoutTest, TheRectOfAnObjectIsFoundAfterItGainsOrLosesOne) {
+    GameObject* plain = Scene::Current().CreateObject("plain", &canvas->transform());
+    plain->SetActive(false);
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);  // the answer kept
+    auto* rt = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Of(*plain), rt);  // not woken yet, found all the same
+    plain->SetActive(true);
+    EXPECT_EQ(RectTransform::Of(*plain), rt);
+    Scene::Current().Destroy(rt);
+    Scene::Current().FlushDestroyed();
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);
+    auto* again = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Of(*plain), again);
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;
