@@ -61,9 +61,16 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
+namespace {
+uint64_t g_hierarchyRevision = 1;
+}
+
+uint64_t Transform::HierarchyRevision() { return g_hierarchyRevision; }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsChildOf(this))) return;  // would make a cycle
+    ++g_hierarchyRevision;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

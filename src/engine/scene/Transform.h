@@ -70,6 +70,9 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
     Transform* root();
+    // Changes whenever any object of the process gets a new parent: caches of what hangs on the
+    // hierarchy compare it.
+    static uint64_t HierarchyRevision();
 
 private:
     friend class GameObject;

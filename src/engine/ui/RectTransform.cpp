@@ -20,7 +20,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+// Bumps whenever any rect's own settings change, a rect comes or goes: cached rects compare it.
+uint64_t g_layoutRevision = 1;
+}  // namespace
+
 RectTransform* RectOf(const GameObject& go) { return RectTransform::Of(go); }
+
+RectTransform::RectTransform() { ++g_layoutRevision; }
 
 RectTransform* RectTransform::Of(const GameObject& go) {
     if (Component* c = go.rectComponent()) return static_cast<RectTransform*>(c);
@@ -36,6 +43,7 @@ RectTransform* RectTransform::Of(const GameObject& go) {
 }
 
 void RectTransform::Register() {
+    ++g_layoutRevision;
     registeredAs_ = &gameObject();
     if (!registeredAs_->rectComponent()) registeredAs_->SetRectComponent(this);
 }
@@ -51,6 +59,7 @@ void RectTransform::OnEnable() {
 }
 
 RectTransform::~RectTransform() {
+    ++g_layoutRevision;
     // Another one on the object (there should be none) is looked up again.
     if (registeredAs_ && registeredAs_->rectComponent() == this)
         registeredAs_->SetRectComponent(nullptr, false);
@@ -102,6 +111,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::Changed() {
     ++revision_;
+    ++g_layoutRevision;
     Apply();
 }
 
@@ -201,9 +211,15 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // Asked for many times a frame by every graphic and hit test, each time up to the root.
+    const uint64_t hierarchy = Transform::HierarchyRevision();
+    if (rectLayoutRevision_ == g_layoutRevision && rectHierarchyRevision_ == hierarchy) return rect_;
     Rect p = parentRect();
     Vec2 size = Vec2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectLayoutRevision_ = g_layoutRevision;
+    rectHierarchyRevision_ = hierarchy;
+    return rect_;
 }
 
 void RectTransform::Apply() {
@@ -295,6 +311,7 @@ void RectTransform::Load(FieldReader& f) {
     applied_ = false;  // the prefab's placement wins over the transform's
     settled_ = false;
     ++revision_;
+    ++g_layoutRevision;
 }
 
 }  // namespace engine::ui

@@ -57,6 +57,7 @@ struct UiParts {
 
 class RectTransform : public Component {
 public:
+    RectTransform();
     ~RectTransform() override;
     // The RectTransform of an object, found fast once it has woken; null when it has none.
     static RectTransform* Of(const GameObject& go);
@@ -140,6 +141,10 @@ private:
     mutable Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
     uint64_t revision_ = 1;
+    // rect() as last worked out, valid while no rect anywhere and no parent changed.
+    mutable Rect rect_{};
+    mutable uint64_t rectLayoutRevision_ = 0;
+    mutable uint64_t rectHierarchyRevision_ = 0;
 };
 
 // The RectTransform of an object, or null.

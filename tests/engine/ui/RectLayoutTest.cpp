@@ -133,6 +133,28 @@ TEST_F(RectLayoutTest, TheRectOfAnObjectIsFoundAfterItGainsOrLosesOne) {
     EXPECT_EQ(RectTransform::Of(*plain), again);
 }
 
+TEST_F(RectLayoutTest, ARectFollowsItsParentsSizeAndANewParent) {
+    GameObject* wide = Make("wide", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 100));
+    GameObject* tall = Make("tall", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 300));
+    GameObject* fill = Make("fill", &wide->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(-10, -10));
+    ExpectRect(R(fill)->rect(), -195, -45, 390, 90);
+    R(wide)->SetSizeDelta(Vec2(200, 100));
+    ExpectRect(R(fill)->rect(), -95, -45, 190, 90);
+    fill->transform().SetParent(&tall->transform(), false);
+    ExpectRect(R(fill)->rect(), -45, -145, 90, 290);
+    // Under an object without a rect it has only its own size; given one, it fills it.
+    GameObject* plain = Scene::Current().CreateObject("plain", &canvas->transform());
+    fill->transform().SetParent(&plain->transform(), false);
+    ExpectRect(R(fill)->rect(), 5, 5, -10, -10);
+    auto* rt = plain->AddComponent<RectTransform>();
+    ExpectRect(R(fill)->rect(), -45, -45, 90, 90);
+    rt->SetSizeDelta(Vec2(50, 60));
+    ExpectRect(R(fill)->rect(), -20, -25, 40, 50);
+    Scene::Current().Destroy(rt);
+    Scene::Current().FlushDestroyed();
+    ExpectRect(R(fill)->rect(), 5, 5, -10, -10);
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;
