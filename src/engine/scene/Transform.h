@@ -88,6 +88,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};  // built with world_
+    mutable Vec3 worldScale_{1, 1, 1};
     mutable uint64_t worldStamp_ = 0;   // changes whenever world_ is rebuilt
     mutable uint64_t parentStamp_ = 0;  // the parent's stamp world_ was built on
     mutable bool worldValid_ = false;

@@ -308,3 +308,34 @@ TEST_F(SceneTest, MainCameraFollowsTagsActivityAndSceneOrder) {
     s.Clear();
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+TEST_F(SceneTest, WorldRotationAndScaleFollowEveryAncestor) {
+    GameObject* top = scene.CreateObject("top");
+    GameObject* mid = scene.CreateObject("mid", &top->transform());
+    GameObject* leaf = scene.CreateObject("leaf", &mid->transform());
+    GameObject* other = scene.CreateObject("other");
+    Transform& t = leaf->transform();
+    auto near = [](const Quat& a, const Quat& b) {
+        return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
+    };
+    EXPECT_TRUE(near(t.rotation(), Quat(1, 0, 0, 0)));
+    top->transform().SetLocalEulerAngles(Vec3(0, 90, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 90, 0))));
+    mid->transform().SetLocalEulerAngles(Vec3(0, 45, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 135, 0))));
+    top->transform().SetLocalScale(Vec3(2, 2, 2));
+    mid->transform().SetLocalScale(Vec3(1, 3, 1));
+    EXPECT_EQ(t.lossyScale(), Vec3(2, 6, 2));
+    top->transform().SetLocalEulerAngles(Vec3(0, 0, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 45, 0))));
+    // A new parent, keeping the local placement.
+    other->transform().SetLocalScale(Vec3(5, 5, 5));
+    other->transform().SetLocalEulerAngles(Vec3(0, 10, 0));
+    t.SetParent(&other->transform(), false);
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 10, 0))));
+    EXPECT_EQ(t.lossyScale(), Vec3(5, 5, 5));
+    // Keeping the world placement.
+    t.SetParent(&mid->transform(), true);
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 10, 0))));
+    EXPECT_NEAR(t.lossyScale().y, 5.0f, 1e-4f);
+}
