@@ -339,3 +339,31 @@ TEST_F(SceneTest, WorldRotationAndScaleFollowEveryAncestor) {
     EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 10, 0))));
     EXPECT_NEAR(t.lossyScale().y, 5.0f, 1e-4f);
 }
+
+namespace {
+class Quiet : public Component {};
+class Loud : public Quiet {
+public:
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+}  // namespace
+
+TEST_F(SceneTest, APassiveTypeIsPassedByButATypeDerivedFromItStillRuns) {
+    Scene::SkipInFramePhases(typeid(Quiet));
+    GameObject* go = scene.CreateObject("go");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* loud = go->AddComponent<Loud>();
+    auto* probe = go->AddComponent<Probe>();
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_EQ(loud->updates, 2);
+    EXPECT_EQ(loud->lateUpdates, 2);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "p.Update"), 2);
+    // Destroying the passive one leaves the others' order and phases alone.
+    scene.Destroy(quiet);
+    RunFrame(scene);
+    EXPECT_EQ(loud->updates, 3);
+    EXPECT_EQ(probe->id, "p");
+}
