@@ -198,6 +198,22 @@ TEST_F(GraphicsTest, TheDrawListShowsTheLastUpdateEvenWhenAskedForLate) {
     EXPECT_EQ(canvas->graphics().size(), 2u);  // as the hit tests of that frame saw them
 }
 
+TEST_F(GraphicsTest, GroupsAddedOrRemovedLaterCountAtOnce) {
+    GameObject* panel = Make("panel");
+    GameObject* leaf = Make("leaf", &panel->transform());
+    EXPECT_TRUE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 1.0f);
+    auto* g = panel->AddComponent<CanvasGroup>();
+    g->interactable = false;
+    g->alpha = 0.5f;
+    EXPECT_FALSE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 0.5f);
+    Scene::Current().Destroy(g);
+    Scene::Current().FlushDestroyed();
+    EXPECT_TRUE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 1.0f);
+}
+
 TEST_F(GraphicsTest, NestedCanvasesWithOverrideSortingDrawAsTheirOwnList) {
     MakeImage("under", Vec2(0), Vec2(10, 10));
     GameObject* popup = Make("popup", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
