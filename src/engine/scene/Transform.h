@@ -49,6 +49,12 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Mat4 localToWorldMatrix() const { return World(); }
+    // Changes whenever the world placement is worked out anew (this object or one above it moved):
+    // caches of what follows from it compare it.
+    uint64_t worldStamp() const {
+        World();
+        return worldStamp_;
+    }
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
