@@ -6,6 +6,7 @@
 #include "engine/nav/PathAgent.h"
 #include "engine/nav/Seeker.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ void RegisterNavComponents() {
     ComponentRegistry::Register<NavSurface>("NavSurface");
     ComponentRegistry::Register<PathAgent>("PathAgent");
     ComponentRegistry::Register<Seeker>("Seeker");
+    // Settings and shapes read by the graph (the path agent has frame work).
+    for (std::type_index t :
+         {std::type_index(typeid(GridGraphSettings)), std::type_index(typeid(GraphModifierRegion)),
+          std::type_index(typeid(NavSurface)), std::type_index(typeid(Seeker))})
+        Scene::SkipInFramePhases(t);
 }
 
 }  // namespace engine

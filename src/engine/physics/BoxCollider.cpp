@@ -9,7 +9,13 @@ namespace engine {
 
 WorldShape BoxCollider::GetWorldShape() const {
     const Transform& t = transform();
-    return WorldShape::Box(t.TransformPoint(center), t.rotation(), size * t.lossyScale() * 0.5f);
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == shapeStamp_ && center == shapeCenter_ && size == shapeSize_) return shape_;
+    shape_ = WorldShape::Box(t.TransformPoint(center), t.rotation(), size * t.lossyScale() * 0.5f);
+    shapeStamp_ = stamp;
+    shapeCenter_ = center;
+    shapeSize_ = size;
+    return shape_;
 }
 
 void BoxCollider::Load(FieldReader& fields) {

@@ -11,6 +11,13 @@ public:
 
     WorldShape GetWorldShape() const override;
     void Load(FieldReader& fields) override;
+
+private:
+    // The shape of the last call, kept while the placement, centre and size stay (boxes are most of the
+    // colliders the trigger step reads every frame, and most stand still).
+    mutable WorldShape shape_{};
+    mutable uint64_t shapeStamp_ = 0;
+    mutable Vec3 shapeCenter_{0}, shapeSize_{0};
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
     ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
     ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    // Stepped by the physics stage, not by the frame phases.
+    for (std::type_index t : {std::type_index(typeid(BoxCollider)), std::type_index(typeid(SphereCollider)),
+                              std::type_index(typeid(CapsuleCollider)), std::type_index(typeid(Rigidbody))})
+        Scene::SkipInFramePhases(t);
 }
 
 }  // namespace engine

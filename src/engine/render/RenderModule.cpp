@@ -15,6 +15,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,10 @@ void RenderModule::Register() {
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
     ComponentRegistry::Register<Animator>("Animator");
+    // Animated and drawn by the render module's own stages (particles have frame work of their own).
+    for (std::type_index t : {std::type_index(typeid(MeshRenderer)), std::type_index(typeid(Skybox)),
+                              std::type_index(typeid(TrailRenderer)), std::type_index(typeid(Animator))})
+        Scene::SkipInFramePhases(t);
     AssetStore::SetLoader(AssetKind::Material, [](const std::string& file) -> std::shared_ptr<Asset> {
         std::ifstream in(file, std::ios::binary);
         if (!in) return nullptr;

@@ -9,6 +9,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    ~Camera() override;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -21,6 +22,12 @@ public:
     static Camera* main();
 
     void Load(FieldReader& fields) override;
+
+protected:
+    // Enabled cameras are listed, so that main() needs no walk over the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 // Light: one directional light and the ambient term of the lit materials.

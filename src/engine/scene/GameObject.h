@@ -74,6 +74,15 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // A look-up kept for the UI's per-frame passes: the component that gives this object its rectangle.
+    // `rectLookedUp`: the value is known (null then means there is none); adding a component forgets a
+    // known null.
+    Component* rectComponent() const { return rectComponent_; }
+    bool rectLookedUp() const { return rectLookedUp_; }
+    void SetRectComponent(Component* c, bool lookedUp = true) {
+        rectComponent_ = c;
+        rectLookedUp_ = lookedUp;
+    }
 
 private:
     friend class Scene;
@@ -102,6 +111,8 @@ private:
     bool destroyRequested_ = false;
     bool persistent_ = false;  // survives scene loads (roots only)
     Transform* transform_ = nullptr;
+    Component* rectComponent_ = nullptr;  // before components_: still there while they are destroyed
+    bool rectLookedUp_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,8 +1,10 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
 
 namespace engine {
 
@@ -29,8 +31,20 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
+namespace {
+std::unordered_set<std::type_index>& Passive() {
+    static std::unordered_set<std::type_index> types{typeid(Camera), typeid(Light)};
+    return types;
+}
+}  // namespace
+
+void Scene::SkipInFramePhases(std::type_index type) { Passive().insert(type); }
+
 void Scene::Register(Component* component) {
     component->order_ = nextOrder_++;
+    // Most components of a scene (rects, images, texts, meshes, colliders) have no frame work: the
+    // phases need not visit them each frame.
+    if (Passive().count(typeid(*component))) return;
     behaviours_.push_back(component);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
             if (auto* t = root->GetComponentInChildren<T>(includeInactive); t && !t->IsDestroying()) return t;
         return nullptr;
     }
+
+    // A component type without Start, Update or LateUpdate: the frame phases pass its objects by. Only
+    // exactly this type: a type derived from it (which may add them) runs as usual.
+    static void SkipInFramePhases(std::type_index type);
 
     // Frame phases.
     void RunUpdate();

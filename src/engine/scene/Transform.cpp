@@ -16,6 +16,9 @@ const Mat4& Transform::World() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parentWorld ? *parentWorld * local : local;
+    // The same products rotation() and lossyScale() used to form up the chain each call.
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    worldScale_ = parent_ ? parent_->worldScale_ * localScale_ : localScale_;
     worldStamp_ = ++nextStamp;
     parentStamp_ = parentStamp;
     worldValid_ = true;
@@ -34,14 +37,20 @@ void Transform::SetPosition(const Vec3& p) {
     worldValid_ = false;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    World();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     worldValid_ = false;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    World();
+    return worldScale_;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
@@ -61,9 +70,16 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
+namespace {
+uint64_t g_hierarchyRevision = 1;
+}
+
+uint64_t Transform::HierarchyRevision() { return g_hierarchyRevision; }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsChildOf(this))) return;  // would make a cycle
+    ++g_hierarchyRevision;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

@@ -49,6 +49,12 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Mat4 localToWorldMatrix() const { return World(); }
+    // Changes whenever the world placement is worked out anew (this object or one above it moved):
+    // caches of what follows from it compare it.
+    uint64_t worldStamp() const {
+        World();
+        return worldStamp_;
+    }
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -70,6 +76,9 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
     Transform* root();
+    // Changes whenever any object of the process gets a new parent: caches of what hangs on the
+    // hierarchy compare it.
+    static uint64_t HierarchyRevision();
 
 private:
     friend class GameObject;
@@ -85,6 +94,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};  // built with world_
+    mutable Vec3 worldScale_{1, 1, 1};
     mutable uint64_t worldStamp_ = 0;   // changes whenever world_ is rebuilt
     mutable uint64_t parentStamp_ = 0;  // the parent's stamp world_ was built on
     mutable bool worldValid_ = false;

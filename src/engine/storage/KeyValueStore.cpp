@@ -711,21 +711,31 @@ bool KeyValueStore::Flush() {
     }
     if (!Exec(db_, "COMMIT")) return fail("commit");
     settle();
+    firstChangeSeenAt_ = -1.0;
     return true;
 }
 
-bool KeyValueStore::FlushIfIdle(double nowSeconds, double delaySeconds) {
+bool KeyValueStore::FlushIfIdle(double nowSeconds, double delaySeconds, double maxWaitSeconds) {
     if (!HasUnflushedChanges()) {
         seenChangeCount_ = changeCount_;
+        firstChangeSeenAt_ = -1.0;
         return false;
     }
+    if (firstChangeSeenAt_ < 0 || nowSeconds < firstChangeSeenAt_) firstChangeSeenAt_ = nowSeconds;
     if (changeCount_ != seenChangeCount_ || nowSeconds < lastChangeSeenAt_) {
         seenChangeCount_ = changeCount_;
         lastChangeSeenAt_ = nowSeconds;
     }
-    if (nowSeconds - lastChangeSeenAt_ < delaySeconds) return false;
-    if (Flush()) return true;
-    lastChangeSeenAt_ = nowSeconds;  // back off instead of retrying every frame
+    const bool quiet = nowSeconds - lastChangeSeenAt_ >= delaySeconds;
+    const bool overdue = maxWaitSeconds > 0 && nowSeconds - firstChangeSeenAt_ >= maxWaitSeconds;
+    if (!quiet && !overdue) return false;
+    if (Flush()) {
+        firstChangeSeenAt_ = -1.0;
+        return true;
+    }
+    // Back off instead of retrying every frame.
+    lastChangeSeenAt_ = nowSeconds;
+    firstChangeSeenAt_ = nowSeconds;
     return false;
 }
 

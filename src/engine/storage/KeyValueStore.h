@@ -63,10 +63,12 @@ public:
     // the store had to fall back to memory.
     bool Flush();
     bool HasUnflushedChanges() const { return deleteAllPending_ || !dirty_.empty(); }
-    // Flushes once changes are pending and none has been made for `delaySeconds`. `nowSeconds` is any
-    // steadily rising clock; a change counts as made at the first call that sees it, so call this often
-    // (every frame). After a failed flush the next attempt waits another `delaySeconds`.
-    bool FlushIfIdle(double nowSeconds, double delaySeconds);
+    // Flushes once changes are pending and none has been made for `delaySeconds`, or, while changes keep
+    // coming, once the oldest has waited `maxWaitSeconds` (0: no limit), so that a steady stream of
+    // changes still reaches the file. `nowSeconds` is any steadily rising clock; a change counts as made
+    // at the first call that sees it, so call this often (every frame). After a failed flush the next
+    // attempt waits another `delaySeconds`.
+    bool FlushIfIdle(double nowSeconds, double delaySeconds, double maxWaitSeconds = 0.0);
 
     // Rolling backups: keep the newest `keep` (0 turns them off, the default), written at most every
     // `intervalSeconds` by BackupIfDue and at Close. Set before Open.
@@ -115,6 +117,7 @@ private:
     uint64_t changeCount_ = 0;
     uint64_t seenChangeCount_ = 0;
     double lastChangeSeenAt_ = 0.0;
+    double firstChangeSeenAt_ = -1.0;  // the oldest unflushed change was seen; < 0: none pending
 
     int backupsKept_ = 0;
     double backupInterval_ = 300.0;

@@ -114,12 +114,25 @@ void Canvas::Load(FieldReader& f) {
     overrideSorting = f.Bool("overrideSorting", overrideSorting);
 }
 
+const CanvasDraw& Canvas::drawList() const {
+    if (!drawBuilt_) const_cast<Canvas*>(this)->BuildDrawList();
+    return draw_;
+}
+
+void Canvas::BuildDrawList() {
+    drawBuilt_ = true;
+    if (!draw_.canvas) return;
+    for (const CanvasGraphic& cg : graphics_)
+        if (Graphic* g = cg.graphic.Get(); g && cg.drawn) Emit(*g, toCanvas_, cg.clipped, cg.clip, cg.alpha);
+}
+
 void Canvas::Rebuild() {
     // Cleared rather than replaced: the buffers keep their capacity from frame to frame.
     draw_.canvas = nullptr;
     draw_.vertices.clear();
     draw_.indices.clear();
     draw_.commands.clear();
+    drawBuilt_ = false;
     graphics_.clear();
     if (!IsActiveAndEnabled() || !DrawsOwnList()) return;
     RectTransform* rt = GetComponent<RectTransform>();
@@ -155,7 +168,8 @@ void Canvas::Rebuild() {
     draw_.model = CanvasToWorld();
     draw_.screenWidth = Screen::width();
     draw_.screenHeight = Screen::height();
-    Mat4 toCanvas = world ? glm::inverse(draw_.model) : Mat4(1.0f);
+    toCanvas_ = world ? glm::inverse(draw_.model) : Mat4(1.0f);
+    const Mat4& toCanvas = toCanvas_;
     float alpha = 1.0f;
     bool blocks = true;
     if (Transform* p = transform().parent()) {
@@ -184,8 +198,11 @@ void Canvas::Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip
             parts.mask && parts.mask->enabled() && !parts.mask->IsDestroying() ? parts.mask : nullptr;
         for (Graphic* g : parts.graphics) {
             if (!g->enabled() || g->IsDestroying()) continue;
-            graphics_.push_back(CanvasGraphic{g, depth++, clipped, clip, blocks});
-            if (!mask || mask->showMaskGraphic) Emit(*g, toCanvas, clipped, clip, alpha);
+            const bool drawn = !mask || mask->showMaskGraphic;
+            graphics_.push_back(CanvasGraphic{g, depth++, clipped, clip, blocks, alpha, drawn});
+            // The geometry (text layout included) is kept current every frame; the vertices wait until
+            // the list is asked for.
+            if (drawn) g->Mesh();
         }
         bool clips = mask != nullptr ||
                      (parts.rectMask && parts.rectMask->enabled() && !parts.rectMask->IsDestroying());

@@ -22,6 +22,8 @@ struct CanvasGraphic {
     bool clipped = false;
     Rect clip{};  // canvas space
     bool blocksRaycasts = true;
+    float alpha = 1.0f;  // of the canvas groups above it
+    bool drawn = true;   // false: a mask's own graphic that is hidden
 };
 
 class Canvas : public Component {
@@ -42,7 +44,8 @@ public:
     int EffectiveSortingOrder();
     bool IsWorldSpace();
 
-    const CanvasDraw& drawList() const { return draw_; }
+    // Built on first use after each Rebuild: runs without a renderer (headless) never pay for vertices.
+    const CanvasDraw& drawList() const;
     const std::vector<CanvasGraphic>& graphics() const { return graphics_; }
     // Canvas space → world (identity for overlay canvases).
     Mat4 CanvasToWorld() const;
@@ -67,9 +70,12 @@ private:
     void Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip, float alpha, bool blocks,
                int& depth);
     void Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& clip, float alpha);
+    void BuildDrawList();
 
     float scaleFactor_ = 1.0f;
     CanvasDraw draw_;
+    Mat4 toCanvas_{1.0f};
+    bool drawBuilt_ = true;
     std::vector<CanvasGraphic> graphics_;
 };
 

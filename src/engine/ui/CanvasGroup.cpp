@@ -4,6 +4,7 @@
 
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -19,10 +20,16 @@ template <class F>
 void Walk(const GameObject& go, F visit) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        auto each = [&](const CanvasGroup* g) {
+            if (!g->enabled()) return;
             visit(*g);
             stop = stop || g->ignoreParentGroups;
+        };
+        // UI objects know their groups already; asked every frame for every canvas.
+        if (RectTransform* rt = RectTransform::Of(t->gameObject())) {
+            for (const CanvasGroup* g : rt->parts().groups) each(g);
+        } else {
+            for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) each(g);
         }
         if (stop) return;
     }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unordered_map>
-
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,30 +21,48 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 namespace {
-std::unordered_map<const GameObject*, RectTransform*>& Index() {
-    static std::unordered_map<const GameObject*, RectTransform*> index;
-    return index;
-}
+// Bumps whenever any rect's own settings change, a rect comes or goes: cached rects compare it.
+uint64_t g_layoutRevision = 1;
 }  // namespace
 
 RectTransform* RectOf(const GameObject& go) { return RectTransform::Of(go); }
 
+RectTransform::RectTransform() { ++g_layoutRevision; }
+
 RectTransform* RectTransform::Of(const GameObject& go) {
-    auto& index = Index();
-    if (auto it = index.find(&go); it != index.end()) return it->second;
-    return go.GetComponent<RectTransform>();
+    if (Component* c = go.rectComponent()) return static_cast<RectTransform*>(c);
+    if (go.rectLookedUp()) return nullptr;
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    // Found once, then kept on the object (an object not yet woken has not registered itself); so is
+    // its absence, until a component is added.
+    if (rt)
+        rt->Register();
+    else
+        const_cast<GameObject&>(go).SetRectComponent(nullptr);
+    return rt;
+}
+
+void RectTransform::Register() {
+    ++g_layoutRevision;
+    registeredAs_ = &gameObject();
+    if (!registeredAs_->rectComponent()) registeredAs_->SetRectComponent(this);
 }
 
 void RectTransform::Awake() {
-    registeredAs_ = &gameObject();
-    Index()[registeredAs_] = this;
+    Register();
+    Apply();
+}
+
+void RectTransform::OnEnable() {
+    // While inactive the subtree may have been passed over; place it before anyone reads or draws it.
     Apply();
 }
 
 RectTransform::~RectTransform() {
-    if (!registeredAs_) return;
-    auto& index = Index();
-    if (auto it = index.find(registeredAs_); it != index.end() && it->second == this) index.erase(it);
+    ++g_layoutRevision;
+    // Another one on the object (there should be none) is looked up again.
+    if (registeredAs_ && registeredAs_->rectComponent() == this)
+        registeredAs_->SetRectComponent(nullptr, false);
 }
 
 const UiParts& RectTransform::parts() {
@@ -95,6 +111,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::Changed() {
     ++revision_;
+    ++g_layoutRevision;
     Apply();
 }
 
@@ -194,9 +211,15 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // Asked for many times a frame by every graphic and hit test, each time up to the root.
+    const uint64_t hierarchy = Transform::HierarchyRevision();
+    if (rectLayoutRevision_ == g_layoutRevision && rectHierarchyRevision_ == hierarchy) return rect_;
     Rect p = parentRect();
     Vec2 size = Vec2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectLayoutRevision_ = g_layoutRevision;
+    rectHierarchyRevision_ = hierarchy;
+    return rect_;
 }
 
 void RectTransform::Apply() {
@@ -213,7 +236,10 @@ void RectTransform::ApplyWithin(RectTransform* parent, const Rect& parentRect) {
         Vec2 now(lp.x, lp.y);
         if (now != lastApplied_) {
             lastApplied_ = now;
-            if (parent) anchoredPosition_ = now - AnchorReference(parentRect);
+            // An inactive object may have been passed over since it was placed: read its move back in
+            // the rect it was placed in, as a pass in between would have.
+            const Rect& placedIn = settled_ && !gameObject().activeInHierarchy() ? settledIn_ : parentRect;
+            if (parent) anchoredPosition_ = now - AnchorReference(placedIn);
         }
     }
     if (parent && !drivenByCanvas) {
@@ -224,12 +250,21 @@ void RectTransform::ApplyWithin(RectTransform* parent, const Rect& parentRect) {
         lastApplied_ = want;
         applied_ = true;
     }
+    settledIn_ = parentRect;
+    settled_ = true;
     const auto& children = transform().children();
     if (children.empty()) return;
     Vec2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    for (Transform* child : children)
-        if (auto* rt = Of(child->gameObject())) rt->ApplyWithin(this, own);
+    for (Transform* child : children) {
+        auto* rt = Of(child->gameObject());
+        if (!rt) continue;
+        // An inactive subtree placed in this very rect is as the pass would leave it (its own changes
+        // apply at once; moves of its transforms are read back lazily); it is applied again when it
+        // wakes. Closed windows are most of the UI, so this is most of the pass.
+        if (!child->gameObject().activeInHierarchy() && rt->settled_ && rt->settledIn_ == own) continue;
+        rt->ApplyWithin(this, own);
+    }
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {
@@ -274,7 +309,9 @@ void RectTransform::Load(FieldReader& f) {
     anchoredPosition_ = f.Vector2("anchoredPosition", anchoredPosition_);
     sizeDelta_ = f.Vector2("sizeDelta", sizeDelta_);
     applied_ = false;  // the prefab's placement wins over the transform's
+    settled_ = false;
     ++revision_;
+    ++g_layoutRevision;
 }
 
 }  // namespace engine::ui

@@ -57,6 +57,7 @@ struct UiParts {
 
 class RectTransform : public Component {
 public:
+    RectTransform();
     ~RectTransform() override;
     // The RectTransform of an object, found fast once it has woken; null when it has none.
     static RectTransform* Of(const GameObject& go);
@@ -118,8 +119,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
+    void Register();
     void Changed();
     void Sync() const;
     void ApplyWithin(RectTransform* parent, const Rect& parentRect);
@@ -127,14 +130,21 @@ private:
     Vec2 AnchorReference(const Rect& parentRect) const;
     mutable Vec2 lastApplied_{0};
     mutable bool applied_ = false;
+    // The parent rect of the last pass over this object and its subtree.
+    bool settled_ = false;
+    Rect settledIn_{};
     UiParts parts_;
-    const GameObject* registeredAs_ = nullptr;
+    GameObject* registeredAs_ = nullptr;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     mutable Vec2 anchoredPosition_{0, 0};
     Vec2 sizeDelta_{100, 100};
     uint64_t revision_ = 1;
+    // rect() as last worked out, valid while no rect anywhere and no parent changed.
+    mutable Rect rect_{};
+    mutable uint64_t rectLayoutRevision_ = 0;
+    mutable uint64_t rectHierarchyRevision_ = 0;
 };
 
 // The RectTransform of an object, or null.

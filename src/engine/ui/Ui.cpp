@@ -42,6 +42,18 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<LayoutElement>("LayoutElement");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    // Driven by the canvas pass and the event system, not by the frame phases. (Button, Slider and
+    // ScrollRect have frame work; a type given Start, Update or LateUpdate must leave this list.)
+    for (std::type_index t :
+         {std::type_index(typeid(RectTransform)), std::type_index(typeid(Canvas)),
+          std::type_index(typeid(CanvasScaler)), std::type_index(typeid(CanvasGroup)),
+          std::type_index(typeid(GraphicRaycaster)), std::type_index(typeid(Image)),
+          std::type_index(typeid(Text)), std::type_index(typeid(EventTrigger)), std::type_index(typeid(Mask)),
+          std::type_index(typeid(RectMask2D)), std::type_index(typeid(HorizontalLayoutGroup)),
+          std::type_index(typeid(VerticalLayoutGroup)), std::type_index(typeid(GridLayoutGroup)),
+          std::type_index(typeid(ContentSizeFitter)), std::type_index(typeid(LayoutElement)),
+          std::type_index(typeid(EventSystem))})
+        Scene::SkipInFramePhases(t);
 }
 
 namespace {

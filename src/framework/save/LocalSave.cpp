@@ -85,7 +85,7 @@ bool LocalSave::Open(const std::string& path) {
 void LocalSave::Close() { Store().Close(); }
 
 void LocalSave::Update(double nowSeconds) {
-    Store().FlushIfIdle(nowSeconds, FLUSH_DELAY_SECONDS);
+    Store().FlushIfIdle(nowSeconds, FLUSH_DELAY_SECONDS, FLUSH_MAX_WAIT_SECONDS);
     Store().BackupIfDue(nowSeconds);
 }
 

@@ -16,6 +16,9 @@ class LocalSave {
 public:
     // Quiet time after the last change before Update() flushes.
     static constexpr double FLUSH_DELAY_SECONDS = 3.0;
+    // Changes that keep coming are flushed this long after the first of them (wall seconds), so that a
+    // crash loses little however busy the game is.
+    static constexpr double FLUSH_MAX_WAIT_SECONDS = 6.0;
     static constexpr int BACKUPS_KEPT = 3;
     static constexpr double BACKUP_INTERVAL_SECONDS = 300.0;
 

@@ -367,3 +367,26 @@ TEST_F(PhysicsTest, ListenerMayDestroyWhatEnteredWhileBeingTold) {
     EXPECT_EQ(Physics::TriggerPairCount(), 0u);
     EXPECT_EQ(Physics::Colliders().size(), 1u);
 }
+
+TEST_F(PhysicsTest, ABoxFollowsItsParentItsCentreAndItsSize) {
+    GameObject* parent = Make("parent", Vec3(0));
+    BoxCollider* box = Box("box", Vec3(0), Vec3(2));
+    box->transform().SetParent(&parent->transform(), false);
+    auto expect = [&](Vec3 centre, Vec3 half) {
+        WorldShape s = box->GetWorldShape();
+        EXPECT_NEAR(glm::length(s.center - centre), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(s.half - half), 0.0f, 1e-4f);
+    };
+    expect(Vec3(0), Vec3(1));
+    expect(Vec3(0), Vec3(1));  // asked again, unchanged
+    parent->transform().SetPosition(Vec3(5, 0, 0));
+    expect(Vec3(5, 0, 0), Vec3(1));
+    parent->transform().SetLocalScale(Vec3(2));
+    expect(Vec3(5, 0, 0), Vec3(2));
+    box->center = Vec3(0, 1, 0);
+    expect(Vec3(5, 2, 0), Vec3(2));
+    box->size = Vec3(4, 2, 2);
+    expect(Vec3(5, 2, 0), Vec3(4, 2, 2));
+    box->transform().SetLocalPosition(Vec3(0, 0, 1));
+    expect(Vec3(5, 2, 2), Vec3(4, 2, 2));
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -273,4 +274,96 @@ TEST_F(SceneTest, RoutinesStopWithTheirComponent) {
     RunFrame(scene);
     RunFrame(scene);
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(SceneTest, MainCameraFollowsTagsActivityAndSceneOrder) {
+    Scene& s = Scene::Current();
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* a = s.CreateObject("a");
+    auto* ca = a->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr);  // not tagged
+    a->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), ca);
+    // A second one earlier in the scene wins; the later one takes over when it goes.
+    GameObject* parent = s.CreateObject("parent");
+    GameObject* b = s.CreateObject("b", &parent->transform());
+    auto* cb = b->AddComponent<Camera>();
+    b->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), ca);  // roots first: "a" is the first root
+    a->transform().SetParent(&parent->transform());
+    EXPECT_EQ(Camera::main(), cb);  // now after "b" under the same parent
+    parent->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    parent->SetActive(true);
+    cb->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), ca);
+    cb->SetEnabled(true);
+    b->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), ca);
+    s.Destroy(a);
+    EXPECT_EQ(Camera::main(), nullptr);  // going at the end of the frame already counts
+    s.FlushDestroyed();
+    b->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), cb);
+    s.Clear();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(SceneTest, WorldRotationAndScaleFollowEveryAncestor) {
+    GameObject* top = scene.CreateObject("top");
+    GameObject* mid = scene.CreateObject("mid", &top->transform());
+    GameObject* leaf = scene.CreateObject("leaf", &mid->transform());
+    GameObject* other = scene.CreateObject("other");
+    Transform& t = leaf->transform();
+    auto near = [](const Quat& a, const Quat& b) {
+        return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-5f;
+    };
+    EXPECT_TRUE(near(t.rotation(), Quat(1, 0, 0, 0)));
+    top->transform().SetLocalEulerAngles(Vec3(0, 90, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 90, 0))));
+    mid->transform().SetLocalEulerAngles(Vec3(0, 45, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 135, 0))));
+    top->transform().SetLocalScale(Vec3(2, 2, 2));
+    mid->transform().SetLocalScale(Vec3(1, 3, 1));
+    EXPECT_EQ(t.lossyScale(), Vec3(2, 6, 2));
+    top->transform().SetLocalEulerAngles(Vec3(0, 0, 0));
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 45, 0))));
+    // A new parent, keeping the local placement.
+    other->transform().SetLocalScale(Vec3(5, 5, 5));
+    other->transform().SetLocalEulerAngles(Vec3(0, 10, 0));
+    t.SetParent(&other->transform(), false);
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 10, 0))));
+    EXPECT_EQ(t.lossyScale(), Vec3(5, 5, 5));
+    // Keeping the world placement.
+    t.SetParent(&mid->transform(), true);
+    EXPECT_TRUE(near(t.rotation(), QuatFromEuler(Vec3(0, 10, 0))));
+    EXPECT_NEAR(t.lossyScale().y, 5.0f, 1e-4f);
+}
+
+namespace {
+class Quiet : public Component {};
+class Loud : public Quiet {
+public:
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+}  // namespace
+
+TEST_F(SceneTest, APassiveTypeIsPassedByButATypeDerivedFromItStillRuns) {
+    Scene::SkipInFramePhases(typeid(Quiet));
+    GameObject* go = scene.CreateObject("go");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* loud = go->AddComponent<Loud>();
+    auto* probe = go->AddComponent<Probe>();
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_EQ(loud->updates, 2);
+    EXPECT_EQ(loud->lateUpdates, 2);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "p.Update"), 2);
+    // Destroying the passive one leaves the others' order and phases alone.
+    scene.Destroy(quiet);
+    RunFrame(scene);
+    EXPECT_EQ(loud->updates, 3);
+    EXPECT_EQ(probe->id, "p");
 }

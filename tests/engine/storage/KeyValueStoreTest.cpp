@@ -164,6 +164,31 @@ TEST_F(KeyValueStoreTest, FlushIfIdleWaitsForQuietAfterTheLastChange) {
     EXPECT_TRUE(store.FlushIfIdle(53.0, 3.0));
 }
 
+TEST_F(KeyValueStoreTest, ChangesThatNeverPauseAreStillFlushedInTime) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    // A change every second never leaves three quiet seconds: the oldest waits six at most.
+    double now = 10.0;
+    for (; now < 15.9; now += 1.0) {
+        store.SetInt("tick", static_cast<int>(now));
+        EXPECT_FALSE(store.FlushIfIdle(now, 3.0, 6.0)) << now;
+    }
+    store.SetInt("tick", 16);
+    EXPECT_TRUE(store.FlushIfIdle(16.0, 3.0, 6.0));
+    EXPECT_EQ(FileContents(path).at("tick"), "i:16");
+    // The next stream waits from its own first change, also after a flush made elsewhere.
+    store.SetInt("tick", 17);
+    EXPECT_FALSE(store.FlushIfIdle(17.0, 3.0, 6.0));
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("tick", 18);
+    EXPECT_FALSE(store.FlushIfIdle(18.0, 3.0, 6.0));
+    for (now = 19.0; now < 23.9; now += 1.0) {
+        store.SetInt("tick", static_cast<int>(now));
+        EXPECT_FALSE(store.FlushIfIdle(now, 3.0, 6.0)) << now;
+    }
+    EXPECT_TRUE(store.FlushIfIdle(24.0, 3.0, 6.0));
+}
+
 TEST_F(KeyValueStoreTest, MemoryStoreWorksAndKeepsItsValuesWhenAFileIsOpened) {
     KeyValueStore store;
     store.SetInt("early", 7);  // never opened: memory only

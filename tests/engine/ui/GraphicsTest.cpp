@@ -176,6 +176,44 @@ TEST_F(GraphicsTest, CanvasGroupAlphaMultipliesDownTheTreeAndImagesBatch) {
     EXPECT_TRUE(Draw().vertices.empty());
 }
 
+TEST_F(GraphicsTest, TheDrawListShowsTheLastUpdateEvenWhenAskedForLate) {
+    Image* a = MakeImage("a", Vec2(0), Vec2(10, 10));
+    Image* b = MakeImage("b", Vec2(20, 0), Vec2(10, 10));
+    a->SetColor(Color(1, 0, 0, 1));
+    EXPECT_EQ(Draw().vertices.size(), 8u);
+    EXPECT_FLOAT_EQ(canvas->drawList().vertices[0].color.g, 0.0f);
+    // Two updates without a look in between: the list is of the second.
+    a->SetColor(Color(0, 1, 0, 1));
+    UpdateCanvases();
+    b->gameObject().SetActive(false);
+    UpdateCanvases();
+    const CanvasDraw& d = canvas->drawList();
+    ASSERT_EQ(d.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(d.vertices[0].color.g, 1.0f);
+    // A graphic destroyed between the update and the look is left out, not read.
+    b->gameObject().SetActive(true);
+    UpdateCanvases();
+    Scene::Current().DestroyImmediate(&a->gameObject());
+    EXPECT_EQ(canvas->drawList().vertices.size(), 4u);
+    EXPECT_EQ(canvas->graphics().size(), 2u);  // as the hit tests of that frame saw them
+}
+
+TEST_F(GraphicsTest, GroupsAddedOrRemovedLaterCountAtOnce) {
+    GameObject* panel = Make("panel");
+    GameObject* leaf = Make("leaf", &panel->transform());
+    EXPECT_TRUE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 1.0f);
+    auto* g = panel->AddComponent<CanvasGroup>();
+    g->interactable = false;
+    g->alpha = 0.5f;
+    EXPECT_FALSE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 0.5f);
+    Scene::Current().Destroy(g);
+    Scene::Current().FlushDestroyed();
+    EXPECT_TRUE(CanvasGroup::Interactable(*leaf));
+    EXPECT_FLOAT_EQ(CanvasGroup::GroupAlpha(*leaf), 1.0f);
+}
+
 TEST_F(GraphicsTest, NestedCanvasesWithOverrideSortingDrawAsTheirOwnList) {
     MakeImage("under", Vec2(0), Vec2(10, 10));
     GameObject* popup = Make("popup", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));

@@ -86,6 +86,75 @@ TEST_F(RectLayoutTest, ResizingAnAncestorMovesWhatIsAnchoredDeepBelowIt) {
     EXPECT_NEAR(R(leaf)->anchoredPosition().x, -10, 0.01f);
 }
 
+TEST_F(RectLayoutTest, ClosedSubtreesFollowTheirParentAndWakeInPlace) {
+    // Stretched over the canvas, so that a new screen size resizes it in the frame's pass.
+    GameObject* outer = Make("outer", nullptr, Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    GameObject* mid = Make("mid", &outer->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(-40, -40));
+    GameObject* leaf = Make("leaf", &mid->transform(), Vec2(1), Vec2(1), Vec2(0), Vec2(20), Vec2(1));
+    UpdateCanvases();
+    mid->SetActive(false);
+    UpdateCanvases();
+    // A move while closed, seen by a frame, then a resize: the move is kept relative to the anchor.
+    leaf->transform().SetLocalPosition(leaf->transform().localPosition() + Vec3(-10, 0, 0));
+    UpdateCanvases();
+    Screen::SetSize(750, 1000);
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).xMax(), 750 - 20 - 10, 0.01f);
+    EXPECT_NEAR(ScreenRect(leaf).yMax(), 1000 - 20, 0.01f);
+    // Something new inside the closed subtree is placed when the subtree opens.
+    GameObject* late = Scene::Current().CreateObject("late", &mid->transform());
+    auto* rt = late->AddComponent<RectTransform>();
+    rt->SetAnchors(Vec2(0), Vec2(0));
+    rt->SetPivot(Vec2(0));
+    rt->SetSizeDelta(Vec2(30));
+    rt->SetAnchoredPosition(Vec2(5, 5));
+    UpdateCanvases();
+    mid->SetActive(true);
+    EXPECT_NEAR(ScreenRect(late).x, 25, 0.01f);
+    EXPECT_NEAR(ScreenRect(late).y, 25, 0.01f);
+    UpdateCanvases();
+    EXPECT_NEAR(ScreenRect(leaf).xMax(), 750 - 20 - 10, 0.01f);
+    EXPECT_NEAR(ScreenRect(late).y, 25, 0.01f);
+}
+
+TEST_F(RectLayoutTest, TheRectOfAnObjectIsFoundAfterItGainsOrLosesOne) {
+    GameObject* plain = Scene::Current().CreateObject("plain", &canvas->transform());
+    plain->SetActive(false);
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);  // the answer kept
+    auto* rt = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Of(*plain), rt);  // not woken yet, found all the same
+    plain->SetActive(true);
+    EXPECT_EQ(RectTransform::Of(*plain), rt);
+    Scene::Current().Destroy(rt);
+    Scene::Current().FlushDestroyed();
+    EXPECT_EQ(RectTransform::Of(*plain), nullptr);
+    auto* again = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Of(*plain), again);
+}
+
+TEST_F(RectLayoutTest, ARectFollowsItsParentsSizeAndANewParent) {
+    GameObject* wide = Make("wide", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 100));
+    GameObject* tall = Make("tall", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 300));
+    GameObject* fill = Make("fill", &wide->transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(-10, -10));
+    ExpectRect(R(fill)->rect(), -195, -45, 390, 90);
+    R(wide)->SetSizeDelta(Vec2(200, 100));
+    ExpectRect(R(fill)->rect(), -95, -45, 190, 90);
+    fill->transform().SetParent(&tall->transform(), false);
+    ExpectRect(R(fill)->rect(), -45, -145, 90, 290);
+    // Under an object without a rect it has only its own size; given one, it fills it.
+    GameObject* plain = Scene::Current().CreateObject("plain", &canvas->transform());
+    fill->transform().SetParent(&plain->transform(), false);
+    ExpectRect(R(fill)->rect(), 5, 5, -10, -10);
+    auto* rt = plain->AddComponent<RectTransform>();
+    ExpectRect(R(fill)->rect(), -45, -45, 90, 90);
+    rt->SetSizeDelta(Vec2(50, 60));
+    ExpectRect(R(fill)->rect(), -20, -25, 40, 50);
+    Scene::Current().Destroy(rt);
+    Scene::Current().FlushDestroyed();
+    ExpectRect(R(fill)->rect(), 5, 5, -10, -10);
+}
+
 TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     struct Case {
         int w, h;
