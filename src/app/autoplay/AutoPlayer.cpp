@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <utility>
+
+#include "ads/layer/SimulatedVideo.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/core/FrameTime.h"
@@ -36,6 +40,20 @@ constexpr double kListRest[2] = {10.0, 30.0};
 constexpr double kQueueFullRest[2] = {10.0, 5.0};
 constexpr int kMaxScrolls = 8;  // drags through one list before it counts as read
 constexpr const char* kPortalIcon = "MPortal";
+constexpr const char* kAds = "Win_AdsWindow";
+// The ads window's panels and the reward each one offers.
+constexpr std::pair<const char*, const char*> kAdsPanels[] = {
+    {"BG/Resource", "Resources"}, {"BG/Workers", "ExtraWorker"}, {"BG/Manager", "Manager"},
+    {"BG/Vehicle", "FlyBag"},     {"BG/Boost", "CompleteBuild"}, {"BG/Waiting  List", "Schedule"},
+    {"BG/Offline", "Offline"},
+};
+// The main window's offer buttons, the boosts that speed the workers first.
+constexpr const char* kOffers[] = {"Root/ADRewardTime/Manager", "Root/ADRewardTime/Extra Worker",
+                                   "Root/ADRewardTime/Carry", "Root/ADRewardTime/Resource Package"};
+// Game seconds between two offer taps: an offer that opened nothing is not tapped at every look.
+constexpr double kOfferRest = 2.0;
+// A video that came back without its reward is asked for this often before the bot gives up on it.
+constexpr int kWatchTries = 3;
 
 std::unique_ptr<AutoPlayer> g_player;
 std::vector<int> g_stages;
@@ -101,6 +119,12 @@ std::string TextOf(GameObject* go) {
         }
     });
     return s;
+}
+
+// The stand-in video covers the whole screen while it plays.
+bool VideoPlaying() {
+    GameObject* go = engine::Scene::Current().Find(std::string("/") + SimulatedVideo::kObjectName);
+    return go && go->activeInHierarchy() && !go->IsDestroying();
 }
 
 std::vector<GameObject*> OpenWindows(const char* panel) {
@@ -175,10 +199,27 @@ bool AutoPlayer::Tap(GameObject* target, const char* why, bool useful) {
 }
 
 void AutoPlayer::Look() {
-    if (stuck_ || !finger_.empty()) return;
+    // A video plays over everything: a player who wants the reward sits it out and taps nothing.
+    const bool video = VideoPlaying();
+    if (video != videoOnScreen_) {
+        videoOnScreen_ = video;
+        if (video) Log::Info("Autoplay: a video plays; waiting for its end");
+        if (!video) ++videosWaitedOut_;
+    }
+    if (stuck_ || !finger_.empty() || video) return;
     const double now = Now();
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
+
+    // The video we asked for played to the end when its ads window went away by itself.
+    if (!watching_.empty()) {
+        bool shown = false;
+        for (GameObject* w : OpenWindows("ModalPanel"))
+            if (w->name() == kAds)
+                for (const auto& [path, type] : kAdsPanels)
+                    if (watching_ == type && Child(w, path)) shown = true;
+        if (!shown) VideoDone();
+    }
 
     // A finished part moves the world's progress: the parts' queue has room again.
     if (GameObject* txt = Find(std::string(kMain) + "/Root/World Progress/Text")) {
@@ -233,6 +274,7 @@ bool AutoPlayer::TryWindows() {
                 return true;
             if (name == "Win_RateWindow" && Tap(Child(w, "Root/Manager/btnNo"), "not now", false))
                 return true;
+            if (name == kAds && TryAdsWindow(w)) return true;
             // Anything else: its confirm or close button, as a player clears a pop-up.
             bool done = false;
             for (const char* b : {"btnOK", "BtnOk", "btnOk", "btnClose", "BtnClose", "btnNo"}) {
@@ -399,6 +441,7 @@ bool AutoPlayer::TryMainWindow() {
     }
     if (Tap(Child(main, "Root/Button/BtnMap"), "the next world", true)) return true;
     if (Tap(Child(main, "Root/GoldItem/GoldItem"), "the satellite", true)) return true;
+    if (TryOffer(main)) return true;
     const char* lists[2] = {"Root/Button/BtnCar", "Root/Button/BtnFac"};
     for (int i = 0; i < 2; ++i) {
         const int list = (listTurn_ + i) % 2;
@@ -410,6 +453,71 @@ bool AutoPlayer::TryMainWindow() {
         }
     }
     return false;
+}
+
+bool AutoPlayer::TryOffer(GameObject* main) {
+    // Every timed boost is worth its video: take each one while it is on offer.
+    for (const char* path : kOffers) {
+        GameObject* offer = Child(main, path);
+        if (!offer) continue;
+        videosOffered_ = true;
+        if (Now() < offerRestUntil_) return false;
+        if (Tap(offer, "an offer", false)) {
+            offerRestUntil_ = Now() + kOfferRest;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::TryAdsWindow(GameObject* window) {
+    GameObject* panel = nullptr;
+    const char* type = nullptr;
+    for (const auto& [path, t] : kAdsPanels)
+        if ((panel = Child(window, path))) {
+            type = t;
+            break;
+        }
+    if (!panel) return false;
+    // No video to be had (the offer of a queue slot when ads are off): cleared like any other pop-up.
+    const bool offline = std::string(type) == "Offline";
+    if (!Child(panel, "button") && !offline && watching_.empty()) return false;
+    // Growing in, or shrinking away after the reward: wait until it stands or is gone.
+    if (Opening(window)) return true;
+    if (!watching_.empty()) {
+        // Still here after its video: the video was cut short or failed.
+        Log::Info(std::string("Autoplay: the video for ") + watching_ + " gave no reward");
+        watching_.clear();
+        ++watchTries_;
+    }
+    // The video when there is one (the offline reward doubles with it), else what can be had without.
+    if (watchTries_ < kWatchTries && Tap(Child(panel, "button"), "Watch Video", false)) {
+        watching_ = type;
+        return true;
+    }
+    if (Tap(Child(panel, "btnCollect"), "collect the offline reward", false)) {
+        watchTries_ = 0;
+        return true;
+    }
+    if (Tap(Child(window, "BG/Top/btnClose"), "close the ads window", false)) {
+        watchTries_ = 0;
+        return true;
+    }
+    return true;  // nothing takes a tap yet: the window is still in the way
+}
+
+void AutoPlayer::VideoDone() {
+    ++boosts_[watching_];
+    ++videosWatched_;
+    Log::Info("Autoplay: took the " + watching_ + " reward after a video, at " +
+              std::to_string(static_cast<int>(Now())) + " s");
+    watching_.clear();
+    watchTries_ = 0;
+}
+
+int AutoPlayer::boostsTaken() const {
+    return std::accumulate(boosts_.begin(), boosts_.end(), 0,
+                           [](int n, const auto& kv) { return n + kv.second; });
 }
 
 void AutoPlayer::LogScreen() const {
@@ -441,5 +549,10 @@ std::string AutoPlayer::Summary() const {
     std::snprintf(
         buf, sizeof buf, "; longest stretch with nothing to order %.0f s; %d orders; %d taps; %.0f game s%s",
         std::max(longestIdle_, Now() - lastUseful_), orders_, taps_, Now(), stuck_ ? "; STUCK" : "");
-    return s + buf;
+    s += buf;
+    if (videosWatched_ > 0) {
+        s += "; " + std::to_string(videosWatched_) + " videos:";
+        for (const auto& [type, n] : boosts_) s += " " + type + " " + std::to_string(n);
+    }
+    return s;
 }

@@ -1,18 +1,23 @@
 // The bot plays world 1 from a fresh start through the screen's taps alone, at the largest step the game
 // takes, and reaches world 2 in time, with its balance report; a screen with nothing to tap is reported as
-// a stuck game.
+// a stuck game. With videos it takes the timed boosts on offer and sits out the stand-in video.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "ads/ADRewardMgr.h"
+#include "ads/layer/SimulatedVideo.h"
 #include "app/GameOptions.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "engine/core/FrameTime.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Scene.h"
+#include "framework/refdata/EnumNames.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
 
@@ -20,6 +25,14 @@ namespace {
 constexpr float kStep = 1.0f / 15.0f;
 // Game seconds world 1 may take the bot at most, ads off (about 40 minutes at this step and at 1/60 s).
 constexpr double kWorldOneBound = 90 * 60;
+// Game seconds until the timed offers have shown: the tutorial, then their minute of waiting.
+constexpr double kOffersBound = 6 * 60;
+constexpr const char* kTimedBoosts[] = {"Manager", "ExtraWorker", "Resources", "FlyBag"};
+
+int Count(const std::map<std::string, int>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+}
 }  // namespace
 
 TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
@@ -135,4 +148,79 @@ TEST(AutoPlay, ANothingToTapScreenIsAStuckGame) {
     game.StepSeconds(60);
     EXPECT_TRUE(AutoPlayer::Current()->stuck());
     EXPECT_TRUE(game.HasLog("the game is stuck"));
+}
+
+TEST(AutoPlay, TakesEveryTimedBoostOnOfferWithInstantVideosAndPlaysOn) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "instant", "--report", game.dataDir() + "/report.json"}));
+    AutoPlayer* bot = AutoPlayer::Current();
+    ASSERT_NE(bot, nullptr);
+    double played = 0;
+    while (bot->boostsTaken() < 4 && !bot->stuck() && played < kOffersBound) {
+        game.StepSeconds(5);
+        played += 5;
+    }
+    ASSERT_FALSE(bot->stuck()) << bot->Summary();
+    for (const char* type : kTimedBoosts)
+        EXPECT_EQ(Count(bot->boosts(), type), 1) << type << ": " << bot->Summary();
+    EXPECT_EQ(bot->videosWatched(), 4);
+    EXPECT_EQ(bot->videosWaitedOut(), 0) << "instant videos never cover the screen";
+    // The screen's taps reached the game: the boosts run and show their clocks on the main window.
+    for (ADRewardType type : {ADRewardType::Manager, ADRewardType::ExtraWorker, ADRewardType::FlyBag})
+        EXPECT_EQ(ADRewardMgr::Instance().GetInfo(type)->state, ADRewardState::InUse) << EnumName(type);
+    for (const char* display : {"Manager_Buff", "Worker_Buff", "Carry_Buff"}) {
+        engine::GameObject* go = engine::Scene::Current().Find(
+            std::string("/UIRoot/NormalPanel/Win_MainWindow/Root/ADRewardTime/") + display);
+        EXPECT_TRUE(go && go->activeInHierarchy()) << display;
+    }
+    const engine::Json w = AutoPlayReport::Current()->ToJson()["worlds"][0];
+    for (const char* type : kTimedBoosts) EXPECT_EQ(w["boosts"].value(type, -1), 1) << type;
+    EXPECT_EQ(w["boosts"].value("CompleteBuild", -1), 0);
+    EXPECT_EQ(w.value("videos_watched", -1), 4);
+
+    // No ads window is left in the way: the bot goes on ordering.
+    const int orders = bot->orders();
+    game.StepSeconds(90);
+    EXPECT_FALSE(bot->stuck()) << bot->Summary();
+    EXPECT_GT(bot->orders(), orders) << bot->Summary();
+}
+
+TEST(AutoPlay, SitsOutTheStandInVideoWithoutATapAndGoesOn) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "simulate"}));
+    AutoPlayer* bot = AutoPlayer::Current();
+    ASSERT_NE(bot, nullptr);
+    double played = 0;
+    while (!bot->watchingVideo() && !bot->stuck() && played < kOffersBound) {
+        game.Step();
+        played += kStep;
+    }
+    ASSERT_TRUE(bot->watchingVideo()) << bot->Summary();
+    EXPECT_EQ(bot->videosWatched(), 0);
+    // The bot taps nothing while the video plays: neither "Close" nor "Fail", nor what lies behind.
+    const int taps = bot->taps();
+    const double start = engine::FrameTime::UnscaledTime();
+    while (bot->watchingVideo() && engine::FrameTime::UnscaledTime() - start < 2 * SimulatedVideo::kSeconds) {
+        game.Step();
+        EXPECT_EQ(bot->taps(), taps);
+    }
+    EXPECT_FALSE(bot->watchingVideo());
+    EXPECT_NEAR(engine::FrameTime::UnscaledTime() - start, SimulatedVideo::kSeconds, 0.5);
+    EXPECT_TRUE(game.HasLog("SimulatedVideo: answers 0"));
+    EXPECT_FALSE(game.HasLog("SimulatedVideo: answers 1"));
+    EXPECT_FALSE(game.HasLog("SimulatedVideo: answers 2"));
+    game.StepSeconds(1);
+    EXPECT_EQ(bot->videosWatched(), 1);
+    EXPECT_EQ(bot->boostsTaken(), 1);
+    EXPECT_EQ(bot->videosWaitedOut(), 1);
+
+    // The other offers are still there: the bot takes them one video after another.
+    played = 0;
+    while (bot->videosWatched() < 4 && !bot->stuck() && played < 60) {
+        game.StepSeconds(1);
+        played += 1;
+    }
+    for (const char* type : kTimedBoosts)
+        EXPECT_EQ(Count(bot->boosts(), type), 1) << type << ": " << bot->Summary();
+    EXPECT_EQ(bot->videosWaitedOut(), 4);
 }
