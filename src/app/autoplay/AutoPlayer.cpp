@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -52,6 +54,14 @@ constexpr const char* kOffers[] = {"Root/ADRewardTime/Manager", "Root/ADRewardTi
                                    "Root/ADRewardTime/Carry", "Root/ADRewardTime/Resource Package"};
 // Game seconds between two offer taps: an offer that opened nothing is not tapped at every look.
 constexpr double kOfferRest = 2.0;
+// A build still gathering its materials after this many game seconds is completed with a video, unless
+// most of its materials are in already.
+constexpr double kLongBuild = 90.0;
+constexpr float kCompleteBelow = 0.75f;
+constexpr int kMaxDrags = 12;      // drags of the station to bring one overlay into sight
+constexpr float kDragStep = 3.0f;  // scene units the view is moved by one drag at most
+// The main window's touch area: it moves the camera and passes taps on to what lies below it.
+constexpr const char* kTouchArea = "imgCtrl";
 // A video that came back without its reward is asked for this often before the bot gives up on it.
 constexpr int kWatchTries = 3;
 
@@ -103,6 +113,19 @@ GameObject* TopHit(engine::Vec2 at) {
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
+// A finger at `at` reaches `target`: it is on top, or under the main window's touch area, which passes
+// the press on.
+bool Reaches(engine::Vec2 at, GameObject* target) {
+    std::vector<engine::ui::RaycastResult> hits;
+    engine::ui::EventSystem::RaycastAll(at, hits);
+    for (const auto& hit : hits) {
+        if (!hit.gameObject) continue;
+        if (IsInside(hit.gameObject, target)) return true;
+        if (hit.gameObject->name() != kTouchArea) return false;
+    }
+    return false;
+}
+
 template <class F>
 void Walk(GameObject* go, const F& f) {
     if (!go || !go->activeInHierarchy()) return;
@@ -125,6 +148,43 @@ std::string TextOf(GameObject* go) {
 bool VideoPlaying() {
     GameObject* go = engine::Scene::Current().Find(std::string("/") + SimulatedVideo::kObjectName);
     return go && go->activeInHierarchy() && !go->IsDestroying();
+}
+
+// The "Complete Now" buttons of the build overlays over the world: panels named after their asset, at the
+// scene's top or in the pool that hands them out.
+std::vector<GameObject*> CompleteNowButtons() {
+    std::vector<GameObject*> out;
+    auto look = [&](GameObject* go) {
+        if (!go->IsDestroying() && go->name().rfind("BuildUI", 0) == 0)
+            if (GameObject* b = Child(go, "content/Boost")) out.push_back(b);
+    };
+    for (GameObject* root : engine::Scene::Current().roots()) {
+        look(root);
+        if (root->activeInHierarchy())
+            for (engine::Transform* c : root->transform().children()) look(&c->gameObject());
+    }
+    return out;
+}
+
+// Where the main camera shows a world-space object's middle.
+bool WorldScreenPoint(GameObject* go, engine::Vec2& out) {
+    auto* rect = go ? engine::ui::RectTransform::Of(*go) : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!rect || !camera) return false;
+    engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 p = engine::WorldToScreenPoint(*camera, (c[0] + c[2]) * 0.5f, size);
+    out = engine::Vec2(p);
+    return p.z > 0 && out.x >= 0 && out.y >= 0 && out.x <= size.x && out.y <= size.y;
+}
+
+// How far the overlay's material bar is filled.
+float MaterialShare(GameObject* boost) {
+    engine::Transform* content = boost->transform().parent();
+    GameObject* fill = content ? Child(&content->gameObject(), "layout/bg/fill") : nullptr;
+    auto* img = fill ? fill->GetComponent<engine::ui::Image>() : nullptr;
+    return img ? img->fillAmount() : 0.0f;
 }
 
 std::vector<GameObject*> OpenWindows(const char* panel) {
@@ -226,6 +286,7 @@ void AutoPlayer::Look() {
         std::string progress = TextOf(txt);
         if (progress != progressText_) {
             progressText_ = progress;
+            progressSince_ = now;
             queueFullUntil_[0] = -1;
             listRestUntil_[0] = 0;
             listTurn_ = 0;  // the station list first
@@ -442,6 +503,7 @@ bool AutoPlayer::TryMainWindow() {
     if (Tap(Child(main, "Root/Button/BtnMap"), "the next world", true)) return true;
     if (Tap(Child(main, "Root/GoldItem/GoldItem"), "the satellite", true)) return true;
     if (TryOffer(main)) return true;
+    if (TryCompleteBuild()) return true;
     const char* lists[2] = {"Root/Button/BtnCar", "Root/Button/BtnFac"};
     for (int i = 0; i < 2; ++i) {
         const int list = (listTurn_ + i) % 2;
@@ -468,6 +530,67 @@ bool AutoPlayer::TryOffer(GameObject* main) {
         }
     }
     return false;
+}
+
+bool AutoPlayer::TryCompleteBuild() {
+    // Only where videos are served: without them the button leads nowhere.
+    const double now = Now();
+    if (!videosOffered_ || now - progressSince_ < kLongBuild || now < completeRestUntil_) return false;
+    // The world's progress has stood still a long while: the build on the overlay is a slow one.
+    for (GameObject* boost : CompleteNowButtons()) {
+        engine::Vec2 at;
+        const bool onScreen = WorldScreenPoint(boost, at);
+        if (MaterialShare(boost) >= kCompleteBelow) continue;
+        if (onScreen && Reaches(at, boost) && TapAt(at, nullptr, "Complete Now", false)) {
+            completeRestUntil_ = now + kLongBuild;
+            completeDrags_ = 0;
+            return true;
+        }
+        // Out of sight or under a button: drag the station until it shows.
+        if (completeDrags_ < kMaxDrags && DragWorldToward(boost)) {
+            ++completeDrags_;
+            return true;
+        }
+    }
+    // Could not get at it: wait for the next long wait.
+    completeRestUntil_ = now + kLongBuild;
+    completeDrags_ = 0;
+    return false;
+}
+
+bool AutoPlayer::DragWorldToward(GameObject* target) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    // A step from the middle of the view towards the target, on the ground at its height: a point the
+    // camera sees, so its place on the screen shows which way to drag.
+    const engine::Vec3 eye = camera->transform().position(), forward = camera->transform().forward();
+    const engine::Vec3 goal = target->transform().position();
+    if (forward.y > -0.05f) return false;
+    const engine::Vec3 look = eye + forward * ((goal.y - eye.y) / forward.y);
+    engine::Vec3 step = goal - look;
+    step.y = 0;
+    if (glm::length(step) < 0.1f) return false;
+    if (glm::length(step) > kDragStep) step *= kDragStep / glm::length(step);
+    const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 near = engine::WorldToScreenPoint(*camera, look + step, size);
+    if (near.z <= 0) return false;
+    // The station follows the finger: from that point to the middle of the screen.
+    const engine::Vec2 mid = size * 0.5f;
+    engine::Vec2 way = mid - engine::Vec2(near);
+    const float fit = std::min({1.0f, 0.6f * size.x / std::max(1.0f, std::abs(way.x)),
+                                0.6f * size.y / std::max(1.0f, std::abs(way.y))});
+    way *= fit;
+    const engine::Vec2 from = mid - way * 0.5f, to = mid + way * 0.5f;
+    GameObject* top = TopHit(from);
+    if (glm::length(way) < 4.0f || !top || top->name() != kTouchArea) return false;
+    finger_ = {{Step::Down, from}};
+    for (int i = 1; i <= 6; ++i) finger_.push_back({Step::Move, from + (to - from) * (i / 6.0f)});
+    finger_.push_back({Step::Up, to});
+    // The camera glides on after the finger lifts.
+    for (int i = 0; i < 12; ++i) finger_.push_back({Step::Settle, to});
+    ++taps_;
+    Log::Debug("Autoplay: drag the station towards a build's overlay");
+    return true;
 }
 
 bool AutoPlayer::TryAdsWindow(GameObject* window) {

@@ -60,6 +60,8 @@ private:
     bool TryMainWindow();
     bool TryAdsWindow(engine::GameObject* window);
     bool TryOffer(engine::GameObject* main);
+    bool TryCompleteBuild();
+    bool DragWorldToward(engine::GameObject* target);
     void VideoDone();
     void LogScreen() const;
 
@@ -89,6 +91,9 @@ private:
     bool videoOnScreen_ = false;
     bool videosOffered_ = false;  // a timed offer showed: this game serves videos
     double offerRestUntil_ = 0;
+    double progressSince_ = 0;      // when the world's progress last moved
+    double completeRestUntil_ = 0;  // a Complete Now is asked for once per long wait
+    int completeDrags_ = 0;
     std::map<std::string, int> boosts_;
     int videosWatched_ = 0;
     int videosWaitedOut_ = 0;
