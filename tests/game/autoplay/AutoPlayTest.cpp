@@ -69,9 +69,14 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     ASSERT_TRUE(engine::ParseJson(text.str(), report, error)) << error;
     ASSERT_TRUE(report["worlds"].is_array() && !report["worlds"].empty());
     const engine::Json& w = report["worlds"][0];
-    for (const char* field : {"world", "map", "seconds", "idle_seconds", "longest_idle_seconds",
-                              "queue_occupancy", "workers", "materials", "build_order", "taps", "orders"})
+    for (const char* field :
+         {"world", "map", "seconds", "idle_seconds", "longest_idle_seconds", "queue_occupancy", "workers",
+          "materials", "build_order", "taps", "orders", "boosts", "videos_watched"})
         EXPECT_TRUE(w.contains(field)) << field;
+    // Without videos the bot takes nothing: no boost of any kind.
+    EXPECT_EQ(w.value("videos_watched", -1), 0);
+    for (const auto& [type, n] : w["boosts"].items()) EXPECT_EQ(n.get<int>(), 0) << type;
+    EXPECT_EQ(w["boosts"].size(), 7u);
     EXPECT_EQ(w.value("world", 0), 1);
     EXPECT_TRUE(w.value("complete", false));
     const double seconds = w.value("seconds", 0.0);
