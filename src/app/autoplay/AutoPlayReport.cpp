@@ -141,6 +141,12 @@ void AutoPlayReport::Sample() {
     w->orders += bot->orders() - ordersSeen_;
     tapsSeen_ = bot->taps();
     ordersSeen_ = bot->orders();
+    for (const auto& [type, n] : bot->boosts()) {
+        if (n > boostsSeen_[type]) w->boosts[type] += n - boostsSeen_[type];
+        boostsSeen_[type] = n;
+    }
+    w->videos += bot->videosWatched() - videosSeen_;
+    videosSeen_ = bot->videosWatched();
 
     // Stores, to account for what was made.
     BuildingInfo& parts = *fi->buildingInfo;
@@ -264,6 +270,15 @@ Json AutoPlayReport::WorldJson(const World& w) const {
     j["idle_histogram"] = hist;
     j["taps"] = w.taps;
     j["orders"] = w.orders;
+    // What the videos bought: every kind is listed, taken or not, so runs compare field by field.
+    Json boosts = Json::object();
+    for (const char* type :
+         {"Manager", "ExtraWorker", "Resources", "FlyBag", "CompleteBuild", "Schedule", "Offline"}) {
+        auto it = w.boosts.find(type);
+        boosts[type] = it == w.boosts.end() ? 0 : it->second;
+    }
+    j["boosts"] = boosts;
+    j["videos_watched"] = w.videos;
 
     auto queue = [&](double full, double fill, double emptyOffered) {
         return Json{{"full_share", Round(Share(full, seconds), 4)},

@@ -59,6 +59,8 @@ private:
         int idleStretches = 0;
         std::vector<int> idleHistogram = std::vector<int>(6, 0);
         int taps = 0, orders = 0;
+        std::map<std::string, int> boosts;  // rewards taken through a video, by kind
+        int videos = 0;
         double partFull = 0, partFill = 0, facFull = 0, facFill = 0, bothEmpty = 0;
         double partEmptyOffered = 0, facEmptyOffered = 0;
         double materialsWait = 0, finishingWait = 0;
@@ -78,7 +80,8 @@ private:
     std::vector<World> worlds_;
     double last_ = -1;
     double lastUseful_ = 0;
-    int tapsSeen_ = 0, ordersSeen_ = 0;
+    int tapsSeen_ = 0, ordersSeen_ = 0, videosSeen_ = 0;
+    std::map<std::string, int> boostsSeen_;
     size_t worldsSeen_ = 0;
     std::map<std::string, Stock> stocks_;  // as of the last frame
     struct Machine {

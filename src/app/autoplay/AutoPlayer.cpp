@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <utility>
+
+#include "ads/layer/SimulatedVideo.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -36,6 +42,28 @@ constexpr double kListRest[2] = {10.0, 30.0};
 constexpr double kQueueFullRest[2] = {10.0, 5.0};
 constexpr int kMaxScrolls = 8;  // drags through one list before it counts as read
 constexpr const char* kPortalIcon = "MPortal";
+constexpr const char* kAds = "Win_AdsWindow";
+// The ads window's panels and the reward each one offers.
+constexpr std::pair<const char*, const char*> kAdsPanels[] = {
+    {"BG/Resource", "Resources"}, {"BG/Workers", "ExtraWorker"}, {"BG/Manager", "Manager"},
+    {"BG/Vehicle", "FlyBag"},     {"BG/Boost", "CompleteBuild"}, {"BG/Waiting  List", "Schedule"},
+    {"BG/Offline", "Offline"},
+};
+// The main window's offer buttons, the boosts that speed the workers first.
+constexpr const char* kOffers[] = {"Root/ADRewardTime/Manager", "Root/ADRewardTime/Extra Worker",
+                                   "Root/ADRewardTime/Carry", "Root/ADRewardTime/Resource Package"};
+// Game seconds between two offer taps: an offer that opened nothing is not tapped at every look.
+constexpr double kOfferRest = 2.0;
+// A build still gathering its materials after this many game seconds is completed with a video, unless
+// most of its materials are in already.
+constexpr double kLongBuild = 90.0;
+constexpr float kCompleteBelow = 0.75f;
+constexpr int kMaxDrags = 12;      // drags of the station to bring one overlay into sight
+constexpr float kDragStep = 3.0f;  // scene units the view is moved by one drag at most
+// The main window's touch area: it moves the camera and passes taps on to what lies below it.
+constexpr const char* kTouchArea = "imgCtrl";
+// A video that came back without its reward is asked for this often before the bot gives up on it.
+constexpr int kWatchTries = 3;
 
 std::unique_ptr<AutoPlayer> g_player;
 std::vector<int> g_stages;
@@ -85,6 +113,19 @@ GameObject* TopHit(engine::Vec2 at) {
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
+// A finger at `at` reaches `target`: it is on top, or under the main window's touch area, which passes
+// the press on.
+bool Reaches(engine::Vec2 at, GameObject* target) {
+    std::vector<engine::ui::RaycastResult> hits;
+    engine::ui::EventSystem::RaycastAll(at, hits);
+    for (const auto& hit : hits) {
+        if (!hit.gameObject) continue;
+        if (IsInside(hit.gameObject, target)) return true;
+        if (hit.gameObject->name() != kTouchArea) return false;
+    }
+    return false;
+}
+
 template <class F>
 void Walk(GameObject* go, const F& f) {
     if (!go || !go->activeInHierarchy()) return;
@@ -101,6 +142,49 @@ std::string TextOf(GameObject* go) {
         }
     });
     return s;
+}
+
+// The stand-in video covers the whole screen while it plays.
+bool VideoPlaying() {
+    GameObject* go = engine::Scene::Current().Find(std::string("/") + SimulatedVideo::kObjectName);
+    return go && go->activeInHierarchy() && !go->IsDestroying();
+}
+
+// The "Complete Now" buttons of the build overlays over the world: panels named after their asset, at the
+// scene's top or in the pool that hands them out.
+std::vector<GameObject*> CompleteNowButtons() {
+    std::vector<GameObject*> out;
+    auto look = [&](GameObject* go) {
+        if (!go->IsDestroying() && go->name().rfind("BuildUI", 0) == 0)
+            if (GameObject* b = Child(go, "content/Boost")) out.push_back(b);
+    };
+    for (GameObject* root : engine::Scene::Current().roots()) {
+        look(root);
+        if (root->activeInHierarchy())
+            for (engine::Transform* c : root->transform().children()) look(&c->gameObject());
+    }
+    return out;
+}
+
+// Where the main camera shows a world-space object's middle.
+bool WorldScreenPoint(GameObject* go, engine::Vec2& out) {
+    auto* rect = go ? engine::ui::RectTransform::Of(*go) : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!rect || !camera) return false;
+    engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 p = engine::WorldToScreenPoint(*camera, (c[0] + c[2]) * 0.5f, size);
+    out = engine::Vec2(p);
+    return p.z > 0 && out.x >= 0 && out.y >= 0 && out.x <= size.x && out.y <= size.y;
+}
+
+// How far the overlay's material bar is filled.
+float MaterialShare(GameObject* boost) {
+    engine::Transform* content = boost->transform().parent();
+    GameObject* fill = content ? Child(&content->gameObject(), "layout/bg/fill") : nullptr;
+    auto* img = fill ? fill->GetComponent<engine::ui::Image>() : nullptr;
+    return img ? img->fillAmount() : 0.0f;
 }
 
 std::vector<GameObject*> OpenWindows(const char* panel) {
@@ -175,16 +259,34 @@ bool AutoPlayer::Tap(GameObject* target, const char* why, bool useful) {
 }
 
 void AutoPlayer::Look() {
-    if (stuck_ || !finger_.empty()) return;
+    // A video plays over everything: a player who wants the reward sits it out and taps nothing.
+    const bool video = VideoPlaying();
+    if (video != videoOnScreen_) {
+        videoOnScreen_ = video;
+        if (video) Log::Info("Autoplay: a video plays; waiting for its end");
+        if (!video) ++videosWaitedOut_;
+    }
+    if (stuck_ || !finger_.empty() || video) return;
     const double now = Now();
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
+
+    // The video we asked for played to the end when its ads window went away by itself.
+    if (!watching_.empty()) {
+        bool shown = false;
+        for (GameObject* w : OpenWindows("ModalPanel"))
+            if (w->name() == kAds)
+                for (const auto& [path, type] : kAdsPanels)
+                    if (watching_ == type && Child(w, path)) shown = true;
+        if (!shown) VideoDone();
+    }
 
     // A finished part moves the world's progress: the parts' queue has room again.
     if (GameObject* txt = Find(std::string(kMain) + "/Root/World Progress/Text")) {
         std::string progress = TextOf(txt);
         if (progress != progressText_) {
             progressText_ = progress;
+            progressSince_ = now;
             queueFullUntil_[0] = -1;
             listRestUntil_[0] = 0;
             listTurn_ = 0;  // the station list first
@@ -233,6 +335,7 @@ bool AutoPlayer::TryWindows() {
                 return true;
             if (name == "Win_RateWindow" && Tap(Child(w, "Root/Manager/btnNo"), "not now", false))
                 return true;
+            if (name == kAds && TryAdsWindow(w)) return true;
             // Anything else: its confirm or close button, as a player clears a pop-up.
             bool done = false;
             for (const char* b : {"btnOK", "BtnOk", "btnOk", "btnClose", "BtnClose", "btnNo"}) {
@@ -399,6 +502,8 @@ bool AutoPlayer::TryMainWindow() {
     }
     if (Tap(Child(main, "Root/Button/BtnMap"), "the next world", true)) return true;
     if (Tap(Child(main, "Root/GoldItem/GoldItem"), "the satellite", true)) return true;
+    if (TryOffer(main)) return true;
+    if (TryCompleteBuild()) return true;
     const char* lists[2] = {"Root/Button/BtnCar", "Root/Button/BtnFac"};
     for (int i = 0; i < 2; ++i) {
         const int list = (listTurn_ + i) % 2;
@@ -410,6 +515,132 @@ bool AutoPlayer::TryMainWindow() {
         }
     }
     return false;
+}
+
+bool AutoPlayer::TryOffer(GameObject* main) {
+    // Every timed boost is worth its video: take each one while it is on offer.
+    for (const char* path : kOffers) {
+        GameObject* offer = Child(main, path);
+        if (!offer) continue;
+        videosOffered_ = true;
+        if (Now() < offerRestUntil_) return false;
+        if (Tap(offer, "an offer", false)) {
+            offerRestUntil_ = Now() + kOfferRest;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::TryCompleteBuild() {
+    // Only where videos are served: without them the button leads nowhere.
+    const double now = Now();
+    if (!videosOffered_ || now - progressSince_ < kLongBuild || now < completeRestUntil_) return false;
+    // The world's progress has stood still a long while: the build on the overlay is a slow one.
+    for (GameObject* boost : CompleteNowButtons()) {
+        engine::Vec2 at;
+        const bool onScreen = WorldScreenPoint(boost, at);
+        if (MaterialShare(boost) >= kCompleteBelow) continue;
+        if (onScreen && Reaches(at, boost) && TapAt(at, nullptr, "Complete Now", false)) {
+            completeRestUntil_ = now + kLongBuild;
+            completeDrags_ = 0;
+            return true;
+        }
+        // Out of sight or under a button: drag the station until it shows.
+        if (completeDrags_ < kMaxDrags && DragWorldToward(boost)) {
+            ++completeDrags_;
+            return true;
+        }
+    }
+    // Could not get at it: wait for the next long wait.
+    completeRestUntil_ = now + kLongBuild;
+    completeDrags_ = 0;
+    return false;
+}
+
+bool AutoPlayer::DragWorldToward(GameObject* target) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    // A step from the middle of the view towards the target, on the ground at its height: a point the
+    // camera sees, so its place on the screen shows which way to drag.
+    const engine::Vec3 eye = camera->transform().position(), forward = camera->transform().forward();
+    const engine::Vec3 goal = target->transform().position();
+    if (forward.y > -0.05f) return false;
+    const engine::Vec3 look = eye + forward * ((goal.y - eye.y) / forward.y);
+    engine::Vec3 step = goal - look;
+    step.y = 0;
+    if (glm::length(step) < 0.1f) return false;
+    if (glm::length(step) > kDragStep) step *= kDragStep / glm::length(step);
+    const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+    const engine::Vec3 near = engine::WorldToScreenPoint(*camera, look + step, size);
+    if (near.z <= 0) return false;
+    // The station follows the finger: from that point to the middle of the screen.
+    const engine::Vec2 mid = size * 0.5f;
+    engine::Vec2 way = mid - engine::Vec2(near);
+    const float fit = std::min({1.0f, 0.6f * size.x / std::max(1.0f, std::abs(way.x)),
+                                0.6f * size.y / std::max(1.0f, std::abs(way.y))});
+    way *= fit;
+    const engine::Vec2 from = mid - way * 0.5f, to = mid + way * 0.5f;
+    GameObject* top = TopHit(from);
+    if (glm::length(way) < 4.0f || !top || top->name() != kTouchArea) return false;
+    finger_ = {{Step::Down, from}};
+    for (int i = 1; i <= 6; ++i) finger_.push_back({Step::Move, from + (to - from) * (i / 6.0f)});
+    finger_.push_back({Step::Up, to});
+    // The camera glides on after the finger lifts.
+    for (int i = 0; i < 12; ++i) finger_.push_back({Step::Settle, to});
+    ++taps_;
+    Log::Debug("Autoplay: drag the station towards a build's overlay");
+    return true;
+}
+
+bool AutoPlayer::TryAdsWindow(GameObject* window) {
+    GameObject* panel = nullptr;
+    const char* type = nullptr;
+    for (const auto& [path, t] : kAdsPanels)
+        if ((panel = Child(window, path))) {
+            type = t;
+            break;
+        }
+    if (!panel) return false;
+    // No video to be had (the offer of a queue slot when ads are off): cleared like any other pop-up.
+    const bool offline = std::string(type) == "Offline";
+    if (!Child(panel, "button") && !offline && watching_.empty()) return false;
+    // Growing in, or shrinking away after the reward: wait until it stands or is gone.
+    if (Opening(window)) return true;
+    if (!watching_.empty()) {
+        // Still here after its video: the video was cut short or failed.
+        Log::Info(std::string("Autoplay: the video for ") + watching_ + " gave no reward");
+        watching_.clear();
+        ++watchTries_;
+    }
+    // The video when there is one (the offline reward doubles with it), else what can be had without.
+    if (watchTries_ < kWatchTries && Tap(Child(panel, "button"), "Watch Video", false)) {
+        watching_ = type;
+        return true;
+    }
+    if (Tap(Child(panel, "btnCollect"), "collect the offline reward", false)) {
+        watchTries_ = 0;
+        return true;
+    }
+    if (Tap(Child(window, "BG/Top/btnClose"), "close the ads window", false)) {
+        watchTries_ = 0;
+        return true;
+    }
+    return true;  // nothing takes a tap yet: the window is still in the way
+}
+
+void AutoPlayer::VideoDone() {
+    ++boosts_[watching_];
+    ++videosWatched_;
+    Log::Info("Autoplay: took the " + watching_ + " reward after a video, at " +
+              std::to_string(static_cast<int>(Now())) + " s");
+    watching_.clear();
+    watchTries_ = 0;
+}
+
+int AutoPlayer::boostsTaken() const {
+    return std::accumulate(boosts_.begin(), boosts_.end(), 0,
+                           [](int n, const auto& kv) { return n + kv.second; });
 }
 
 void AutoPlayer::LogScreen() const {
@@ -441,5 +672,10 @@ std::string AutoPlayer::Summary() const {
     std::snprintf(
         buf, sizeof buf, "; longest stretch with nothing to order %.0f s; %d orders; %d taps; %.0f game s%s",
         std::max(longestIdle_, Now() - lastUseful_), orders_, taps_, Now(), stuck_ ? "; STUCK" : "");
-    return s + buf;
+    s += buf;
+    if (videosWatched_ > 0) {
+        s += "; " + std::to_string(videosWatched_) + " videos:";
+        for (const auto& [type, n] : boosts_) s += " " + type + " " + std::to_string(n);
+    }
+    return s;
 }

@@ -3,6 +3,7 @@
 // (active UI objects, their texts, whether a button takes taps, where the tutorial finger points) and
 // through the taps a finger makes. It never asks the game's model what to do.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
     double lastUsefulSeconds() const { return lastUseful_; }
     int taps() const { return taps_; }
     int orders() const { return orders_; }
+    // Rewards taken through a video, by kind ("Manager", "ExtraWorker", "Resources", "FlyBag",
+    // "CompleteBuild", "Schedule", "Offline"); an offline reward collected without one is not counted.
+    const std::map<std::string, int>& boosts() const { return boosts_; }
+    int boostsTaken() const;
+    // Videos that played to the end (each one granted a reward).
+    int videosWatched() const { return videosWatched_; }
+    // Stand-in videos the bot sat through, and whether one is on screen now.
+    int videosWaitedOut() const { return videosWaitedOut_; }
+    bool watchingVideo() const { return videoOnScreen_; }
     // One line: worlds, their times, the longest wait, taps.
     std::string Summary() const;
 
@@ -48,6 +58,11 @@ private:
     engine::GameObject* PickFacility(engine::GameObject* window, bool& more);
     bool ScrollOn(engine::GameObject* window);
     bool TryMainWindow();
+    bool TryAdsWindow(engine::GameObject* window);
+    bool TryOffer(engine::GameObject* main);
+    bool TryCompleteBuild();
+    bool DragWorldToward(engine::GameObject* target);
+    void VideoDone();
     void LogScreen() const;
 
     struct Step {
@@ -70,4 +85,16 @@ private:
     int worldsDone_ = 0;
     std::vector<double> worldSeconds_;
     int taps_ = 0;
+    // Videos: the reward whose video we asked for (empty while none), how often it came back unwatched.
+    std::string watching_;
+    int watchTries_ = 0;
+    bool videoOnScreen_ = false;
+    bool videosOffered_ = false;  // a timed offer showed: this game serves videos
+    double offerRestUntil_ = 0;
+    double progressSince_ = 0;      // when the world's progress last moved
+    double completeRestUntil_ = 0;  // a Complete Now is asked for once per long wait
+    int completeDrags_ = 0;
+    std::map<std::string, int> boosts_;
+    int videosWatched_ = 0;
+    int videosWaitedOut_ = 0;
 };

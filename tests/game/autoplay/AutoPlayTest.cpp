@@ -1,18 +1,23 @@
 // The bot plays world 1 from a fresh start through the screen's taps alone, at the largest step the game
 // takes, and reaches world 2 in time, with its balance report; a screen with nothing to tap is reported as
-// a stuck game.
+// a stuck game. With videos it takes the timed boosts on offer and sits out the stand-in video.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "ads/ADRewardMgr.h"
+#include "ads/layer/SimulatedVideo.h"
 #include "app/GameOptions.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "engine/core/FrameTime.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Scene.h"
+#include "framework/refdata/EnumNames.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
 
@@ -20,6 +25,20 @@ namespace {
 constexpr float kStep = 1.0f / 15.0f;
 // Game seconds world 1 may take the bot at most, ads off (about 40 minutes at this step and at 1/60 s).
 constexpr double kWorldOneBound = 90 * 60;
+// Game seconds until the timed offers have shown: the tutorial, then their minute of waiting.
+constexpr double kOffersBound = 6 * 60;
+constexpr const char* kTimedBoosts[] = {"Manager", "ExtraWorker", "Resources", "FlyBag"};
+
+int Count(const std::map<std::string, int>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+}
+
+int TimedTaken(const AutoPlayer& bot) {
+    int n = 0;
+    for (const char* type : kTimedBoosts) n += Count(bot.boosts(), type) > 0;
+    return n;
+}
 }  // namespace
 
 TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
@@ -50,9 +69,14 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     ASSERT_TRUE(engine::ParseJson(text.str(), report, error)) << error;
     ASSERT_TRUE(report["worlds"].is_array() && !report["worlds"].empty());
     const engine::Json& w = report["worlds"][0];
-    for (const char* field : {"world", "map", "seconds", "idle_seconds", "longest_idle_seconds",
-                              "queue_occupancy", "workers", "materials", "build_order", "taps", "orders"})
+    for (const char* field :
+         {"world", "map", "seconds", "idle_seconds", "longest_idle_seconds", "queue_occupancy", "workers",
+          "materials", "build_order", "taps", "orders", "boosts", "videos_watched"})
         EXPECT_TRUE(w.contains(field)) << field;
+    // Without videos the bot takes nothing: no boost of any kind.
+    EXPECT_EQ(w.value("videos_watched", -1), 0);
+    for (const auto& [type, n] : w["boosts"].items()) EXPECT_EQ(n.get<int>(), 0) << type;
+    EXPECT_EQ(w["boosts"].size(), 7u);
     EXPECT_EQ(w.value("world", 0), 1);
     EXPECT_TRUE(w.value("complete", false));
     const double seconds = w.value("seconds", 0.0);
@@ -135,4 +159,80 @@ TEST(AutoPlay, ANothingToTapScreenIsAStuckGame) {
     game.StepSeconds(60);
     EXPECT_TRUE(AutoPlayer::Current()->stuck());
     EXPECT_TRUE(game.HasLog("the game is stuck"));
+}
+
+TEST(AutoPlay, TakesEveryTimedBoostOnOfferWithInstantVideosAndPlaysOn) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "instant", "--report", game.dataDir() + "/report.json"}));
+    AutoPlayer* bot = AutoPlayer::Current();
+    ASSERT_NE(bot, nullptr);
+    double played = 0;
+    while (TimedTaken(*bot) < 4 && !bot->stuck() && played < kOffersBound) {
+        game.StepSeconds(5);
+        played += 5;
+    }
+    ASSERT_FALSE(bot->stuck()) << bot->Summary();
+    for (const char* type : kTimedBoosts)
+        EXPECT_EQ(Count(bot->boosts(), type), 1) << type << ": " << bot->Summary();
+    EXPECT_EQ(bot->videosWatched(), bot->boostsTaken()) << "one video per reward";
+    EXPECT_EQ(bot->videosWaitedOut(), 0) << "instant videos never cover the screen";
+    // The screen's taps reached the game: the boosts run and show their clocks on the main window.
+    for (ADRewardType type : {ADRewardType::Manager, ADRewardType::ExtraWorker, ADRewardType::FlyBag})
+        EXPECT_EQ(ADRewardMgr::Instance().GetInfo(type)->state, ADRewardState::InUse) << EnumName(type);
+    for (const char* display : {"Manager_Buff", "Worker_Buff", "Carry_Buff"}) {
+        engine::GameObject* go = engine::Scene::Current().Find(
+            std::string("/UIRoot/NormalPanel/Win_MainWindow/Root/ADRewardTime/") + display);
+        EXPECT_TRUE(go && go->activeInHierarchy()) << display;
+    }
+    const engine::Json w = AutoPlayReport::Current()->ToJson()["worlds"][0];
+    for (const char* type : kTimedBoosts) EXPECT_EQ(w["boosts"].value(type, -1), 1) << type;
+    EXPECT_EQ(w.value("videos_watched", -1), bot->videosWatched());
+
+    // No ads window is left in the way: the bot goes on ordering.
+    const int orders = bot->orders();
+    game.StepSeconds(90);
+    EXPECT_FALSE(bot->stuck()) << bot->Summary();
+    EXPECT_GT(bot->orders(), orders) << bot->Summary();
+}
+
+TEST(AutoPlay, SitsOutTheStandInVideoWithoutATapAndGoesOn) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "simulate"}));
+    AutoPlayer* bot = AutoPlayer::Current();
+    ASSERT_NE(bot, nullptr);
+    double played = 0;
+    while (!bot->watchingVideo() && !bot->stuck() && played < kOffersBound) {
+        game.Step();
+        played += kStep;
+    }
+    ASSERT_TRUE(bot->watchingVideo()) << bot->Summary();
+    EXPECT_EQ(bot->videosWatched(), 0);
+    // The bot taps nothing while the video plays: neither "Close" nor "Fail", nor what lies behind.
+    const int taps = bot->taps();
+    const double start = engine::FrameTime::UnscaledTime();
+    while (bot->watchingVideo() && engine::FrameTime::UnscaledTime() - start < 2 * SimulatedVideo::kSeconds) {
+        game.Step();
+        EXPECT_EQ(bot->taps(), taps);
+    }
+    EXPECT_FALSE(bot->watchingVideo());
+    EXPECT_NEAR(engine::FrameTime::UnscaledTime() - start, SimulatedVideo::kSeconds, 0.5);
+    EXPECT_TRUE(game.HasLog("SimulatedVideo: answers 0"));
+    EXPECT_FALSE(game.HasLog("SimulatedVideo: answers 1"));
+    EXPECT_FALSE(game.HasLog("SimulatedVideo: answers 2"));
+    game.StepSeconds(1);
+    EXPECT_EQ(bot->videosWatched(), 1);
+    EXPECT_EQ(bot->boostsTaken(), 1);
+    EXPECT_EQ(bot->videosWaitedOut(), 1);
+    const int first = bot->videosWatched();
+
+    // The other offers are still there: the bot takes them one video after another.
+    played = 0;
+    while (TimedTaken(*bot) < 4 && !bot->stuck() && played < 60) {
+        game.StepSeconds(1);
+        played += 1;
+    }
+    for (const char* type : kTimedBoosts)
+        EXPECT_EQ(Count(bot->boosts(), type), 1) << type << ": " << bot->Summary();
+    EXPECT_GT(bot->videosWatched(), first);
+    EXPECT_EQ(bot->videosWaitedOut(), bot->videosWatched()) << "every reward came after a video sat out";
 }
