@@ -26,7 +26,7 @@ ShotGame::~ShotGame() {
     if (!data_.empty()) std::filesystem::remove_all(data_);
 }
 
-bool ShotGame::Open(int width, int height, const std::string& lang, std::string& error) {
+bool ShotGame::Open(int width, int height, const std::string& lang, std::string& error, bool firstStart) {
     engine::WindowOptions wo;
     wo.title = "window shot";
     wo.width = width;
@@ -53,8 +53,9 @@ bool ShotGame::Open(int width, int height, const std::string& lang, std::string&
     options.lang = lang;
     options.logLevel = engine::LogLevel::Warning;
     app_ = std::make_unique<GameApp>();
-    // A save whose first-start tutorial is done: the windows show every control.
-    auto wire = [] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); };
+    auto wire = [firstStart] {
+        if (!firstStart) LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true);
+    };
     if (!app_->Boot(options, wire)) {
         error = "the game did not boot";
         return false;

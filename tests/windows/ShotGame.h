@@ -16,8 +16,9 @@ class ShotGame {
 public:
     ShotGame() = default;
     ~ShotGame();
-    // False, with `error`, when no display or no OpenGL 3.3 can be had.
-    bool Open(int width, int height, const std::string& lang, std::string& error);
+    // False, with `error`, when no display or no OpenGL 3.3 can be had. `firstStart` keeps the first-start
+    // tutorial (and its camera ride); otherwise the save says it is done and the windows show every control.
+    bool Open(int width, int height, const std::string& lang, std::string& error, bool firstStart = false);
     void Step(int frames);
     // Steps until start-up has finished; false after `maxFrames`.
     bool StepUntilReady(int maxFrames = 900);
