@@ -26,7 +26,7 @@
 
 namespace {
 constexpr float kStep = 1.0f / 15.0f;
-constexpr double kWorldBound = 120 * 60;
+constexpr double kWorldBound = 120 * 60;  // world 1 takes the bot about 49 minutes from a fresh start
 
 FactoryInfo* World() { return FactoryMgr::Instance().curFactoryInfo; }
 BuildingInfo* Parts() { return World()->buildingInfo.get(); }

@@ -23,7 +23,7 @@
 
 namespace {
 constexpr float kStep = 1.0f / 15.0f;
-// Game seconds one world may take the bot at most (world 1 takes it about 49 minutes, ads off).
+// Game seconds one world may take the bot at most (ads off it takes 49, 77, 59 and 49 minutes).
 constexpr double kWorldBound = 120 * 60;
 constexpr int kMaps = 3;
 
