@@ -37,5 +37,6 @@ echo "== build (sanitizers)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF
 
 echo "== tests (sanitizers)"
+# Whole worlds played by the bot (label "long") take too long here; tools/soak.py is their sanitizer run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE long

@@ -20,15 +20,19 @@ function(sw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# sw_test(NAME SOURCES a.cpp ... LIBS dep ...): a GoogleTest binary registered with CTest.
+# sw_test(NAME SOURCES a.cpp ... LIBS dep ... [LABELS label ...]): a GoogleTest binary registered with
+# CTest; its tests carry the labels (`ctest -LE long` leaves out the tests labelled "long").
 include(GoogleTest)
 function(sw_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(properties ENVIRONMENT "SW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # sw_test_support(NAME HEADERS a.h ... [SOURCES a.cpp ...] LIBS dep ...): a helper shared by test binaries

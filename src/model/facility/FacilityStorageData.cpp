@@ -1,7 +1,9 @@
 #include "model/facility/FacilityStorageData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
 #include "model/builditem/CountMath.h"
 #include "model/factory/FactoryInfo.h"
@@ -9,8 +11,15 @@
 
 FacilityStorageData::FacilityStorageData(const RefFacilityData* RefData, FacilityInfo* facilityInfo)
     : FacilityData(RefData, facilityInfo) {
-    m_Storage =
-        LocalSave::GetInt(SaveKeys::FacilityStorageData::StorageKey(RowIndex(), factoryInfo->WorldID), 0);
+    const std::string key = SaveKeys::FacilityStorageData::StorageKey(RowIndex(), factoryInfo->WorldID);
+    m_Storage = LocalSave::GetInt(key, 0);
+    // A damaged save must not leave a store owing units: the lift would refill for ages before anyone
+    // could take from it.
+    if (m_Storage < 0) {
+        engine::Log::Error("Saved store " + std::to_string(m_Storage) + " under " + key +
+                           " is negative; using 0");
+        m_Storage = 0;
+    }
     EnumCurrencyType = RefData->ProdctionType_1;
 }
 
