@@ -151,7 +151,10 @@ void GameApp::Frame(float realDelta) {
 int GameApp::RunHeadless() {
     float dt = options_.fixedDt ? *options_.fixedDt : GameOptions::kDefaultFixedDt;
     options_.fixedDt = dt;
-    auto stuck = [] { return AutoPlayer::Current() && AutoPlayer::Current()->stuck(); };
+    // A stuck bot or a start-up that found nothing to play ends the run.
+    auto stuck = [] {
+        return !LaunchSteps::Failure().empty() || (AutoPlayer::Current() && AutoPlayer::Current()->stuck());
+    };
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = engine::FrameTime::UnscaledTime();
     if (options_.frames) {
@@ -163,6 +166,7 @@ int GameApp::RunHeadless() {
         Log::Error("--headless needs --frames N or --seconds S");
         return 2;
     }
+    if (!LaunchSteps::Failure().empty()) return 1;
     if (AutoPlayer* bot = AutoPlayer::Current()) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

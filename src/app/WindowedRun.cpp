@@ -23,6 +23,7 @@
 #include "engine/window/EventPump.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
+#include "framework/core/LaunchSteps.h"
 
 using engine::Log;
 
@@ -156,6 +157,10 @@ int RunWindowed(const GameOptions& options) {
         if (AutoPlayer* bot = AutoPlayer::Current(); bot && bot->stuck()) {
             running = false;
             exitCode = 3;  // a stuck game is a bug
+        }
+        if (!LaunchSteps::Failure().empty()) {
+            running = false;
+            exitCode = 1;  // nothing to play: the reason is in the log
         }
         if (drew) window.SwapBuffers();
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());

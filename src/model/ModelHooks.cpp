@@ -51,6 +51,9 @@ void RegisterModelLayer() {
     LaunchSteps::AddStartup(StartupRow::RefData, 0, "RefDataMgr.InitBasic", [] {
         RegisterModelTables();
         RefDataMgr::Instance().InitBasic();
+        const std::string unplayable = UnplayableTables();
+        if (!unplayable.empty())
+            LaunchSteps::Fail("The game's data is damaged (" + unplayable + "); reinstall the game");
     });
     LaunchSteps::AddStartup(StartupRow::Factory, 0, "FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); });
     LaunchSteps::AddUpdate(FrameSlot::FactoryMgr, "FactoryMgr.Update",

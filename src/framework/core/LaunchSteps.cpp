@@ -69,6 +69,7 @@ struct Registry {
     // Held by pointer so that a call keeps what it captured (and any state it changes) while it runs.
     std::shared_ptr<std::function<void(int)>> closeGroup;
     std::shared_ptr<std::function<void(GameState)>> openStateWindow;
+    std::string failure;
 };
 
 Registry& R() {
@@ -154,3 +155,11 @@ std::vector<std::string> LaunchSteps::StartupNames(StartupRow row) {
 std::vector<std::string> LaunchSteps::UpdateNames() { return R().updates.Names(0, kFrameSlotCount - 1); }
 
 void LaunchSteps::Clear() { R() = Registry(); }
+
+void LaunchSteps::Fail(const std::string& why) {
+    if (!R().failure.empty()) return;
+    R().failure = why.empty() ? std::string("start-up failed") : why;
+    engine::Log::Error(R().failure);
+}
+
+const std::string& LaunchSteps::Failure() { return R().failure; }

@@ -96,6 +96,11 @@ public:
     static std::vector<std::string> StartupNames(StartupRow row);
     static std::vector<std::string> UpdateNames();
 
-    // Drops every registration (also done by the singleton reset between tests).
+    // Start-up found nothing the player could play (the game's data is damaged): the first reason is
+    // logged and kept, and the app stops with it instead of running an empty game.
+    static void Fail(const std::string& why);
+    static const std::string& Failure();
+
+    // Drops every registration and failure (also done by the singleton reset between tests).
     static void Clear();
 };

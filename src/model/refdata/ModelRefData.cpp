@@ -19,3 +19,16 @@ void RegisterModelTables() {
     });
     mgr.AddTable("map", [] { RefDataMgr::Instance().LoadGeneric<int32_t, RefMap>(RefMap::cacheMap); });
 }
+
+std::string UnplayableTables() {
+    if (RefMap::cacheMap.empty()) return "refdata/map has no maps";
+    if (RefFacilityData::cacheMap.empty()) return "refdata/facilitydata has no facilities";
+    for (const auto& [id, map] : RefMap::cacheMap) {
+        bool buildings = false, parts = false;
+        for (const auto& [index, row] : RefBuildingData::cacheMap) buildings |= row->WorldID == id;
+        for (const auto& [index, row] : RefBuildingItemData::cacheMap) parts |= row->WorldID == id;
+        if (!buildings) return "refdata/buildingdata has no buildings for map " + std::to_string(id);
+        if (!parts) return "refdata/buildingitemdata has no parts for map " + std::to_string(id);
+    }
+    return {};
+}

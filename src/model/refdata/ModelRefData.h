@@ -3,3 +3,9 @@
 // facilities, building parts, buildings, maps (after the framework's language table).
 
 void RegisterModelTables();
+
+#include <string>
+
+// What makes the loaded tables unplayable, or empty: no map, no facility, or a map without buildings or
+// parts (its worlds would count as complete the moment they start, one after another).
+std::string UnplayableTables();

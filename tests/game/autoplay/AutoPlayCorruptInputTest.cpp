@@ -1,6 +1,7 @@
 // The real executable with the bot on damaged input: a save file that is not a store, a save full of bad
 // values, and damaged tables. Each run ends by itself within its bound, with the game's own error lines;
-// a save is recovered and played on, and tables that leave nothing to play end as a stuck game (exit 3).
+// a save is recovered and played on, and tables that leave nothing to play stop the game at start-up
+// (exit 1) with the reason.
 
 #include <gtest/gtest.h>
 
@@ -137,18 +138,29 @@ struct BadTable {
     const char* file;  // under refdata/
     std::function<std::string(const std::string&)> damage;
     const char* error;  // the loader's line, naming the table and the line
-    int code;           // 0: plays on with what is left; 3: nothing to play, a stuck game
+    int code;           // 0: plays on with what is left; 1: nothing to play, stopped at start-up
 };
 
 void PrintTo(const BadTable& c, std::ostream* os) { *os << c.name; }
 
 const BadTable kTables[] = {
-    {"PartsCutMidRow", "buildingitemdata.txt", [](const std::string& t) { return t.substr(0, t.size() / 2); },
-     "refdata/buildingitemdata line 64", 0},
+    // The last row cut short: the loader names the bad cell and the rest plays on.
+    {"LastPartCutMidRow", "buildingitemdata.txt",
+     [](const std::string& t) {
+         const size_t last = t.rfind('\n', t.size() - 2) + 1;
+         return t.substr(0, last + (t.size() - last) / 3);
+     },
+     "CommsTow", 0},
+    // Cut in the middle: map 3 is left without parts.
+    {"PartsCutInHalf", "buildingitemdata.txt", [](const std::string& t) { return t.substr(0, t.size() / 2); },
+     "refdata/buildingitemdata has no parts for map 3", 1},
     {"NoMaps", "map.txt", [](const std::string&) { return std::string(); },
-     "refdata/map line 1: the table is empty", 0},
+     "refdata/map line 1: the table is empty", 1},
     {"NoFacilities", "facilitydata.txt", [](const std::string&) { return std::string(); },
-     "refdata/facilitydata line 1: the table is empty", 3},
+     "refdata/facilitydata line 1: the table is empty", 1},
+    // Every world would count as complete the moment it starts, one after another.
+    {"NoParts", "buildingitemdata.txt", [](const std::string&) { return std::string(); },
+     "refdata/buildingitemdata line 1: the table is empty", 1},
 };
 
 class AutoPlayBadTable : public ::testing::TestWithParam<BadTable> {};
@@ -172,7 +184,7 @@ TEST_P(AutoPlayBadTable, EndsWithTheGamesOwnErrorNotAHang) {
     ASSERT_NE(r.code, kTimedOut) << "a hang:\n" << r.out;
     EXPECT_EQ(r.code, c.code) << r.out;
     EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
-    if (c.code == 3) EXPECT_NE(r.out.find("the game is stuck"), std::string::npos) << r.out;
+    if (c.code == 1) EXPECT_NE(r.out.find("The game's data is damaged"), std::string::npos) << r.out;
     if (c.code == 0) EXPECT_GT(Orders(r.out), 10) << r.out;
 }
 

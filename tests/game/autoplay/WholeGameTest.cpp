@@ -41,7 +41,8 @@ std::string WorldState() {
     FactoryInfo* world = Worlds().curFactoryInfo;
     if (!world) return "no world";
     std::ostringstream out;
-    out << "world " << world->WorldID << " map " << world->FactoryID << " next id " << world->BuildID << "\n";
+    // Not the next build id: it only orders queued items and is taken up again from the queue at load.
+    out << "world " << world->WorldID << " map " << world->FactoryID << "\n";
     for (BuildingItemData* part : world->buildingInfo->BuildingItemDataList) {
         out << "part " << part->RowIndex();
         Materials(out, *part->BuildItemData);
