@@ -14,11 +14,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "flight/AstarProxy.h"
+#include "flight/FlyPlatformViewProxy.h"
 #include "framework/msg/MsgArgs.h"
 #include "model/ModelEnums.h"
 #include "workers/PeopleViewProxy.h"
-#include "workers/flight/AstarProxy.h"
-#include "workers/flight/FlyPlatformViewProxy.h"
 
 class IBuildData;
 class BuildingItemData;

@@ -5,11 +5,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
+#include "flight/FlyItemMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/states/TimeState.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
-#include "workers/flight/FlyItemMgr.h"
 #include "world/WorldHooks.h"
 
 using engine::Ref;

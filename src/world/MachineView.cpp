@@ -5,11 +5,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
+#include "flight/FlyItemMgr.h"
 #include "framework/util/ObjectPool.h"
 #include "model/facility/MachineStorageData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
-#include "workers/flight/FlyItemMgr.h"
 
 using engine::Ref;
 using engine::Transform;

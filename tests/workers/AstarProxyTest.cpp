@@ -3,9 +3,9 @@
 #include "engine/core/FrameTime.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
+#include "flight/AstarProxy.h"
+#include "flight/FlyPlatformViewProxy.h"
 #include "support/TestProcess.h"
-#include "workers/flight/AstarProxy.h"
-#include "workers/flight/FlyPlatformViewProxy.h"
 
 using engine::GameObject;
 using engine::Vec3;

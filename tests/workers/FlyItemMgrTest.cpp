@@ -6,10 +6,10 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "flight/FlyItemMgr.h"
 #include "framework/tools/EMath.h"
 #include "framework/util/ObjectPool.h"
 #include "support/TestProcess.h"
-#include "workers/flight/FlyItemMgr.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "workers/flight/FlyPlatformViewProxy.h"
+#include "flight/FlyPlatformViewProxy.h"
 
 #include <string>
 

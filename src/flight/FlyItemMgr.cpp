@@ -1,4 +1,4 @@
-#include "workers/flight/FlyItemMgr.h"
+#include "flight/FlyItemMgr.h"
 
 #include <cmath>
 #include <memory>

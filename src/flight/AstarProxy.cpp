@@ -1,4 +1,4 @@
-#include "workers/flight/AstarProxy.h"
+#include "flight/AstarProxy.h"
 
 #include <cmath>
 
