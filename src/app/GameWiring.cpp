@@ -1,5 +1,7 @@
 #include "app/GameWiring.h"
 
+#include <utility>
+
 #include "ads/ADRewardMgr.h"
 #include "ads/layer/AdsLayer.h"
 #include "engine/scene/Camera.h"
@@ -15,10 +17,12 @@
 #include "windows/AdsWindow.h"
 #include "windows/CheatingWindow.h"
 #include "windows/GoldItemWindow.h"
+#include "windows/RevealWindow.h"
 #include "windows/WindowHooks.h"
 #include "workers/FighterCtrl.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
+#include "workers/WorkerMgr.h"
 #include "workers/WorkerRewardViews.h"
 #include "world/WorldLayer.h"
 
@@ -52,6 +56,10 @@ void RegisterGameLayers(const std::string& langCode) {
     figures.openAdsWindow = [](ADRewardType type) { AdsWindow::OpenWindow(type, nullptr); };
     CheatingWindow::adRewardToMaxTime = [](int32_t type) {
         ADRewardMgr::Instance().ToMaxTime(static_cast<ADRewardType>(type));
+    };
+    // A worker the portal's new level brings is presented before it walks out.
+    WorkerMgr::Instance().openRevealWindow = [](std::function<void()> walkOut) {
+        RevealWindow::OpenThis(std::move(walkOut));
     };
     // The satellite's package comes in by ship.
     GoldItemWindow::shipDelivery = [](float alloy, float chip, float energy) {

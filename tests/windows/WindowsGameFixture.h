@@ -19,6 +19,7 @@
 #include "windows/AdsHooks.h"
 #include "windows/GameUiHooks.h"
 #include "windows/MainWindow.h"
+#include "windows/RevealWindow.h"
 
 class WindowsGame : public ::testing::Test {
 protected:
@@ -62,6 +63,15 @@ protected:
             if (p->RefData->BuildingType == BuildingType::Ring_support) p->BuildAll();
         Buildings()->CheckGrade();
         Buildings()->RefreshUsefulData();
+        CloseReveal();
+    }
+    // The portal's new level brings a worker, presented by the reveal window: closed as a player does.
+    void CloseReveal() {
+        game.StepSeconds(0.5);
+        RevealWindow* reveal = RevealWindow::Instance();
+        if (!reveal || !reveal->hasOpen) return;
+        Tap(reveal->btnClose.Get());
+        game.StepSeconds(0.5);
     }
     int BuildableParts() {
         int n = 0;

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "framework/util/ObjectPool.h"
+#include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
 #include "model/builditem/BuildCurrencyData.h"
@@ -229,6 +230,21 @@ TEST_F(WorkerSituations, APortalLevelUpBringsAWorkerOutOfThePortalAfterTheReveal
     Mgr().ReSet();
     EXPECT_EQ(Mgr().GetCanUseViewCount(), 2);
     EXPECT_EQ(Mgr().itemViewList.size(), 2u);
+}
+
+// The same through the game's own reveal window: the worker walks out once the player closes it.
+TEST_F(WorkerSituations, APortalLevelUpOpensTheRevealWindowWhoseCloseSendsTheWorkerOut) {
+    for (int i : {1, 2, 3, 4}) Part(i)->BuildAll();
+    World()->facilityInfo->GetFacilityDataByFacilityType(FacilityType::Portal)->BuildAll();
+    Send::SendMsg(SendType::RefreshFacilityView, {MsgArg(FacilityType::Portal)});
+    game->StepSeconds(0.5);
+    ASSERT_EQ(Mgr().GetCanUseViewCount(), 2);
+    WorkerView& w = Worker(1);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("RevealWindow"));
+    game->StepSeconds(1.0);
+    EXPECT_EQ(w.TopState(), WorkerState::Portal);
+    ASSERT_TRUE(game->TapUI("UIRoot/ModalPanel/Win_RevealWindow/Root/btnClose"));
+    EXPECT_TRUE(RunUntil([&] { return w.TopState() == WorkerState::Idle; }, 5.0));
 }
 
 }  // namespace
