@@ -26,7 +26,8 @@ ShotGame::~ShotGame() {
     if (!data_.empty()) std::filesystem::remove_all(data_);
 }
 
-bool ShotGame::Open(int width, int height, const std::string& lang, std::string& error, bool firstStart) {
+bool ShotGame::Open(int width, int height, const std::string& lang, std::string& error, bool firstStart,
+                    std::optional<int> world) {
     engine::WindowOptions wo;
     wo.title = "window shot";
     wo.width = width;
@@ -51,6 +52,7 @@ bool ShotGame::Open(int width, int height, const std::string& lang, std::string&
     options.fixedDt = GameOptions::kDefaultFixedDt;
     options.dataDir = data_.string();
     options.lang = lang;
+    options.world = world;
     options.logLevel = engine::LogLevel::Warning;
     app_ = std::make_unique<GameApp>();
     auto wire = [firstStart] {

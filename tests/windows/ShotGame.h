@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ public:
     ~ShotGame();
     // False, with `error`, when no display or no OpenGL 3.3 can be had. `firstStart` keeps the first-start
     // tutorial (and its camera ride); otherwise the save says it is done and the windows show every control.
-    bool Open(int width, int height, const std::string& lang, std::string& error, bool firstStart = false);
+    // `world`: a fresh game on that world (--world N).
+    bool Open(int width, int height, const std::string& lang, std::string& error, bool firstStart = false,
+              std::optional<int> world = std::nullopt);
     void Step(int frames);
     // Steps until start-up has finished; false after `maxFrames`.
     bool StepUntilReady(int maxFrames = 900);

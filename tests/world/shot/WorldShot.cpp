@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/WindowedRun.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/Ui.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/window/Window.h"
+#include "ShotGame.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/msg/Send.h"
@@ -42,51 +34,19 @@ int main(int argc, char** argv) {
     int width = 540, height = 960;
     if (argc > 5) std::sscanf(argv[5], "%dx%d", &width, &height);
 
-    engine::Window window;
-    engine::WindowOptions wo;
-    wo.title = "world_shot";
-    wo.width = width;
-    wo.height = height;
-    wo.vsync = false;
-    wo.hidden = true;
+    ShotGame shot;
     std::string error;
-    if (!window.Open(wo, error)) {
+    if (!shot.Open(width, height, "", error, /*firstStart=*/false, world)) {
         std::fprintf(stderr, "world_shot: %s\n", error.c_str());
         return 2;
     }
-    auto renderer = engine::CreateGlRenderer();
-    if (!renderer->Init()) return 2;
-    engine::Renderer::SetCurrent(renderer.get());
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    engine::Screen::SetSize(w, h);
-
-    RegisterPresentationModules();
-    GameOptions options;
-    options.fixedDt = GameOptions::kDefaultFixedDt;
-    options.world = world;
-    GameApp app;
-    if (!app.Boot(options)) return 1;
-    InstallPresentationStages();
-    engine::Renderer::SetCanvasSource(
-        [](std::vector<engine::ui::CanvasDraw>& list) { engine::ui::CollectDrawLists(list); });
-    int rendered = 0, code = 1;
     bool started = false;
-    engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
-        engine::ui::UpdateCanvases();
-        renderer->RenderFrame(w, h);
-        if (++rendered == frame) {
-            std::vector<uint8_t> pixels;
-            if (renderer->ReadPixels(w, h, pixels) && engine::WritePng(out, w, h, pixels)) code = 0;
-        }
-    });
     auto item = ParseEnumName<BuildingUnlockedItem>(partName, true);
-    while (rendered < frame) {
-        app.Frame(GameOptions::kDefaultFixedDt);
-        window.SwapBuffers();
+    for (int f = 1; f <= frame; ++f) {
+        shot.Step(1);
         FactoryInfo* info = FactoryMgr::Instance().curFactoryInfo;
         if (started || (!item && partName != "All") || !info ||
-            !FactoryViewMgr::Instance().currentFactoryView || rendered < 60)
+            !FactoryViewMgr::Instance().currentFactoryView || f < 60)
             continue;
         started = true;
         if (partName == "All") {
@@ -115,10 +75,6 @@ int main(int argc, char** argv) {
                 FactoryViewMgr::Instance().currentFactoryView->buildingViewCtrl->GetView(*item))
             if (auto& cam = CameraViewMgr::Instance().cameraCtrl) cam->MoveCameraLook(view->midPos, 0.5f);
     }
-    app.Shutdown();
-    engine::Renderer::SetCanvasSource({});
-    engine::Renderer::SetCurrent(nullptr);
-    renderer.reset();
-    window.Close();
-    return code;
+    const std::vector<uint8_t> px = shot.Render();
+    return !px.empty() && shot.WritePng(out, px) ? 0 : 1;
 }
