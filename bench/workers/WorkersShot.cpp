@@ -6,30 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ShotGame.h"
 #include "ads/ADRewardMgr.h"
-#include "app/GameApp.h"
-#include "app/WindowedRun.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/Ui.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/window/Window.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
-#include "framework/msg/Send.h"
-#include "framework/refdata/EnumNames.h"
-#include "framework/save/LocalSave.h"
-#include "framework/save/SaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
-#include "model/builditem/BuildItemData.h"
-#include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingItemData.h"
@@ -52,56 +37,18 @@ int main(int argc, char** argv) {
     int width = 540, height = 960;
     if (argc > 4) std::sscanf(argv[4], "%dx%d", &width, &height);
 
-    engine::Window window;
-    engine::WindowOptions wo;
-    wo.title = "workers_shot";
-    wo.width = width;
-    wo.height = height;
-    wo.vsync = false;
-    wo.hidden = true;
+    const char* reward = std::getenv("WORKERS_SHOT_REWARD");
+    ShotGame shot;
     std::string error;
-    if (!window.Open(wo, error)) {
+    // Past the tutorial: its lift ride would take the camera, and the offers wait while a step runs.
+    if (!shot.Open(width, height, "", error)) {
         std::fprintf(stderr, "workers_shot: %s\n", error.c_str());
         return 2;
     }
-    auto renderer = engine::CreateGlRenderer();
-    if (!renderer->Init()) return 2;
-    engine::Renderer::SetCurrent(renderer.get());
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    engine::Screen::SetSize(w, h);
-
-    RegisterPresentationModules();
-    GameOptions options;
-    options.fixedDt = GameOptions::kDefaultFixedDt;
-    // A fresh game every time: a data folder of its own, emptied first.
-    options.dataDir = (std::filesystem::temp_directory_path() / "workers_shot").string();
-    std::filesystem::remove_all(options.dataDir);
-    std::filesystem::create_directories(options.dataDir);
-    GameApp app;
-    const char* reward = std::getenv("WORKERS_SHOT_REWARD");
-    // The offers wait while a tutorial step runs: the reward shots start past the tutorial.
-    auto wire = [reward] {
-        if (reward) LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true);
-    };
-    if (!app.Boot(options, wire)) return 1;
-    InstallPresentationStages();
-    engine::Renderer::SetCanvasSource(
-        [](std::vector<engine::ui::CanvasDraw>& list) { engine::ui::CollectDrawLists(list); });
-    int rendered = 0, code = 1;
     bool started = false;
-    engine::Runtime::AddStage(engine::FrameStage::Render, [&] {
-        engine::ui::UpdateCanvases();
-        renderer->RenderFrame(w, h);
-        if (++rendered == frame) {
-            std::vector<uint8_t> pixels;
-            if (renderer->ReadPixels(w, h, pixels) && engine::WritePng(out, w, h, pixels)) code = 0;
-        }
-    });
     BuildingItemData* part = nullptr;
-    while (rendered < frame) {
-        app.Frame(GameOptions::kDefaultFixedDt);
-        window.SwapBuffers();
+    for (int rendered = 1; rendered <= frame; ++rendered) {
+        shot.Step(1);
         FactoryInfo* info = FactoryMgr::Instance().curFactoryInfo;
         FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
         if (!info || !view || rendered < 30) continue;
@@ -148,10 +95,6 @@ int main(int argc, char** argv) {
                      static_cast<int>(wv->workerTip->workerTipCdt), p.x, p.y, p.z, wv->workerBagProxy->BagNum,
                      wv->gameObject && wv->gameObject->activeInHierarchy() ? 1 : 0);
     }
-    app.Shutdown();
-    engine::Renderer::SetCanvasSource({});
-    engine::Renderer::SetCurrent(nullptr);
-    renderer.reset();
-    window.Close();
-    return code;
+    const std::vector<uint8_t> px = shot.Render();
+    return !px.empty() && shot.WritePng(out, px) ? 0 : 1;
 }
