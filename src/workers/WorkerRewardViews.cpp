@@ -16,12 +16,14 @@
 #include "framework/states/TwLookState.h"
 #include "framework/tools/TallowUtil.h"
 #include "model/factory/FactoryMgr.h"
+#include "workers/WorkerAnimStep.h"
 #include "workers/WorkerMgr.h"
 
 using engine::Vec3;
 using Trig = WorkerTrigger;
 template <class S>
 using Pkg = Tallow::PackageState<S, Trig>;
+using worker_anim::Ani;
 
 // ---- hooks
 
@@ -57,19 +59,6 @@ namespace {
 // wandering manager picks its next point.
 constexpr float kNoPathGiveUp = 1.0f;
 constexpr float kDirectSpeed = 2.0f;
-
-// The animation step attached to other states: the trigger on enter, reset on exit.
-template <class S>
-std::shared_ptr<Pkg<S>> Ani(WorkerView* w, std::string name) {
-    return std::make_shared<Pkg<S>>(
-        [w, name](auto&) {
-            if (w->peopleViewProxy) w->peopleViewProxy->SetTrigger(name);
-        },
-        typename Pkg<S>::Action{},
-        [w, name](auto&) {
-            if (w->peopleViewProxy) w->peopleViewProxy->ReSetTrigger(name);
-        });
-}
 
 void JetSmoke(WorkerView* w, bool on) {
     for (auto& ps : w->parSmoke) {
@@ -261,26 +250,40 @@ void WorkerRewardView::SetTransition() {
     fsm->AddTransition(WorkerState::FacilityTask, WorkerState::Idle);
 }
 
-void WorkerRewardView::SetData() {
-    State = ItemState::InUse;
-    useADHide = false;
-    curPortalView = nullptr;
-    if (transform) {
-        transform->SetPosition(startPos);
-        transform->SetLocalScale(Vec3(1.0f));
+namespace {
+
+// A reward figure shows up at `at`, full size, its machine started (it flies to its waiting place).
+void ShowFigure(WorkerView& v, const Vec3& at) {
+    v.State = ItemState::InUse;
+    v.curPortalView = nullptr;
+    if (v.transform) {
+        v.transform->SetPosition(at);
+        v.transform->SetLocalScale(Vec3(1.0f));
     }
-    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
-    if (fsm) fsm->Init();
-    if (gameObject) gameObject->SetActive(true);
-    RefreshSpeed();
-    RefreshFly();
-    if (peopleViewProxy) peopleViewProxy->SetTrigger("Fly");
+    if (v.astarProxy && v.transform) v.astarProxy->SetTrans(v.transform.Get());
+    if (v.fsm) v.fsm->Init();
+    if (v.gameObject) v.gameObject->SetActive(true);
+    v.RefreshSpeed();
+    v.RefreshFly();
+    if (v.peopleViewProxy) v.peopleViewProxy->SetTrigger("Fly");
+}
+
+// Deactivated, a reward figure waits at its home position for the next offer.
+void PutFigureAway(WorkerView& v) {
+    v.WorkerView::ClearData();
+    if (v.transform) v.transform->SetPosition(v.StartPos);
+    if (v.astarProxy && v.transform) v.astarProxy->SetTrans(v.transform.Get());
+}
+
+}  // namespace
+
+void WorkerRewardView::SetData() {
+    useADHide = false;
+    ShowFigure(*this, startPos);
 }
 
 void WorkerRewardView::ClearData() {
-    WorkerView::ClearData();
-    if (transform) transform->SetPosition(StartPos);
-    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    PutFigureAway(*this);
     useADHide = false;
     SetShown(speakGO, false);
 }
@@ -388,26 +391,11 @@ void ManagerRewardView::Assembly() {
 
 void ManagerRewardView::SetTransition() { fsm->SetStartState(WorkerState::ADShow); }
 
-void ManagerRewardView::SetData() {
-    State = ItemState::InUse;
-    curPortalView = nullptr;
-    if (transform) {
-        transform->SetPosition(StartPos);
-        transform->SetLocalScale(Vec3(1.0f));
-    }
-    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
-    if (fsm) fsm->Init();
-    if (gameObject) gameObject->SetActive(true);
-    RefreshSpeed();
-    RefreshFly();
-    if (peopleViewProxy) peopleViewProxy->SetTrigger("Fly");
-}
+void ManagerRewardView::SetData() { ShowFigure(*this, StartPos); }
 
 void ManagerRewardView::ClearData() {
     // Resetting the machine leaves the work machine, which gives the workers their own speed back.
-    WorkerView::ClearData();
-    if (transform) transform->SetPosition(StartPos);
-    if (astarProxy && transform) astarProxy->SetTrans(transform.Get());
+    PutFigureAway(*this);
     SetShown(lightEffect, false);
     WorkerMgr::Instance().MoveSpeedRate = 1.0f;
     Send::SendMsg(SendType::WorkerRefreshSpeed);

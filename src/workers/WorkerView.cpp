@@ -33,6 +33,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingItemData.h"
 #include "model/refdata/RefFacilityData.h"
+#include "workers/WorkerAnimStep.h"
 #include "workers/WorkerMgr.h"
 #include "world/BuildingView.h"
 #include "world/BuildingViewCtrl.h"
@@ -47,6 +48,7 @@ using engine::Vec3;
 using Trig = WorkerTrigger;
 template <class S>
 using Pkg = Tallow::PackageState<S, Trig>;
+using worker_anim::Ani;
 
 namespace {
 
@@ -92,19 +94,6 @@ Vec3 WithY(Vec3 p, float y) {
 void LogOnce(const std::string& text) {
     static std::set<std::string> seen;
     if (seen.insert(text).second) engine::Log::Error(text);
-}
-
-// The animation step attached to other states: the trigger on enter, reset on exit.
-template <class S>
-std::shared_ptr<Pkg<S>> Ani(WorkerView* w, std::string name) {
-    return std::make_shared<Pkg<S>>(
-        [w, name](auto&) {
-            if (w->peopleViewProxy) w->peopleViewProxy->SetTrigger(name);
-        },
-        typename Pkg<S>::Action{},
-        [w, name](auto&) {
-            if (w->peopleViewProxy) w->peopleViewProxy->ReSetTrigger(name);
-        });
 }
 
 // The walk step: the agent follows a path to getPos() and the state may be left on arrival. A path that
