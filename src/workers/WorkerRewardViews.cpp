@@ -185,6 +185,41 @@ bool FirstInFrame(int64_t& last) {
     return true;
 }
 
+using AdFsm = engine::fsm::StateMachine<WorkerState, WorkerADState, WorkerTrigger>;
+
+// On offer: the figure flies to *at, turns to the camera, then waits with its cue shown (the extra worker's
+// speech bubble, the manager's glow).
+std::unique_ptr<AdFsm> OfferMachine(WorkerView* w, const Vec3* at, engine::Ref<engine::GameObject>* cue) {
+    auto show = std::make_unique<AdFsm>(false);
+    show->SetName(w->WorkerID + "/ADShow");
+    show->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 w, [at] { return *at; }, "Fly", true));
+    show->AddState(WorkerADState::LookAt, FaceViewer<WorkerADState>(w, "Fly"));
+    auto wait = std::make_unique<Pkg<WorkerADState>>([cue](auto&) { SetShown(*cue, true); },
+                                                     typename Pkg<WorkerADState>::Action{},
+                                                     [cue](auto&) { SetShown(*cue, false); });
+    wait->AddPackageState(Ani<WorkerADState>(w, "Idle"));
+    show->AddState(WorkerADState::Idle, std::move(wait));
+    show->SetStartState(WorkerADState::StartMove);
+    show->AddTransition(WorkerADState::StartMove, WorkerADState::LookAt);
+    show->AddTransition(WorkerADState::LookAt, WorkerADState::Idle);
+    return show;
+}
+
+// Leaving: the figure walks back to *home and stands there.
+std::unique_ptr<AdFsm> LeaveMachine(WorkerView* w, const Vec3* home) {
+    auto hide = std::make_unique<AdFsm>(false);
+    hide->SetName(w->WorkerID + "/ADHide");
+    hide->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
+                                                 w, [home] { return *home; }, "Walk", true));
+    auto gone = std::make_unique<Pkg<WorkerADState>>();
+    gone->AddPackageState(Ani<WorkerADState>(w, "Idle"));
+    hide->AddState(WorkerADState::Idle, std::move(gone));
+    hide->SetStartState(WorkerADState::StartMove);
+    hide->AddTransition(WorkerADState::StartMove, WorkerADState::Idle);
+    return hide;
+}
+
 }  // namespace
 
 // ---- the extra worker
@@ -205,31 +240,9 @@ WorkerRewardView::~WorkerRewardView() {
 
 void WorkerRewardView::Assembly() {
     WorkerView::Assembly();
-    auto show = std::make_unique<AdFsm>(false);
-    show->SetName(WorkerID + "/ADShow");
-    show->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
-                                                 this, [this] { return adPos; }, "Fly", true));
-    show->AddState(WorkerADState::LookAt, FaceViewer<WorkerADState>(this, "Fly"));
-    auto wait = std::make_unique<Pkg<WorkerADState>>([this](auto&) { SetShown(speakGO, true); },
-                                                     typename Pkg<WorkerADState>::Action{},
-                                                     [this](auto&) { SetShown(speakGO, false); });
-    wait->AddPackageState(Ani<WorkerADState>(this, "Idle"));
-    show->AddState(WorkerADState::Idle, std::move(wait));
-    show->SetStartState(WorkerADState::StartMove);
-    show->AddTransition(WorkerADState::StartMove, WorkerADState::LookAt);
-    show->AddTransition(WorkerADState::LookAt, WorkerADState::Idle);
-    fsm->AddState(WorkerState::ADShow, std::move(show));
+    fsm->AddState(WorkerState::ADShow, OfferMachine(this, &adPos, &speakGO));
 
-    auto hide = std::make_unique<AdFsm>(false);
-    hide->SetName(WorkerID + "/ADHide");
-    hide->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
-                                                 this, [this] { return startPos; }, "Walk", true));
-    auto gone = std::make_unique<Pkg<WorkerADState>>();
-    gone->AddPackageState(Ani<WorkerADState>(this, "Idle"));
-    hide->AddState(WorkerADState::Idle, std::move(gone));
-    hide->SetStartState(WorkerADState::StartMove);
-    hide->AddTransition(WorkerADState::StartMove, WorkerADState::Idle);
-    fsm->AddState(WorkerState::ADHide, std::move(hide));
+    fsm->AddState(WorkerState::ADHide, LeaveMachine(this, &startPos));
 }
 
 void WorkerRewardView::SetTransition() {
@@ -359,34 +372,13 @@ void ManagerRewardView::Assembly() {
     work->AddTransition(ManagerWorkState::Move, ManagerWorkState::LookAt);
     work->AddTransition(ManagerWorkState::LookAt, ManagerWorkState::Idle);
 
-    auto show = std::make_unique<AdFsm>(false);
-    show->SetName(WorkerID + "/ADShow");
-    show->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
-                                                 this, [this] { return adPos; }, "Fly", true));
-    show->AddState(WorkerADState::LookAt, FaceViewer<WorkerADState>(this, "Fly"));
-    auto wait = std::make_unique<Pkg<WorkerADState>>([this](auto&) { SetShown(lightEffect, true); },
-                                                     typename Pkg<WorkerADState>::Action{},
-                                                     [this](auto&) { SetShown(lightEffect, false); });
-    wait->AddPackageState(Ani<WorkerADState>(this, "Idle"));
-    show->AddState(WorkerADState::Idle, std::move(wait));
+    auto show = OfferMachine(this, &adPos, &lightEffect);
     show->AddState(WorkerADState::Work, std::move(work));
-    show->SetStartState(WorkerADState::StartMove);
-    show->AddTransition(WorkerADState::StartMove, WorkerADState::LookAt);
-    show->AddTransition(WorkerADState::LookAt, WorkerADState::Idle);
     show->AddTransition(WorkerADState::Idle, WorkerADState::Work,
                         [this] { return OfferState() == RewardOfferState::InUse; });
     showFsm = fsm->AddState(WorkerState::ADShow, std::move(show));
 
-    auto hide = std::make_unique<AdFsm>(false);
-    hide->SetName(WorkerID + "/ADHide");
-    hide->AddState(WorkerADState::StartMove, Walk<WorkerADState>(
-                                                 this, [this] { return startPos; }, "Walk", true));
-    auto gone = std::make_unique<Pkg<WorkerADState>>();
-    gone->AddPackageState(Ani<WorkerADState>(this, "Idle"));
-    hide->AddState(WorkerADState::Idle, std::move(gone));
-    hide->SetStartState(WorkerADState::StartMove);
-    hide->AddTransition(WorkerADState::StartMove, WorkerADState::Idle);
-    fsm->AddState(WorkerState::ADHide, std::move(hide));
+    fsm->AddState(WorkerState::ADHide, LeaveMachine(this, &startPos));
 }
 
 void ManagerRewardView::SetTransition() { fsm->SetStartState(WorkerState::ADShow); }
