@@ -101,7 +101,8 @@ def sprites():
 def finger_ui():
     return ui.node("Finger_UI", ui.center(120, 120), children=[
         ui.image("Ring", ui.center(110, 110), "UI/Guide/Ring", S.WHITE),
-        ui.image("Finger", ui.anchored("Center", 110, 110, 30, -40, pivot=(0.2, 0.9)), "UI/Guide/Finger", S.WHITE),
+        # The fingertip just below and right of the button's middle: the hand covers less of its label.
+        ui.image("Finger", ui.anchored("Center", 96, 96, 16, -14, pivot=(0.2, 0.9)), "UI/Guide/Finger", S.WHITE),
     ])
 
 
