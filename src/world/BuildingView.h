@@ -23,8 +23,9 @@ public:
 
     void SetData(BuildingItemData* data, const engine::Vec3& midPos);
     // Pieces 0 .. n-1 finished, the rest under construction, n = progress x BuildCount.
-    void RefreshView();
-    void StartBuild();
+    void RefreshView() override;
+    void StartBuild() override;
+    BuildUI* Overlay() const override { return buildUI.get(); }
     void EndBuild();
     // Clears the overlays and returns the part object to the pool.
     void ClearData();
