@@ -65,7 +65,8 @@ public:
     std::string TypeName() const override { return "BuildPointCreateMain"; }
     void Load(engine::FieldReader& fields) override;
 
-    // The marker object to copy: a child path under this object.
+    // The marker object to copy: a template under "Prefab/" ("Tool/BuildPoint"). Each placeholder piece
+    // becomes a copy of it with the piece's name and placement.
     std::string objPoint;
 
 protected:
