@@ -69,6 +69,13 @@ void DoorProxy::Awake() {
     layerMask = engine::Layers::NameToLayer("People");
 }
 
+void DoorProxy::OnReuse() {
+    tw.Kill();
+    isOpen = false;
+    peopleNum = 0;
+    if (transDoor) transDoor->SetLocalPosition(StartPos);
+}
+
 void DoorProxy::OnTriggerEnter(engine::Collider& other) {
     ++peopleNum;
     if (peopleNum > 0 && other.layer() == layerMask && layerMask >= 0) OpenDoor(true);

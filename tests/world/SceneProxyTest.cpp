@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "framework/proxy/PointProxy.h"
+#include "framework/util/ObjectPool.h"
 #include "model/factory/FactoryInfo.h"
 #include "world/FactoryViewMgr.h"
 #include "world/LiftPlatformView.h"
@@ -56,6 +57,13 @@ TEST_F(SceneProxyTest, ADoorOpensForWorkersAndClosesWhenTheLastOneLeaves) {
     door->OnTriggerExit(*a);
     door->OnTriggerExit(*crate);
     EXPECT_TRUE(door->isOpen);
+
+    // Recycled while open and taken out for another world: closed and empty, as when made.
+    door->OnTriggerEnter(*a);
+    ObjectPool::StartOver(*go);
+    EXPECT_FALSE(door->isOpen);
+    EXPECT_EQ(door->peopleNum, 0);
+    EXPECT_NEAR(panel->transform().localPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(SceneProxyTest, DecorationsLoadTheModelOfTheirNameAndMapAlsoInLaterWorlds) {
