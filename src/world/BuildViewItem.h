@@ -41,6 +41,9 @@ public:
     virtual void ApplyScan() {}
     virtual void BuildFx();
     virtual void BuildShow();
+    // The piece's object is shown again for another world: what the piece switched on when it was
+    // finished goes back off, as when the piece was made.
+    virtual void StartOver() {}
 
     // The bounce of `target`: to targetScale and back, 0.25 s each way.
     static engine::Routine CoBuildShow(engine::Ref<engine::Transform> target, engine::Vec3 originalScale,
