@@ -16,7 +16,7 @@ sys.path.insert(0, HERE)
 from uigen.style import AMBER, BODY, BUTTON, CYAN, LOCKED, MATERIAL, NUMBER, PANEL_LIGHT, SMALL, TEXT  # noqa: E402
 from uigen.style import TEXT_DIM, TITLE, VOID, WHITE  # noqa: E402
 from uigen.ui import ANCHORS, BORDERS, COMMON, UI_LAYER, _num, _vec, anchored, center, hband  # noqa: E402
-from uigen.ui import rect, stretch  # noqa: E402
+from uigen.ui import readable, rect, stretch  # noqa: E402
 
 
 def node(name, rt=None, comps=None, children=None, active=True):
@@ -328,7 +328,7 @@ def outputs():
         "UI/Prefab/LanguageButton": language_button(),
         "UI/Prefab/CheatingEntry": cheating_entry(),
     }
-    return {path + ".prefab.json": (json.dumps(n, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
+    return {path + ".prefab.json": (json.dumps(readable(n), indent=1, ensure_ascii=False) + "\n").encode("utf-8")
             for path, n in prefabs.items()}
 
 

@@ -79,7 +79,7 @@ def prefabs():
     bg = ui.panel("BG", ui.center(660, 640), title_key="", children=panels)
     win = ui.window("Win_AdsWindow", "AdsWindow", kind="Modal", anim="ScaleAndAlpha", mask=True,
                     children=[bg])
-    return {"UI/Win_AdsWindow": win}
+    return {"UI/Win_AdsWindow": ui.readable(win)}
 
 
 def _offline_watch():

@@ -80,4 +80,4 @@ def prefabs():
     ])
     win = ui.window("Win_MainWindow", "MainWindow", kind="Normal", anim="Alpha", close_anim="None",
                     anim_time=0.3, children=[root])
-    return {"UI/Win_MainWindow": win}
+    return {"UI/Win_MainWindow": ui.readable(win)}
