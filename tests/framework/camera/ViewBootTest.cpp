@@ -1,6 +1,6 @@
 // The real game booted headless with the framework's view managers wired in: a first start in Simplified
-// Chinese (or the --lang choice), later starts in the language chosen last, the camera control over the scene's main camera driven by the frame
-// loop, and the sound object on Launch.
+// Chinese (or the --lang choice), later starts in the language chosen last, the camera control over the
+// scene's main camera driven by the frame loop, and the sound object on Launch.
 
 #include <gtest/gtest.h>
 
