@@ -29,6 +29,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
@@ -256,4 +257,5 @@ void GameApp::ResetProcessState() {
     engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});
+    engine::ui::Button::SetTapObserver({});
 }

@@ -23,6 +23,8 @@ public:
     static constexpr float UIPosY = 1.8f;
     // The whole bounce: two halves.
     static constexpr float scaleChangeTime = 0.5f;
+    // Played with the bounce.
+    static constexpr const char* kPieceSound = "sfx_piece";
 
     explicit BuildViewItem(engine::GameObject* go);
     virtual ~BuildViewItem() = default;
