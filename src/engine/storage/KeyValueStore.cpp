@@ -301,6 +301,7 @@ bool KeyValueStore::Open(const std::string& path) {
     ClearValues();
     fellBackToMemory_ = false;
     path_.clear();
+    if (status_.health != StoreHealth::Ok) SetStatus(StoreHealth::Ok, {});
 
     bool ok = true;
     if (!path.empty() && path != ":memory:") {
@@ -400,6 +401,25 @@ bool KeyValueStore::OpenFile(const std::string& path) {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (!PrepareForWriting()) {
             std::string why = ErrorText(db_);
+            const int primary = sqlite3_extended_errcode(db_) & 0xff;
+            // A file we may write that SQLite will not write (a damaged header can make it read-only,
+            // with "not an error" for a reason) is damaged; a busy, full or failing disk is not.
+            const bool damaged = primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+                                 primary != SQLITE_FULL && primary != SQLITE_NOMEM &&
+                                 primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN;
+            if (damaged && attempt == 0) {
+                CloseDb();
+                ClearValues();
+                std::string note;
+                RestoreResult result = RestoreFromBackups(path, note);
+                if (result == RestoreResult::Failed)
+                    return notSaved("restoring it failed (" + note + ")", false);
+                Log::Error("KeyValueStore: '" + path + "' cannot be written (" + why + "); " + note);
+                if (result == RestoreResult::Restored)
+                    SetStatus(StoreHealth::Restored,
+                              "The save was damaged or missing; progress was restored from a backup.");
+                continue;
+            }
             CloseDb();  // the values already read stay in memory
             Log::Error("KeyValueStore: cannot write '" + path + "': " + why +
                        "; changes are kept in memory only and will not be saved");
@@ -779,6 +799,7 @@ void KeyValueStore::SetBackups(int keep, double intervalSeconds) {
 }
 
 bool KeyValueStore::Backup(bool evenIfUnchanged) {
+    if (fellBackToMemory_) return false;  // there is no file to back up, and nothing must replace one
     if (!db_ || backupsKept_ <= 0) return true;
     if (!Flush()) return false;
     std::vector<std::string> existing = BackupFiles(path_);
@@ -988,7 +1009,11 @@ bool KeyValueStore::Flush() {
     auto fail = [&](const char* step) {
         Log::Error("KeyValueStore: saving " + std::to_string(dirty_.size()) + " changes to '" + path_ +
                    "' failed (" + step + "): " + ErrorText(db_) + "; will retry");
+        const std::string why = ErrorText(db_);
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        if (status_.health != StoreHealth::NotSaved)
+            SetStatus(StoreHealth::NotSaved, "Progress cannot be saved: writing " + path_ + " failed (" +
+                                                 why + "). The game tries again.");
         return false;
     };
 
@@ -1022,6 +1047,7 @@ bool KeyValueStore::Flush() {
     }
     if (!Exec(db_, "COMMIT")) return fail("commit");
     settle();
+    if (status_.health == StoreHealth::NotSaved) SetStatus(StoreHealth::Ok, {});
     firstChangeSeenAt_ = -1.0;
     return true;
 }
