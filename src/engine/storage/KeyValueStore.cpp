@@ -346,8 +346,7 @@ bool KeyValueStore::OpenFile(const std::string& path) {
         Log::Error("KeyValueStore: cannot save to '" + path + "': " + why + "; " +
                    (from.empty() ? "" : from + ", but ") +
                    "changes are kept in memory only and will not be saved");
-        SetStatus(StoreHealth::NotSaved,
-                  "Progress cannot be saved: " + path + " cannot be written, because " + why + ".");
+        SetStatus(StoreHealth::NotSaved, path + " cannot be written, because " + why + ".");
         return false;
     };
     if (std::string why = UnusableReason(path); !why.empty()) {
@@ -395,7 +394,8 @@ bool KeyValueStore::OpenFile(const std::string& path) {
             Log::Error("KeyValueStore: '" + path + "' " + problem + "; " + note);
             if (result == RestoreResult::Restored)
                 SetStatus(StoreHealth::Restored,
-                          "The save was damaged or missing; progress was restored from a backup.");
+                          "The save " + path +
+                              " was damaged, missing or empty; the newest good backup took its place.");
             continue;
         }
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -417,14 +417,14 @@ bool KeyValueStore::OpenFile(const std::string& path) {
                 Log::Error("KeyValueStore: '" + path + "' cannot be written (" + why + "); " + note);
                 if (result == RestoreResult::Restored)
                     SetStatus(StoreHealth::Restored,
-                              "The save was damaged or missing; progress was restored from a backup.");
+                              "The save " + path +
+                                  " was damaged, missing or empty; the newest good backup took its place.");
                 continue;
             }
             CloseDb();  // the values already read stay in memory
             Log::Error("KeyValueStore: cannot write '" + path + "': " + why +
                        "; changes are kept in memory only and will not be saved");
-            SetStatus(StoreHealth::NotSaved,
-                      "Progress cannot be saved: " + path + " cannot be written, because " + why + ".");
+            SetStatus(StoreHealth::NotSaved, path + " cannot be written, because " + why + ".");
             return false;
         }
         path_ = path;
@@ -731,7 +731,8 @@ void KeyValueStore::FinishInterruptedRestore(const std::string& path) {
     SyncPath(ParentDir(path), true);
     Log::Error("KeyValueStore: finished the restore of '" + path + "' that was interrupted" +
                (aside.empty() ? "" : "; the file it replaced is kept as '" + aside + "'"));
-    SetStatus(StoreHealth::Restored, "The save was damaged or missing; progress was restored from a backup.");
+    SetStatus(StoreHealth::Restored,
+              "The save " + path + " was damaged, missing or empty; the newest good backup took its place.");
 }
 
 void KeyValueStore::RecoverUnreadable(const std::string& path, const std::vector<std::string>& keys) {
@@ -1012,8 +1013,8 @@ bool KeyValueStore::Flush() {
         const std::string why = ErrorText(db_);
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         if (status_.health != StoreHealth::NotSaved)
-            SetStatus(StoreHealth::NotSaved, "Progress cannot be saved: writing " + path_ + " failed (" +
-                                                 why + "). The game tries again.");
+            SetStatus(StoreHealth::NotSaved,
+                      "Writing " + path_ + " failed (" + why + "); the game tries again.");
         return false;
     };
 

@@ -201,7 +201,7 @@ TEST_F(KeyValueStoreDamageTest, AnUnwritableSaveIsReportedAndEveryFileIsLeftAsIt
         EXPECT_FALSE(store.IsOpen());
         EXPECT_EQ(store.Status().health, StoreHealth::NotSaved);
         EXPECT_NE(store.Status().reason.find(c.why), std::string::npos) << store.Status().reason;
-        EXPECT_NE(store.Status().reason.find("cannot be saved"), std::string::npos) << store.Status().reason;
+        EXPECT_NE(store.Status().reason.find(path), std::string::npos) << store.Status().reason;
         EXPECT_TRUE(errors.Any(c.why));
         EXPECT_EQ(store.GetInt("gen"), 4);  // the newest backup, read
         store.SetInt("gen", 6);
