@@ -53,6 +53,9 @@ void ShowSaveNotices() {
     const engine::StoreStatus& status = LocalSave::Status();
     if (status.health == engine::StoreHealth::Restored) {
         ZoMsgTipWindow::ShowNotice("Your progress was restored from a backup.", {}, 4.0f);
+    } else if (status.health == engine::StoreHealth::StartedFresh) {
+        ZoMsgTipWindow::ShowNotice("The save was damaged and could not be restored; a new game begins.", {},
+                                   6.0f);
     } else if (status.health == engine::StoreHealth::NotSaved) {
         // Stays until tapped away: the player must not think the game is being saved.
         ZoMsgTipWindow::ShowNotice("Progress cannot be saved: {0}", {status.reason}, 1e9f);

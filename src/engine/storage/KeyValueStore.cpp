@@ -354,6 +354,23 @@ bool KeyValueStore::OpenFile(const std::string& path) {
         const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         return notSaved(why, regular);
     }
+    // The save is damaged, missing or empty: the newest good backup takes its place. False when the
+    // store must run in memory instead (the reason is logged).
+    auto restore = [&](const std::string& problem) {
+        std::string note;
+        RestoreResult result = RestoreFromBackups(path, note);
+        if (result == RestoreResult::Failed) return notSaved("restoring it failed (" + note + ")", false);
+        Log::Error("KeyValueStore: '" + path + "' " + problem + "; " + note);
+        if (result == RestoreResult::Restored)
+            SetStatus(StoreHealth::Restored,
+                      "The save " + path +
+                          " was damaged, missing or empty; the newest good backup took its place.");
+        else
+            SetStatus(StoreHealth::StartedFresh, "The save " + path + " " + problem +
+                                                     " and no backup could be read; a new game starts (" +
+                                                     note + ").");
+        return true;
+    };
     const bool wasMissing = !Exists(path);
     const bool wasEmpty = IsEmptyFile(path);
 
@@ -388,14 +405,7 @@ bool KeyValueStore::OpenFile(const std::string& path) {
             problem = wasMissing ? "is missing" : wasEmpty ? "is empty" : "holds no saved values";
         }
         if (!problem.empty()) {
-            std::string note;
-            RestoreResult result = RestoreFromBackups(path, note);
-            if (result == RestoreResult::Failed) return notSaved("restoring it failed (" + note + ")", false);
-            Log::Error("KeyValueStore: '" + path + "' " + problem + "; " + note);
-            if (result == RestoreResult::Restored)
-                SetStatus(StoreHealth::Restored,
-                          "The save " + path +
-                              " was damaged, missing or empty; the newest good backup took its place.");
+            if (!restore(problem)) return false;
             continue;
         }
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -410,15 +420,7 @@ bool KeyValueStore::OpenFile(const std::string& path) {
             if (damaged && attempt == 0) {
                 CloseDb();
                 ClearValues();
-                std::string note;
-                RestoreResult result = RestoreFromBackups(path, note);
-                if (result == RestoreResult::Failed)
-                    return notSaved("restoring it failed (" + note + ")", false);
-                Log::Error("KeyValueStore: '" + path + "' cannot be written (" + why + "); " + note);
-                if (result == RestoreResult::Restored)
-                    SetStatus(StoreHealth::Restored,
-                              "The save " + path +
-                                  " was damaged, missing or empty; the newest good backup took its place.");
+                if (!restore("cannot be written (" + why + ")")) return false;
                 continue;
             }
             CloseDb();  // the values already read stay in memory

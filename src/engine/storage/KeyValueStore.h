@@ -26,6 +26,8 @@ enum class StoreHealth : int32_t {
     Ok = 0,
     Restored = 1,  // the file was damaged, missing or empty and came back from a backup
     NotSaved = 2,  // the store runs in memory: changes are not saved
+    // The file was damaged (kept aside) or missing with only unreadable backups: a fresh store started.
+    StartedFresh = 3,
 };
 
 struct StoreStatus {
