@@ -705,6 +705,8 @@ KeyValueStore::RestoreResult KeyValueStore::RestoreFromBackups(const std::string
 void KeyValueStore::FinishInterruptedRestore(const std::string& path) {
     const std::string temp = path + kRestoreTemp;
     if (!Exists(temp)) return;
+    // Nothing goes in over a folder or through a link; the copy waits until the save can be written.
+    if (!UnusableReason(path).empty()) return;
     // The copy is complete only when it was closed (no journal of its own) and passes the check.
     bool complete = !HasSiblings(temp);
     if (complete) {

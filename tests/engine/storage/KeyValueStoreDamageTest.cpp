@@ -218,6 +218,46 @@ TEST_F(KeyValueStoreDamageTest, AnUnwritableSaveIsReportedAndEveryFileIsLeftAsIt
     }
 }
 
+// A start finds the copy a killed restore left: a whole one is finished (the save it replaces kept aside),
+// a partial one is dropped, and neither goes in over a save that cannot be written.
+TEST_F(KeyValueStoreDamageTest, AHalfDoneRestoreIsFinishedOrDroppedByTheNextStart) {
+    MakeSaveWithBackups();
+    const std::string temp = path + ".restore.tmp";
+    const std::string whole = backups.at(path + ".backup-3");
+
+    // Whole copy, save a folder for now: both wait.
+    fs::remove(path);
+    fs::create_directory(path);
+    WriteBytes(temp, whole);
+    {
+        KeyValueStore store;
+        EXPECT_FALSE(store.Open(path));
+        EXPECT_EQ(ReadBytes(temp), whole);
+        EXPECT_TRUE(fs::is_directory(path));
+    }
+    fs::remove(path);
+    WriteBytes(path, saveBytes);
+    errors.Clear();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_EQ(store.GetInt("gen"), 3);
+        EXPECT_EQ(store.Status().health, StoreHealth::Restored);
+        EXPECT_TRUE(errors.Any("finished the restore"));
+        EXPECT_EQ(ReadBytes(path + ".corrupt-1700000000"), saveBytes);
+    }
+    EXPECT_FALSE(fs::exists(temp));
+
+    // A partial copy is dropped and the save is used as it is.
+    MakeSaveWithBackups();
+    WriteBytes(temp, whole.substr(0, whole.size() / 2));
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("gen"), 5);
+    EXPECT_EQ(store.Status().health, StoreHealth::Ok);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
 // Root ignores file permissions, so the check runs in a child that gives up root first.
 TEST_F(KeyValueStoreDamageTest, ASaveWithoutWritePermissionIsReadButNeverReplaced) {
     if (geteuid() != 0)
