@@ -122,8 +122,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        LocalSave::Update(engine::WallClock::NowSecondsF());
+        ShowSaveNotices();
+    });
 
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
