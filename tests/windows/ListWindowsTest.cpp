@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "framework/msg/Send.h"
 #include "framework/util/ObjectPool.h"
 #include "model/building/BuildingData.h"
@@ -310,4 +312,49 @@ TEST_F(ListWindows, AFacilityQueuedBehindTheCurrentBuildHasNoOverlayAndReadsQueu
     ASSERT_EQ(World()->GetBuildData(), second);
     EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{second->GetBuildItem()});
     EXPECT_EQ(Text(RowOf(w, second)->txtState), "Under Construction");
+}
+
+TEST_F(ListWindows, NoBlankRowShowsAfterOpeningScrollingAndReopening) {
+    // Everything visible under the list's content is a heading or a row the window filled.
+    auto expectOnlyFilledRows = [this](SSWindow* w, const char* when) {
+        std::set<engine::GameObject*> filled;
+        for (SubTitleUIView* s : w->subTitleUIViews) filled.insert(s->gameObject.Get());
+        for (BuildingUIView* r : w->buildingUIViews) {
+            filled.insert(r->ItemGO.Get());
+            EXPECT_FALSE(Text(r->txtTittle).empty()) << when;
+        }
+        int visible = 0;
+        for (engine::Transform* c : w->contentRect->transform().children()) {
+            if (!c->gameObject().activeInHierarchy()) continue;
+            ++visible;
+            EXPECT_TRUE(filled.count(&c->gameObject())) << when << ": " << c->gameObject().name();
+        }
+        EXPECT_EQ(visible, static_cast<int>(filled.size())) << when;
+        EXPECT_GT(w->buildingUIViews.size(), 0u) << when;
+        // The pool holds rows for the whole world; the spare ones wait hidden.
+        EXPECT_GT(w->buildingUIViewsAll.size(), w->buildingUIViews.size()) << when;
+    };
+    SSWindow* w = OpenStation();
+    ASSERT_TRUE(w && w->hasOpen);
+    expectOnlyFilledRows(w, "first opening");
+
+    // Scrolled to the end, the last row sits at the bottom of the view, not above blank space.
+    w->scrollRect->SetVerticalNormalizedPosition(0.0f);
+    w->scrollRect->StopMovement();
+    game.StepSeconds(0.5);
+    expectOnlyFilledRows(w, "scrolled to the end");
+    engine::Vec3 view[4], last[4];
+    w->viewportRect->GetWorldCorners(view);
+    engine::ui::RectTransform::Of(*w->buildingUIViews.back()->ItemGO)->GetWorldCorners(last);
+    EXPECT_NEAR(last[0].y, view[0].y, 30.0f) << "the list ends with its last row";
+
+    // Reopened with fewer offered parts than when it was left at its end: the view comes back onto rows.
+    w->CloseWindow();
+    OpenStationBuildings();
+    w = OpenStation();
+    game.StepSeconds(0.5);
+    expectOnlyFilledRows(w, "reopened");
+    float v = w->scrollRect->verticalNormalizedPosition();
+    EXPECT_GE(v, -0.01f);
+    EXPECT_LE(v, 1.01f);
 }
