@@ -351,6 +351,46 @@ Json AutoPlayReport::WorldJson(const World& w) const {
         order.push_back(std::move(e));
     }
     j["build_order"] = order;
+    j["tap_gaps"] = TapGaps(w);
+    return j;
+}
+
+Json AutoPlayReport::TapGaps(const World& w) {
+    // Every order a one-slot player makes, the completed and the still queued; orders a few seconds
+    // apart are one visit to the lists, and the gaps are the waits between visits.
+    std::vector<double> at;
+    for (const Build& b : w.builds) at.push_back(b.ordered);
+    for (const Build& b : w.queued) at.push_back(b.ordered);
+    std::sort(at.begin(), at.end());
+    std::vector<double> visits, gaps;
+    double last = -1e9;
+    for (double t : at) {
+        if (t - last >= kSameVisit) visits.push_back(t);
+        last = t;
+    }
+    for (size_t i = 1; i < visits.size(); ++i) gaps.push_back(visits[i] - visits[i - 1]);
+    Json j;
+    j["visits"] = static_cast<int>(visits.size());
+    j["same_visit_seconds"] = kSameVisit;
+    Json list = Json::array();
+    for (double g : gaps) list.push_back(Round(g, 1));
+    j["seconds"] = list;
+    if (gaps.empty()) {
+        j["median_seconds"] = 0;
+        j["shortest_seconds"] = 0;
+        j["longest_seconds"] = 0;
+        j["under_20s_share"] = 0;
+        return j;
+    }
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    const auto shortCount = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g < kShortGap; });
+    j["median_seconds"] = Round(median, 1);
+    j["shortest_seconds"] = Round(sorted.front(), 1);
+    j["longest_seconds"] = Round(sorted.back(), 1);
+    j["under_20s_share"] = Round(static_cast<double>(shortCount) / static_cast<double>(n), 4);
     return j;
 }
 

@@ -16,6 +16,10 @@ class AutoPlayReport {
 public:
     // Stretches between useful taps at least this long count as time with nothing to do.
     static constexpr double kIdleStretch = 30.0;
+    // Orders closer than this to the one before are made in the same visit to the lists.
+    static constexpr double kSameVisit = 10.0;
+    // A gap between visits shorter than this calls the player back too soon.
+    static constexpr double kShortGap = 20.0;
 
     // Starts watching the installed bot; the report goes to `file` after each world and at Finish.
     // `run` is copied into the report's top level (how the run was made: step, ads).
@@ -74,6 +78,8 @@ private:
     void Idle(World& w, double stretch);
     void Queue(World& w, const BuildItemData* item, Build b, double at);
     engine::Json WorldJson(const World& w) const;
+    // The waits between the player's visits to the lists, from the moments of the orders.
+    static engine::Json TapGaps(const World& w);
 
     std::string file_;
     engine::Json run_;
