@@ -46,6 +46,9 @@ private:
         int id = 0;     // the row's Index
         int level = 0;  // facilities: the level this build reaches
         double ordered = -1, started = -1, materialsIn = -1, done = -1;  // world seconds
+        // When a prompt player would have ordered it: since its queue stood empty with the list offering
+        // something (the bot comes back to a list only now and then), else when it was ordered.
+        double due = -1;
         std::map<std::string, int> cost;
         const BuildItemData* item = nullptr;  // only while queued in the world being watched
     };
@@ -88,6 +91,7 @@ private:
     double lastUseful_ = 0;
     int tapsSeen_ = 0, ordersSeen_ = 0, videosSeen_ = 0;
     std::map<std::string, int> boostsSeen_;
+    double emptyOfferedSince_[2] = {-1, -1};  // parts, facilities: world seconds, -1 while not
     size_t worldsSeen_ = 0;
     std::map<std::string, Stock> stocks_;  // as of the last frame
     struct Machine {
