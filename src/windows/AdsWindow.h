@@ -49,6 +49,9 @@ public:
     static void OpenOfflineWindow(int64_t offlineTime);
     // Open and showing the panel of `type` (the window is never created to answer).
     static bool IsShowing(ADRewardType type);
+    // Whether `type` can be had here: without videos (--ads off) only the offline reward, taken as it is.
+    // What offers anything else hides its way in.
+    static bool IsOffered(ADRewardType type);
 
     // The reward was granted: runs the action, then closes.
     void SuccessAD();

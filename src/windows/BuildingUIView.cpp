@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
@@ -11,9 +12,9 @@
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
-#include "windows/AdsHooks.h"
-#include "windows/GameUiHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/SSWindow.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 constexpr const char* kOwner = "SSWindow row";
@@ -143,12 +144,12 @@ void BuildingUIView::OnBtnBuildClick() {
             engine::Log::Info("SSWindow: " + part->RefData->Tittle + " is queued already; tap ignored");
             return;
         }
-        if (info->IsScheduleMax()) {
-            GameUiHooks::Instance().ShowTip("Queue Max");
+        if (info->IsScheduleMax() || (info->IsQueueMax() && !AdsWindow::IsOffered(ADRewardType::Schedule))) {
+            ZoMsgTipWindow::ShowTip("Queue Max");
             return;
         }
         if (info->IsQueueMax()) {
-            AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [part] {
+            AdsWindow::OpenWindow(ADRewardType::Schedule, [part] {
                 // The row may show another part by the time the video ends; act on the one tapped.
                 if (SSWindow* w = SSWindow::Instance()) w->SuccessAD(part);
             });
@@ -172,7 +173,7 @@ void BuildingUIView::StartBuild() {
         RefreshData();
         return;
     }
-    GameUiHooks::Instance().CheckFeatureNext(GameUiHooks::kBuildBuilding);
+    TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuilding);
     if (info->IsQueueMax() && window_) window_->CloseWindow();
     Send::SendMsg(SendType::RefreshMainNew);
 }

@@ -5,14 +5,15 @@
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
 #include "framework/refdata/EnumNames.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefFacilityData.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/FacilityWindow.h"
-#include "windows/GameUiHooks.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 constexpr const char* kOwner = "FacilityWindow row";
@@ -149,12 +150,12 @@ void FacilityUIView::OnBtnBuildClick() {
             engine::Log::Info("FacilityWindow: " + f->RefData->Tittle + " is queued already; tap ignored");
             return;
         }
-        if (info->IsScheduleMax()) {
-            GameUiHooks::Instance().ShowTip("Queue Max");
+        if (info->IsScheduleMax() || (info->IsQueueMax() && !AdsWindow::IsOffered(ADRewardType::Schedule))) {
+            ZoMsgTipWindow::ShowTip("Queue Max");
             return;
         }
         if (info->IsQueueMax()) {
-            AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [f] {
+            AdsWindow::OpenWindow(ADRewardType::Schedule, [f] {
                 if (FacilityWindow* w = FacilityWindow::Instance()) w->SuccessAD(f);
             });
             return;
@@ -178,8 +179,8 @@ void FacilityUIView::StartBuild() {
         RefreshData();
         return;
     }
-    GameUiHooks& hooks = GameUiHooks::Instance();
-    if (hooks.IsFeaturesOpen(GameUiHooks::kBuildFacility)) hooks.FeatureEnd();
+    TutorialMgr& tutorial = TutorialMgr::Instance();
+    if (tutorial.IsFeaturesOpen(BaseTutorialState::BuildFacility)) tutorial.FeatureEnd();
     if (info->IsQueueMax() && window_) window_->CloseWindow();
     Send::SendMsg(SendType::RefreshMainNew);
 }

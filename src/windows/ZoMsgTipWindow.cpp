@@ -6,6 +6,7 @@
 #include "windows/WindowControls.h"
 
 void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>& args) {
+    engine::Log::Info("Tip: " + key);  // so that a player's report can be traced
     ZoMsgTipWindow* w = Instance();
     if (!w) {
         engine::Log::Error("ZoMsgTipWindow is missing; the tip \"" + key + "\" is not shown");

@@ -17,6 +17,7 @@
 #include "flight/AstarProxy.h"
 #include "flight/FlyPlatformViewProxy.h"
 #include "framework/msg/MsgArgs.h"
+#include "model/ItemState.h"
 #include "model/ModelEnums.h"
 #include "workers/PeopleViewProxy.h"
 
@@ -28,7 +29,6 @@ class BuildCurrencyData;
 class FacilityStorageData;
 class PortalView;
 
-enum class ItemState : int32_t { None = 0, InUse = 1 };
 enum class BuildMsgState : int32_t { None = 0, Progress = 1, Build = 2 };
 enum class WorkerState : int32_t {
     Idle = 0,
