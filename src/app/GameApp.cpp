@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ads/layer/AdsLayer.h"
+#include "app/GameBinder.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
@@ -118,7 +118,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
-    SetAdsVideoMode(options.ads);
+    BindGameServices(options.ads);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
