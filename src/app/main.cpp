@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(GameUsage(), stdout);
+        std::fputs(GameHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(GameVersion().c_str(), stdout);
         return 0;
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);

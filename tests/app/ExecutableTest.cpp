@@ -61,6 +61,15 @@ TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
     }
 }
 
+TEST(ExecutableTest, HelpAndVersionExitZero) {
+    RunResult help = Exec("--help");
+    EXPECT_EQ(help.code, 0) << help.out;
+    EXPECT_NE(help.out.find("--import-save FILE"), std::string::npos) << help.out;
+    RunResult version = Exec("--version");
+    EXPECT_EQ(version.code, 0) << version.out;
+    EXPECT_EQ(version.out.rfind("starwright ", 0), 0u) << version.out;
+}
+
 TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
     std::string dir = TempDir();
     // The dummy driver has no OpenGL; with no display named at all SDL falls back on a driver that shows
