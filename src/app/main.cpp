@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/WindowedRun.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontLibrary.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);
+    // The system's fonts are looked up while the window opens and the tables load.
+    engine::ui::FontLibrary::PrefetchSystemFonts();
     if (!options.headless) return RunWindowed(options);
     if (!options.frames && !options.seconds) {
         std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());
