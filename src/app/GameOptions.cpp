@@ -85,7 +85,9 @@ const Flag kFlags[] = {
     {"--lang", "CODE", "Play",
      "the language to play in: en, zh-CN, zh-TW, ja, ko, de, fr, es, ru, ...\n"
      "(default: the language chosen in the game, else Simplified Chinese)"},
-    {"--window", "WxH", "Play", "the window's size, 1 to 16384 pixels a side (default: 540x960)"},
+    {"--window", "WxH", "Play",
+     "the window's size, 1 to 16384 pixels a side\n(default: the size it had when the game closed, first "
+     "540x960)"},
     {"--fps", "N", "Play", "windowed frames a second, 1 to 1000 (default: the display's refresh rate)"},
     {"--assets", "DIR", "Play", "read the game's assets from DIR (default: the installed ones)"},
     {"--log-level", "LEVEL", "Play", "debug, info, warning, error or off (default: info)"},
@@ -289,7 +291,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         }
         o.lang = v;
     }
-    if (given("--window", v) && !ParseSize(v, o.windowWidth, o.windowHeight)) {
+    o.windowGiven = given("--window", v);
+    if (o.windowGiven && !ParseSize(v, o.windowWidth, o.windowHeight)) {
         error = "--window wants a size like 540x960 (1 to " + std::to_string(GameOptions::kMaxWindowSide) +
                 " pixels a side), not \"" + v + "\"";
         return false;

@@ -18,8 +18,9 @@ struct GameOptions {
     std::string assetsDir;  // empty: found next to the executable or in the source tree
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::string lang;       // --lang CODE: the language to switch to once the language manager has started
-    int windowWidth = 540;  // --window WxH
+    int windowWidth = 540;  // --window WxH; else the size the window had when the game last closed
     int windowHeight = 960;
+    bool windowGiven = false;
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     std::optional<int> fps;          // --fps N: windowed frames a second; else the display's refresh rate
