@@ -8,7 +8,8 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/sw-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Stripped: the installed copy needs no debugging symbols (and a tenth of the room).
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 id=org.starwright.Starwright
 share=$prefix/share
 
