@@ -26,8 +26,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);
-    // The system's fonts are looked up while the window opens and the tables load.
-    engine::ui::FontLibrary::PrefetchSystemFonts();
+    // The system's fonts are looked up while the window opens and the tables load; the answer is kept
+    // beside the save for the next start (a throwaway --world game keeps nothing).
+    std::string fontCache;
+    if (!options.world || !options.dataDir.empty())
+        fontCache = (options.dataDir.empty() ? GameApp::DefaultDataDir() : options.dataDir) + "/fonts.cache";
+    engine::ui::FontLibrary::PrefetchSystemFonts(fontCache);
     if (!options.headless) return RunWindowed(options);
     if (!options.frames && !options.seconds) {
         std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());

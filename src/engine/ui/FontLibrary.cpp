@@ -97,11 +97,10 @@ struct SystemFonts {
     std::shared_future<SystemFontList> lookup;
     bool logged = false;
 
-    void Start() {
+    void Start(const std::string& cacheFile = "") {
         std::lock_guard<std::mutex> lock(mutex);
         if (lookup.valid()) return;
-        lookup =
-            std::async(std::launch::async, [] { return BuildSystemFontList(FontconfigFinder()); }).share();
+        lookup = std::async(std::launch::async, [cacheFile] { return LookUpSystemFonts(cacheFile); }).share();
     }
     std::vector<FontSpec> Chain() {
         Start();
@@ -247,7 +246,7 @@ const std::string& FontSpec::FileFor(std::string_view languageTag) const {
 
 std::vector<FontSpec> FontLibrary::DefaultSearchList() { return System().Chain(); }
 
-void FontLibrary::PrefetchSystemFonts() { System().Start(); }
+void FontLibrary::PrefetchSystemFonts(const std::string& cacheFile) { System().Start(cacheFile); }
 
 void FontLibrary::SetSearchList(std::vector<FontSpec> list) {
     Reset();

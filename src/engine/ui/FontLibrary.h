@@ -63,8 +63,9 @@ public:
     // Debian paths as the fallback. Looked up once a process; a language left without a face is logged
     // once.
     static std::vector<FontSpec> DefaultSearchList();
-    // Starts that lookup on a thread of its own, so that it overlaps the rest of start-up.
-    static void PrefetchSystemFonts();
+    // Starts that lookup on a thread of its own, so that it overlaps the rest of start-up. `cacheFile`
+    // remembers the answer between runs (see LookUpSystemFonts); empty: looked up afresh.
+    static void PrefetchSystemFonts(const std::string& cacheFile = "");
     // Replaces the chain (files that do not open are skipped with a warning); the next use reloads.
     static void SetSearchList(std::vector<FontSpec> list);
     // Number of faces loaded; 0 when no font file was found (texts then measure empty, with one error).

@@ -1,10 +1,17 @@
 #include "engine/ui/SystemFonts.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 namespace engine::ui {
 namespace {
@@ -166,13 +173,14 @@ SystemFontList BuildSystemFontList(const FontFinder& find,
     bool groupFound[2] = {false, false};
     auto add = [&](const Need& need) {
         bool first = true;
-        if (auto file = find(need.query)) {
-            out.chain.push_back({file->file, file->face});
+        std::optional<FontFile> found = find(need.query);
+        if (found) {
+            out.chain.push_back({found->file, found->face});
             groupFound[need.group] = true;
             first = false;
         }
         for (const char* path : need.paths) {
-            if (!there(path)) continue;
+            if ((found && found->file == path && found->face == 0) || !there(path)) continue;
             FontSpec spec{path, 0};
             spec.insteadOfPrevious = !first;
             out.chain.push_back(spec);
@@ -218,6 +226,171 @@ SystemFontList BuildSystemFontList(const FontFinder& find,
             out.missing.push_back(std::string("no font for ") + kGroupLanguages[g] +
                                   ": its texts draw without glyphs; install fonts-noto-core");
     return out;
+}
+
+namespace {
+
+constexpr const char* kCacheHeader = "starwright-fonts 1";
+constexpr std::streamoff kMaxCacheSize = 1 << 20;
+
+// Nanoseconds of the last change, -1 for nothing there.
+long long Stamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// What else steers fontconfig: a change of any of these looks up afresh.
+std::string Environment() {
+    std::string out;
+    for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                             "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const char* v = std::getenv(name);
+        out += std::string(name) + "=" + (v ? v : "") + ";";
+    }
+    return out;
+}
+
+bool Plain(const std::string& s) { return s.find_first_of("\t\n\r") == std::string::npos; }
+
+void AddStrings(FcStrList* list, std::vector<std::string>& out, bool withParents) {
+    if (!list) return;
+    while (FcChar8* s = FcStrListNext(list)) {
+        std::string path(reinterpret_cast<const char*>(s));
+        out.push_back(path);
+        if (withParents) out.push_back(std::filesystem::path(path).parent_path().string());
+    }
+    FcStrListDone(list);
+}
+
+// The files and folders a lookup through `config` depended on.
+std::vector<std::string> Inputs(FcConfig* config, const SystemFontList& list) {
+    std::vector<std::string> paths;
+    if (config) {
+        AddStrings(FcConfigGetConfigFiles(config), paths, true);
+        AddStrings(FcConfigGetConfigDirs(config), paths, false);
+        AddStrings(FcConfigGetFontDirs(config), paths, false);
+        AddStrings(FcConfigGetCacheDirs(config), paths, false);
+    }
+    // Font folders a user may create later.
+    const char* home = std::getenv("HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data)
+        paths.push_back(std::string(data) + "/fonts");
+    else if (home && *home)
+        paths.push_back(std::string(home) + "/.local/share/fonts");
+    if (home && *home) paths.push_back(std::string(home) + "/.fonts");
+    // The stand-ins: one appearing or going changes the answer too.
+    for (const Need& need : Needs())
+        for (const char* path : need.paths) paths.emplace_back(path);
+    for (const char* path : kNotoCjk) paths.emplace_back(path);
+    for (const FontSpec& spec : list.chain) {
+        paths.push_back(spec.file);
+        for (const LanguageFace& f : spec.faceByLanguage)
+            if (!f.file.empty()) paths.push_back(f.file);
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+bool ReadCache(const std::string& file, SystemFontList& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    if (in.tellg() > kMaxCacheSize) return false;
+    in.seekg(0);
+    std::string line;
+    if (!std::getline(in, line) || line != kCacheHeader) return false;
+    if (!std::getline(in, line) || line != "env\t" + Environment()) return false;
+    SystemFontList list;
+    bool complete = false;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::getline(fields, kind, '\t');
+        std::string a, b, c;
+        std::getline(fields, a, '\t');
+        std::getline(fields, b, '\t');
+        std::getline(fields, c);
+        char* end = nullptr;
+        if (kind == "input") {
+            const long long stamp = std::strtoll(a.c_str(), &end, 10);
+            if (a.empty() || *end || b.empty() || Stamp(b) != stamp) return false;
+        } else if (kind == "face") {
+            const long index = std::strtol(a.c_str(), &end, 10);
+            if (a.empty() || *end || index < 0 || index > 0xFFFF || c.empty()) return false;
+            list.chain.push_back({c, static_cast<int>(index)});
+            list.chain.back().insteadOfPrevious = b == "1";
+        } else if (kind == "lang") {
+            const long index = std::strtol(b.c_str(), &end, 10);
+            if (list.chain.empty() || a.empty() || b.empty() || *end || index < 0 || index > 0xFFFF)
+                return false;
+            list.chain.back().faceByLanguage.push_back({a, static_cast<int>(index), c});
+        } else if (kind == "missing") {
+            list.missing.push_back(a);
+        } else if (kind == "end") {
+            complete = true;
+            break;
+        } else {
+            return false;
+        }
+    }
+    if (!complete) return false;
+    out = std::move(list);
+    return true;
+}
+
+void WriteCache(const std::string& file, const SystemFontList& list, const std::vector<std::string>& inputs) {
+    std::ostringstream out;
+    out << kCacheHeader << "\n"
+        << "env\t" << Environment() << "\n";
+    for (const std::string& path : inputs) {
+        if (!Plain(path)) return;
+        out << "input\t" << Stamp(path) << "\t" << path << "\n";
+    }
+    for (const FontSpec& spec : list.chain) {
+        if (!Plain(spec.file)) return;
+        out << "face\t" << spec.faceIndex << "\t" << (spec.insteadOfPrevious ? 1 : 0) << "\t" << spec.file
+            << "\n";
+        for (const LanguageFace& f : spec.faceByLanguage) {
+            if (!Plain(f.language) || !Plain(f.file)) return;
+            out << "lang\t" << f.language << "\t" << f.face << "\t" << f.file << "\n";
+        }
+    }
+    for (const std::string& m : list.missing)
+        if (Plain(m)) out << "missing\t" << m << "\n";
+    out << "end\n";
+    std::error_code ec;
+    const std::filesystem::path path(file);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // Another start may write at the same moment: each through its own file, renamed over the old one.
+    const std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << out.str();
+        if (!f.flush()) {
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace
+
+SystemFontList LookUpSystemFonts(const std::string& cacheFile) {
+    SystemFontList list;
+    if (!cacheFile.empty() && ReadCache(cacheFile, list)) return list;
+    auto config = std::make_shared<Config>();
+    config->config = FcInitLoadConfigAndFonts();
+    list = BuildSystemFontList([config](const FontQuery& q) -> std::optional<FontFile> {
+        if (!config->config) return std::nullopt;
+        return Find(config->config, q);
+    });
+    if (!cacheFile.empty()) WriteCache(cacheFile, list, Inputs(config->config, list));
+    return list;
 }
 
 }  // namespace engine::ui

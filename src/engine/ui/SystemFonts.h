@@ -44,4 +44,11 @@ struct SystemFontList {
 SystemFontList BuildSystemFontList(const FontFinder& find,
                                    const std::function<bool(const std::string&)>& exists = nullptr);
 
+// The system's list through fontconfig. Loading fontconfig's configuration costs a few milliseconds of
+// every start, so the answer is remembered in `cacheFile` (none: not remembered) together with the
+// modification times of what it came from: fontconfig's configuration files, its font and cache folders,
+// the user's font folders and the faces chosen. While none of them changed, the next start reads the
+// answer back instead; any change, or a damaged file, looks up afresh and rewrites it.
+SystemFontList LookUpSystemFonts(const std::string& cacheFile);
+
 }  // namespace engine::ui

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,53 @@ TEST(SystemFontsTest, AFaceThatCannotBeOpenedGivesWayToTheNextAndTheGameGoesOn) 
     EXPECT_NE(FontLibrary::FaceName(0).find(copy), std::string::npos);
     Log::RemoveSink(sink);
     FontLibrary::Reset();
+}
+
+TEST(SystemFontsTest, TheRememberedAnswerServesUntilSomethingItCameFromChanges) {
+    TempDir dir;
+    const std::string cache = (dir.path / "fonts.cache").string();
+    auto files = [](const SystemFontList& list) {
+        std::vector<std::string> out;
+        for (const FontSpec& spec : list.chain) out.push_back(spec.file);
+        return out;
+    };
+    // A first start looks up and remembers; the next one reads the same answer back.
+    const SystemFontList fresh = LookUpSystemFonts(cache);
+    ASSERT_TRUE(fs::exists(cache));
+    EXPECT_EQ(files(LookUpSystemFonts(cache)), files(fresh));
+    EXPECT_EQ(files(LookUpSystemFonts("")), files(fresh));
+
+    // What the file says is what a start gets, while the folder it names stays as it was...
+    std::string text;
+    {
+        std::ifstream in(cache);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const fs::path fonts = dir.path / "fonts";
+    fs::create_directories(fonts);
+    // An hour ago, so that the file put in below changes it whatever the clock's grain.
+    fs::last_write_time(fonts, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    struct stat st {};
+    ASSERT_EQ(::stat(fonts.c_str(), &st), 0);
+    const long long stamp = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    const std::string body = text.substr(text.find('\n', text.find("env\t")) + 1);
+    const std::string head = text.substr(0, text.size() - body.size());
+    std::ofstream(cache) << head << "input\t" << stamp << "\t" << fonts.string()
+                         << "\nface\t0\t0\t/fonts/Remembered.ttf\nend\n";
+    ASSERT_EQ(files(LookUpSystemFonts(cache)), std::vector<std::string>{"/fonts/Remembered.ttf"});
+    // ...and a font put into it sends the next start to fontconfig again, which rewrites the file.
+    std::ofstream(fonts / "New.ttf") << "x";
+    EXPECT_EQ(files(LookUpSystemFonts(cache)), files(fresh));
+    EXPECT_EQ(files(LookUpSystemFonts(cache)), files(fresh));
+
+    // A damaged or foreign file is looked past, never trusted.
+    for (const std::string& bad :
+         {std::string("garbage"), head + "face\tx\t0\t/f.ttf\nend\n", head + "face\t0\t0\t/f.ttf\n",
+          std::string(2 << 20, 'x'),
+          std::string("starwright-fonts 1\nenv\tanother machine\nface\t0\t0\t/f.ttf\nend\n")}) {
+        std::ofstream(cache, std::ios::trunc) << bad;
+        EXPECT_EQ(files(LookUpSystemFonts(cache)), files(fresh)) << bad.substr(0, 40);
+    }
 }
 
 }  // namespace
