@@ -7,25 +7,26 @@
 #include "ads/AdLayerHooks.h"
 #include "engine/core/Log.h"
 
-void MyAdManager::ShowRewardAD(ADRewardType adType, CallBack doneCallBack, CallBack /*failedCallBack*/) {
+void MyAdManager::ShowRewardAD(ADRewardType adType, CallBack doneCallBack, FailedCallBack failedCallBack) {
     // A vendor may answer one video twice (closed, then rewarded); only the first answer counts.
     auto answered = std::make_shared<bool>(false);
     const std::string name = EnumName(adType);
-    AdLayerHooks::ShowVideo(
-        [answered, name, done = std::move(doneCallBack)](int32_t code, const std::string& error) {
-            if (*answered) {
-                engine::Log::Warning("MyAdManager: a second answer (" + std::to_string(code) + ") for the " +
-                                     name + " video is ignored");
-                return;
-            }
-            *answered = true;
-            if (code != 0) {
-                engine::Log::Info("MyAdManager: the " + name + " video gave code " + std::to_string(code) +
-                                  (error.empty() ? "" : " (" + error + ")") + "; no reward");
-                return;
-            }
-            if (done) done();
-        });
+    AdLayerHooks::ShowVideo([answered, name, done = std::move(doneCallBack),
+                             failed = std::move(failedCallBack)](int32_t code, const std::string& error) {
+        if (*answered) {
+            engine::Log::Warning("MyAdManager: a second answer (" + std::to_string(code) + ") for the " +
+                                 name + " video is ignored");
+            return;
+        }
+        *answered = true;
+        if (code != 0) {
+            engine::Log::Info("MyAdManager: the " + name + " video gave code " + std::to_string(code) +
+                              (error.empty() ? "" : " (" + error + ")") + "; no reward");
+            if (failed) failed(code);
+            return;
+        }
+        if (done) done();
+    });
 }
 
 bool MyAdManager::IsRewardADAvailable() const { return AdLayerHooks::Get().videoMode != AdVideoMode::Off; }

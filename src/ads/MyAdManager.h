@@ -12,12 +12,15 @@
 class MyAdManager : public Singleton<MyAdManager> {
 public:
     using CallBack = std::function<void()>;
+    // Told the result code of a video that granted nothing: 1 closed early, 2 failed.
+    using FailedCallBack = std::function<void(int32_t code)>;
 
     void Init() {}
     void Update() {}
     // Requests one video. `doneCallBack` runs once, on the main thread, when the video was watched to the
-    // end (code 0); a closed or failed video, and any further answer for the same video, runs nothing.
-    void ShowRewardAD(ADRewardType adType, CallBack doneCallBack, CallBack failedCallBack = {});
+    // end (code 0); a closed or failed video runs `failedCallBack` with its code instead (so that the
+    // player can be told why nothing was granted); any further answer for the same video runs nothing.
+    void ShowRewardAD(ADRewardType adType, CallBack doneCallBack, FailedCallBack failedCallBack = {});
     // False in the off mode: windows hide what they would offer for a video.
     bool IsRewardADAvailable() const;
     // Analytics: nothing is recorded in this game.

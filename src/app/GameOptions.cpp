@@ -84,7 +84,7 @@ struct Flag {
 const Flag kFlags[] = {
     {"--lang", "CODE", "Play",
      "the language to play in: en, zh-CN, zh-TW, ja, ko, de, fr, es, ru, ...\n"
-     "(default: the language chosen in the game, else Simplified Chinese)"},
+     "(default: the one chosen last, else the system's, else Simplified Chinese)"},
     {"--window", "WxH", "Play",
      "the window's size, 1 to 16384 pixels a side\n(default: the size it had when the game closed, first "
      "540x960)"},

@@ -16,6 +16,7 @@
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SSWindow.h"
+#include "windows/SoundFx.h"
 #include "world/BuildUI.h"
 #include "world/BuildingUIPos.h"
 #include "world/WorldHooks.h"
@@ -83,4 +84,5 @@ void RegisterWindowLayer() {
         SSWindow::Prepare();  // the new world's rows, while its mask is still up
     };
     RegisterAdsWindowLayer();
+    LaunchSteps::AddStartup(StartupRow::Play, 5, "SoundFx.Init", [] { SoundFx::Instance().Init(); });
 }
