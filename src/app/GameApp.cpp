@@ -62,6 +62,7 @@ std::string GameApp::FindAssets(const std::string& requested) {
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         candidates.push_back(fs::path(exeDir) / "assets");
+        candidates.push_back(fs::path(exeDir) / SW_ASSETS_FROM_BIN);  // installed: <prefix>/share/starwright
         candidates.push_back(fs::path(exeDir) / "../../../assets");
     }
     candidates.emplace_back(SW_SOURCE_ASSETS);
@@ -113,6 +114,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);
+    Log::Debug("Assets from " + assetsDir_);
 
     RegisterPresentationModules();
     RegisterGameComponents();
