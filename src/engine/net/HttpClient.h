@@ -1,6 +1,6 @@
 #pragma once
 // HttpClient: HTTP GET on a worker thread. The finished response is handed to the main thread through the
-// main-thread dispatcher, so a routine waits for it with `co_await WaitUntil([&] { return call->done(); })`
+// main-thread dispatcher, so a routine polls it once a frame (`while (!call->done()) co_await NextFrame();`)
 // and reads it there; nothing of a call is touched by game code off the main thread.
 // Only http and https are spoken (redirects too, a few at most), certificates are checked, the whole
 // exchange has a time limit and the body a size cap.
