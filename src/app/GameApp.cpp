@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ads/layer/AdsLayer.h"
+#include "app/GameBinder.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
@@ -29,6 +29,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
@@ -117,12 +118,14 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
-    SetAdsVideoMode(options.ads);
+    BindGameServices(options.ads);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        LocalSave::Update(engine::WallClock::NowSecondsF());
+        ShowSaveNotices();
+    });
 
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
@@ -256,4 +259,5 @@ void GameApp::ResetProcessState() {
     engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});
+    engine::ui::Button::SetTapObserver({});
 }
