@@ -58,7 +58,8 @@ struct LogViewScene {
             lines.push_back("[12:" + std::to_string(10 + i % 50) + ":07]:worker " + std::to_string(i) +
                             " delivered 合金 to the build");
         list->ItemSetter = [this](CustomScrollRectIndex* row) {
-            if (auto* t = row->gameObject().GetComponentInChildren<Text>()) t->SetText(lines[size_t(row->Index())]);
+            if (auto* t = row->gameObject().GetComponentInChildren<Text>())
+                t->SetText(lines[size_t(row->Index())]);
         };
         list->SetTotal(kLines);
         UpdateCanvases();
