@@ -327,6 +327,49 @@ TEST_F(ScrollRectExTest, ScrollingToARowOnlyWhenItIsNotFullyVisible) {
     EXPECT_FLOAT_EQ(ContentY(), 0);
 }
 
+TEST_F(ScrollRectExTest, AHorizontalListScrollsARowIntoViewToo) {
+    ScrollRectEx* list = MakeList(Vec2(300, 300), Vec2(100, 300), true);
+    list->SetTotal(50);
+    auto x = [&] { return scroll->content()->anchoredPosition().x; };
+    scroll->content()->SetAnchoredPosition(Vec2(-150, 0));  // rows 1 (half), 2, 3, 4 (half)
+    list->OnValueChanged();
+    EXPECT_EQ(list->StartLineIndex(), 1);
+    ExpectWindowFilled(list);
+    list->ScrollToItem(2);
+    EXPECT_FALSE(list->scrolling);
+    list->ScrollToItem(1);  // cut on the left: to the left edge
+    Frames(120);
+    EXPECT_FLOAT_EQ(x(), -100);
+    list->GetItem(4)->ScrollToSelf();  // cut on the right: the next row to the right edge
+    Frames(120);
+    EXPECT_FLOAT_EQ(x(), -300);
+    ExpectWindowFilled(list);
+}
+
+TEST_F(ScrollRectExTest, ReadFromAPrefabItFindsItsContentBeforeTheScrollViewStarts) {
+    auto prefab = Prefab::Parse(R"({"name": "Log", "components": [
+        {"type": "RectTransform", "sizeDelta": [300, 300]},
+        {"type": "ScrollRect", "horizontal": false},
+        {"type": "ScrollRectEx", "padding": [10, 10, 5, 5], "spacing": [0, 4], "clickAutoSelect": true}],
+      "children": [{"name": "Viewport", "components": [{"type": "RectTransform"}],
+        "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]}]})",
+                                "log");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* go = Instantiate(*prefab, &canvas->transform());
+    auto* list = go->GetComponent<ScrollRectEx>();
+    list->CellPrefab = RowTemplate(Vec2(280, 30));
+    list->SetTotal(100);  // before any frame
+    ASSERT_NE(list->Content(), nullptr);
+    EXPECT_EQ(list->Content()->gameObject().name(), "Content");
+    EXPECT_TRUE(list->ClickAutoSelect);
+    EXPECT_EQ(list->Padding.left, 10);
+    EXPECT_EQ(list->Padding.bottom, 5);
+    EXPECT_EQ(list->ViewLineCount(), 10);  // ceiling(300 / 34) + 1
+    EXPECT_NEAR(list->GetPosition(1).y, -(15 + 34 + 5), 0.01f);
+    EXPECT_FLOAT_EQ(list->Content()->sizeDelta().y, 100 * 30 + 99 * 4 + 10);
+    EXPECT_EQ(list->LiveCount(), 10u);
+}
+
 TEST_F(ScrollRectExTest, APlayerDragStopsAnEasedScrollWithoutItsCallback) {
     ScrollRectEx* list = MakeList(Vec2(300, 300), Vec2(300, 100));
     list->SetTotal(50);
