@@ -37,6 +37,7 @@
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "platform/config/RemoteConfig.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
     BindGameServices(options.ads);
+    if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
