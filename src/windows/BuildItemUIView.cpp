@@ -8,6 +8,7 @@
 #include "model/builditem/IBuildData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/AdsWindow.h"
 #include "windows/ZoMsgTipWindow.h"
 
 BuildItemUIView::BuildItemUIView(engine::GameObject* go, BaseWindow* window, std::string windowName)
@@ -110,6 +111,11 @@ void BuildItemUIView::OnBtnBuildClick() {
         return;
     }
     if (q.busy) {
+        // Without videos a slot cannot be bought: a full queue is simply full.
+        if (q.noSlot && !AdsWindow::IsOffered(ADRewardType::Schedule)) {
+            ShowQueueMax();
+            return;
+        }
         if (q.noSlot) {
             OfferSlot();
             return;

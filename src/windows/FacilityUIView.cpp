@@ -5,6 +5,7 @@
 #include "framework/lang/UtilUi.h"
 #include "framework/refdata/EnumNames.h"
 #include "framework/refdata/RefLanguage.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityData.h"
@@ -13,9 +14,9 @@
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefFacilityData.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/FacilityWindow.h"
-#include "windows/GameUiHooks.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 constexpr const char* kOwner = "FacilityWindow row";
@@ -155,11 +156,11 @@ bool FacilityUIView::CanOrderNow() const {
     return s == BuildingState::BuildOver || s == BuildingState::Lock;
 }
 
-void FacilityUIView::ShowQueueMax() { GameUiHooks::Instance().ShowTip("Queue Max"); }
+void FacilityUIView::ShowQueueMax() { ZoMsgTipWindow::ShowTip("Queue Max"); }
 
 void FacilityUIView::OfferSlot() {
     ::FacilityData* f = FacilityData;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [f] {
+    AdsWindow::OpenWindow(ADRewardType::Schedule, [f] {
         if (FacilityWindow* w = FacilityWindow::Instance()) w->SuccessAD(f);
     });
 }
@@ -167,8 +168,8 @@ void FacilityUIView::OfferSlot() {
 bool FacilityUIView::Order() { return FacilityData->StartBuild(); }
 
 void FacilityUIView::OnOrdered() {
-    GameUiHooks& hooks = GameUiHooks::Instance();
-    if (hooks.IsFeaturesOpen(GameUiHooks::kBuildFacility)) hooks.FeatureEnd();
+    TutorialMgr& tutorial = TutorialMgr::Instance();
+    if (tutorial.IsFeaturesOpen(BaseTutorialState::BuildFacility)) tutorial.FeatureEnd();
 }
 
 std::string FacilityUIView::Title() const {
