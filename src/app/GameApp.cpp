@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "ads/layer/AdsLayer.h"
 #include "app/GameWiring.h"
@@ -92,7 +93,9 @@ void GameApp::StartOnWorld(int world) {
 bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire) {
     options_ = options;
     Log::SetLevel(options.logLevel);
-    if (options.seed) engine::Random::Seed(*options.seed);
+    // Every run is seeded and says with what, so that any run (a bot's stuck one above all) replays.
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Random::Seed(seed);
 
     dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     if (options.world && options.dataDir.empty()) {
@@ -108,6 +111,8 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     } else if (!Log::OpenFile((fs::path(dataDir_) / "starwright.log").string())) {
         Log::Error("Cannot write the log file in " + dataDir_);
     }
+    Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
+              " replays this run)");
     if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
 
     assetsDir_ = FindAssets(options.assetsDir);
