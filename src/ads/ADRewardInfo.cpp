@@ -5,8 +5,23 @@
 
 #include "ads/AdLayerHooks.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+
+namespace {
+// A saved moment: digits only, no sign, as this game writes it.
+bool ParseMs(const std::string& text, int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+}  // namespace
 
 ADRewardInfo::ADRewardInfo(ADRewardType type, int32_t showTime_, int32_t rewardTime, int32_t hideTime_)
     : adRewardType(type),
@@ -44,6 +59,9 @@ void ADRewardInfo::SetState(ADRewardState next) {
     const bool saved = state == ADRewardState::InUse || next == ADRewardState::InUse;
     curTime = 0.0f;
     state = next;
+    endMs_ = next == ADRewardState::InUse
+                 ? engine::WallClock::NowMilliseconds() + static_cast<int64_t>(maxRewardTime) * 1000
+                 : 0;
     if (saved) SaveData();
 }
 
@@ -82,6 +100,7 @@ void ADRewardInfo::SaveData() const {
                       static_cast<int>(running ? ADRewardState::InUse : ADRewardState::Ready));
     const float ms = std::clamp(curTime, 0.0f, static_cast<float>(maxRewardTime)) * 1000.0f;
     LocalSave::SetInt(GetSaveKey(TIME_KEY), running ? static_cast<int>(ms) : 0);
+    LocalSave::SetString(GetSaveKey(END_KEY), std::to_string(running ? endMs_ : 0));
 }
 
 bool ADRewardInfo::LoadData() {
@@ -103,7 +122,31 @@ bool ADRewardInfo::LoadData() {
                            " s; the boost runs from the start");
         ms = 0;
     }
+    // The clock may be older than the kill: the wall clock says how much of the boost can be left at most.
+    // A save from before the end was kept has only its clock.
+    const int64_t now = engine::WallClock::NowMilliseconds();
+    const std::string endText = LocalSave::GetString(GetSaveKey(END_KEY), "");
+    int64_t endMs = 0;
+    if (!endText.empty() && !ParseMs(endText, endMs)) {
+        engine::Log::Error(GetSaveKey(END_KEY) + " holds \"" + endText.substr(0, 40) +
+                           "\", not a moment; the boost resumes by its clock alone");
+        endMs = 0;
+    }
+    if (endMs > 0) {
+        const int64_t left = endMs - now;
+        if (left <= 0) {
+            engine::Log::Info("ADRewardMgr: boost " + EnumName(adRewardType) +
+                              " ran out while the game was not running");
+            state = ADRewardState::Ready;
+            curTime = 0.0f;
+            endMs_ = 0;
+            SaveData();
+            return false;
+        }
+        ms = std::max(ms, limit - std::min(left, limit));
+    }
     state = ADRewardState::InUse;
     curTime = static_cast<float>(ms) / 1000.0f;
+    endMs_ = now + (limit - ms);
     return true;
 }

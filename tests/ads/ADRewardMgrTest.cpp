@@ -11,6 +11,7 @@
 #include "ads/ADRewardMgr.h"
 #include "ads/AdLayerHooks.h"
 #include "ads/MyAdManager.h"
+#include "engine/core/WallClock.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "support/TestProcess.h"
@@ -181,6 +182,8 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
         {"far past the runtime", 2'000'000'000, 0.0f, true},
     };
     const std::string file = process.dataDir() + "/save.db";
+    // The wall clock stands: these restarts come at once, no time passes for the boost's end.
+    engine::WallClock::SetSource([] { return 1'800'000'000.0; });
     // A new start: the singletons go (the store is closed and flushed with them), the file stays.
     auto restart = [&file] {
         SingletonRegistry::ResetAllForTests();
@@ -222,6 +225,55 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
     restart();
     EXPECT_EQ(info(T::FlyBag).state, S::Ready);
     EXPECT_TRUE(process.HasLog("ADRewardInfo_State_FlyBag holds 9"));
+}
+
+// The clock is saved now and then; the end saved when the boost started bounds what a restart resumes.
+TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanTheWallClockLeavesIt) {
+    struct Case {
+        const char* what;
+        double ranSeconds;    // game and wall clock together, from the video on
+        double savedAt;       // the clock's last save, in seconds into the boost
+        double awaySeconds;   // wall clock between the stop and the next start
+        const char* endText;  // nullptr: as saved; "": a save without the end
+        float expectedClock;  // -1: the boost is over
+        const char* log;
+    };
+    const Case cases[] = {
+        {"killed long after the last save", 100, 10, 0, nullptr, 100.0f, nullptr},
+        {"killed, back a while later", 100, 10, 15, nullptr, 115.0f, nullptr},
+        {"quit, back after the boost's end", 45.5, 45.5, 200, nullptr, -1.0f, "ran out while the game"},
+        {"saved clock ahead of the wall clock", 30, 30, 0, nullptr, 30.0f, nullptr},
+        {"a save without the end", 100, 10, 0, "", 10.0f, nullptr},
+        {"a damaged end", 100, 10, 0, "12ab", 10.0f, "ADRewardInfo_End_FlyBag holds \"12ab\""},
+    };
+    const std::string file = process.dataDir() + "/save.db";
+    double wall = 1'800'000'000.0;
+    engine::WallClock::SetSource([&wall] { return wall; });
+    LocalSave::Open(file);
+    for (const Case& c : cases) {
+        info(T::FlyBag).Use();
+        // The clock is saved part of the way; the rest of the run is lost with the kill.
+        info(T::FlyBag).curTime = static_cast<float>(c.savedAt);
+        Send::SendMsg(SendType::TrySaveData);
+        if (c.endText) LocalSave::SetString("ADRewardInfo_End_FlyBag", c.endText);
+        LocalSave::SaveAll();
+        wall += c.ranSeconds + c.awaySeconds;
+        SingletonRegistry::ResetAllForTests();
+        LocalSave::Open(file);
+        ADRewardMgr::Instance().Init();
+        ADRewardInfo& i = info(T::FlyBag);
+        if (c.expectedClock < 0) {
+            EXPECT_EQ(i.state, S::Ready) << c.what;
+        } else {
+            EXPECT_EQ(i.state, S::InUse) << c.what;
+            EXPECT_NEAR(i.curTime, c.expectedClock, 0.01) << c.what;
+        }
+        if (c.log) EXPECT_TRUE(process.HasLog(c.log)) << c.what;
+        process.ClearLogs();
+        // What the next start sees: the same bound, never a longer one.
+        i.Hide();
+        wall += 1000;
+    }
 }
 
 TEST_F(ADRewardMgrTest, AVideoRewardsOnlyCodeZeroAndOnlyOnce) {
