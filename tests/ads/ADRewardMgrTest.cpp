@@ -268,7 +268,9 @@ TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanTheWallClockLeavesIt) {
             EXPECT_EQ(i.state, S::InUse) << c.what;
             EXPECT_NEAR(i.curTime, c.expectedClock, 0.01) << c.what;
         }
-        if (c.log) EXPECT_TRUE(process.HasLog(c.log)) << c.what;
+        if (c.log) {
+            EXPECT_TRUE(process.HasLog(c.log)) << c.what;
+        }
         process.ClearLogs();
         // What the next start sees: the same bound, never a longer one.
         i.Hide();
