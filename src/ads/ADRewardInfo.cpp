@@ -32,10 +32,15 @@ ADRewardInfo::ADRewardInfo(ADRewardType type, int32_t showTime_, int32_t rewardT
 void ADRewardInfo::m_Update(float dt) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) return;
     switch (state) {
-        case ADRewardState::InUse:
+        case ADRewardState::InUse: {
+            const float before = curTime;
             curTime += dt;
-            if (curTime >= static_cast<float>(maxRewardTime)) Hide();
+            if (curTime >= static_cast<float>(maxRewardTime))
+                Hide();
+            else if (std::floor(curTime) > std::floor(before))
+                SaveData();
             break;
+        }
         case ADRewardState::Show:
             if (hideTime > 0.0f) {
                 curTime += dt;
@@ -59,9 +64,6 @@ void ADRewardInfo::SetState(ADRewardState next) {
     const bool saved = state == ADRewardState::InUse || next == ADRewardState::InUse;
     curTime = 0.0f;
     state = next;
-    endMs_ = next == ADRewardState::InUse
-                 ? engine::WallClock::NowMilliseconds() + static_cast<int64_t>(maxRewardTime) * 1000
-                 : 0;
     if (saved) SaveData();
 }
 
@@ -100,7 +102,8 @@ void ADRewardInfo::SaveData() const {
                       static_cast<int>(running ? ADRewardState::InUse : ADRewardState::Ready));
     const float ms = std::clamp(curTime, 0.0f, static_cast<float>(maxRewardTime)) * 1000.0f;
     LocalSave::SetInt(GetSaveKey(TIME_KEY), running ? static_cast<int>(ms) : 0);
-    LocalSave::SetString(GetSaveKey(END_KEY), std::to_string(running ? endMs_ : 0));
+    LocalSave::SetString(GetSaveKey(SAVED_AT_KEY),
+                         running ? std::to_string(engine::WallClock::NowMilliseconds()) : "0");
 }
 
 bool ADRewardInfo::LoadData() {
@@ -122,31 +125,25 @@ bool ADRewardInfo::LoadData() {
                            " s; the boost runs from the start");
         ms = 0;
     }
-    // The clock may be older than the kill: the wall clock says how much of the boost can be left at most.
-    // A save from before the end was kept has only its clock.
-    const int64_t now = engine::WallClock::NowMilliseconds();
-    const std::string endText = LocalSave::GetString(GetSaveKey(END_KEY), "");
-    int64_t endMs = 0;
-    if (!endText.empty() && !ParseMs(endText, endMs)) {
-        engine::Log::Error(GetSaveKey(END_KEY) + " holds \"" + endText.substr(0, 40) +
+    // The game may have run on after this save until it was killed: charge the wall time since, up to the
+    // longest such run. A save from before the moment was kept has its clock alone.
+    const std::string savedAtText = LocalSave::GetString(GetSaveKey(SAVED_AT_KEY), "");
+    int64_t savedAt = 0;
+    if (!savedAtText.empty() && !ParseMs(savedAtText, savedAt)) {
+        engine::Log::Error(GetSaveKey(SAVED_AT_KEY) + " holds \"" + savedAtText.substr(0, 40) +
                            "\", not a moment; the boost resumes by its clock alone");
-        endMs = 0;
+        savedAt = 0;
     }
-    if (endMs > 0) {
-        const int64_t left = endMs - now;
-        if (left <= 0) {
-            engine::Log::Info("ADRewardMgr: boost " + EnumName(adRewardType) +
-                              " ran out while the game was not running");
-            state = ADRewardState::Ready;
-            curTime = 0.0f;
-            endMs_ = 0;
-            SaveData();
-            return false;
-        }
-        ms = std::max(ms, limit - std::min(left, limit));
+    if (savedAt > 0)
+        ms += std::clamp<int64_t>(engine::WallClock::NowMilliseconds() - savedAt, 0, kUnsavedRunMs);
+    if (ms >= limit) {
+        engine::Log::Info("ADRewardMgr: boost " + EnumName(adRewardType) + " ended with the last run");
+        state = ADRewardState::Ready;
+        curTime = 0.0f;
+        SaveData();
+        return false;
     }
     state = ADRewardState::InUse;
     curTime = static_cast<float>(ms) / 1000.0f;
-    endMs_ = now + (limit - ms);
     return true;
 }

@@ -227,37 +227,46 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
     EXPECT_TRUE(process.HasLog("ADRewardInfo_State_FlyBag holds 9"));
 }
 
-// The clock is saved now and then; the end saved when the boost started bounds what a restart resumes.
-TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanTheWallClockLeavesIt) {
+// A running boost's clock is saved every whole second with the moment of the save; a start charges it the
+// wall time it may have run on unsaved before a kill, and no more, so time away after a quit stays free.
+TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanItHad) {
+    double wall = 1'800'000'000.0;
+    engine::WallClock::SetSource([&wall] { return wall; });
+    const std::string file = process.dataDir() + "/save.db";
+    LocalSave::Open(file);
+
+    // Saved as it runs, not only when the game is told to save.
+    info(T::FlyBag).Use();
+    for (int i = 0; i < 202; ++i) {
+        wall += 0.25;
+        mgr().Update(0.25f);
+    }
+    EXPECT_EQ(LocalSave::GetInt("ADRewardInfo_Time_FlyBag", -1), 50'000);
+    EXPECT_EQ(LocalSave::GetString("ADRewardInfo_SavedAt_FlyBag", ""), "1800000050000");
+
     struct Case {
         const char* what;
-        double ranSeconds;    // game and wall clock together, from the video on
-        double savedAt;       // the clock's last save, in seconds into the boost
-        double awaySeconds;   // wall clock between the stop and the next start
-        const char* endText;  // nullptr: as saved; "": a save without the end
+        int savedMs;
+        double sinceSave;     // wall seconds from the save to the next start
+        const char* savedAt;  // nullptr: as saved; "": a save from before the moment was kept
         float expectedClock;  // -1: the boost is over
         const char* log;
     };
     const Case cases[] = {
-        {"killed long after the last save", 100, 10, 0, nullptr, 100.0f, nullptr},
-        {"killed, back a while later", 100, 10, 15, nullptr, 115.0f, nullptr},
-        {"quit, back after the boost's end", 45.5, 45.5, 200, nullptr, -1.0f, "ran out while the game"},
-        {"saved clock ahead of the wall clock", 30, 30, 0, nullptr, 30.0f, nullptr},
-        {"a save without the end", 100, 10, 0, "", 10.0f, nullptr},
-        {"a damaged end", 100, 10, 0, "12ab", 10.0f, "ADRewardInfo_End_FlyBag holds \"12ab\""},
+        {"back at once", 50'000, 0, nullptr, 50.0f, nullptr},
+        {"killed, back a few seconds later", 50'000, 3, nullptr, 53.0f, nullptr},
+        {"killed or quit, back an hour later", 50'000, 3600, nullptr, 57.0f, nullptr},
+        {"killed near the end", 115'000, 3600, nullptr, -1.0f, "FlyBag ended with the last run"},
+        {"the clock went back", 50'000, -3600, nullptr, 50.0f, nullptr},
+        {"a save without the moment", 50'000, 3600, "", 50.0f, nullptr},
+        {"a damaged moment", 50'000, 3600, "12ab", 50.0f, "ADRewardInfo_SavedAt_FlyBag holds \"12ab\""},
     };
-    const std::string file = process.dataDir() + "/save.db";
-    double wall = 1'800'000'000.0;
-    engine::WallClock::SetSource([&wall] { return wall; });
-    LocalSave::Open(file);
     for (const Case& c : cases) {
         info(T::FlyBag).Use();
-        // The clock is saved part of the way; the rest of the run is lost with the kill.
-        info(T::FlyBag).curTime = static_cast<float>(c.savedAt);
+        info(T::FlyBag).curTime = c.savedMs / 1000.0f;
         Send::SendMsg(SendType::TrySaveData);
-        if (c.endText) LocalSave::SetString("ADRewardInfo_End_FlyBag", c.endText);
-        LocalSave::SaveAll();
-        wall += c.ranSeconds + c.awaySeconds;
+        if (c.savedAt) LocalSave::SetString("ADRewardInfo_SavedAt_FlyBag", c.savedAt);
+        wall += c.sinceSave;
         SingletonRegistry::ResetAllForTests();
         LocalSave::Open(file);
         ADRewardMgr::Instance().Init();
@@ -272,9 +281,7 @@ TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanTheWallClockLeavesIt) {
             EXPECT_TRUE(process.HasLog(c.log)) << c.what;
         }
         process.ClearLogs();
-        // What the next start sees: the same bound, never a longer one.
         i.Hide();
-        wall += 1000;
     }
 }
 
