@@ -20,19 +20,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
-#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
+#include "framework/core/ProcessReset.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
@@ -242,23 +239,17 @@ int GameApp::RunSaveTool(const GameOptions& options) {
     return 0;
 }
 
-void GameApp::ResetProcessState() {
+namespace {
+void UninstallBot() {
     AutoPlayReport::Uninstall();
     AutoPlayer::Uninstall();
-    engine::Scene::Current().Clear();
-    engine::RoutineScheduler::Clear();
-    engine::TweenManager::KillAll();
-    engine::AppEvents::Clear();
-    engine::MainThreadDispatcher::Clear();
-    engine::Runtime::ClearStages();
-    LaunchSteps::Clear();
-    SingletonRegistry::ResetAllForTests();
-    engine::AssetStore::ClearCache();
-    engine::Navigation::Active().Reset();
+}
+
+void ResetPresentationGlobals() {
     engine::RenderSettings::SetSkybox(nullptr);
     engine::Input::Reset();
     engine::ui::EventSystem::ResetPointers();
-    engine::Layers::ResetNames();
-    engine::FrameTime::Reset();
-    engine::WallClock::SetSource({});
 }
+}  // namespace
+
+void GameApp::ResetProcessState() { ProcessReset::Run({&UninstallBot, &ResetPresentationGlobals}); }
