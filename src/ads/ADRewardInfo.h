@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/save/LocalSave.h"
 #include "model/ADRewardType.h"
 
 enum class ADRewardState : int32_t {
@@ -34,7 +35,8 @@ public:
     static constexpr const char* SAVED_AT_KEY = "ADRewardInfo_SavedAt";
     // The longest a game can run on past the last save that reached the disk: the next second's save,
     // then the store's longest wait before it flushes.
-    static constexpr int64_t kUnsavedRunMs = 7000;
+    static constexpr int64_t kUnsavedRunMs =
+        static_cast<int64_t>((1.0 + LocalSave::FLUSH_MAX_WAIT_SECONDS) * 1000);
 
     ADRewardInfo(ADRewardType type, int32_t showTime, int32_t rewardTime, int32_t hideTime);
 

@@ -182,7 +182,7 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
         {"far past the runtime", 2'000'000'000, 0.0f, true},
     };
     const std::string file = process.dataDir() + "/save.db";
-    // The wall clock stands: these restarts come at once, no time passes for the boost's end.
+    // The wall clock stands: these restarts come at once, with no wall time since the save to charge.
     engine::WallClock::SetSource([] { return 1'800'000'000.0; });
     // A new start: the singletons go (the store is closed and flushed with them), the file stays.
     auto restart = [&file] {
