@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "ads/layer/AdsLayer.h"
+#include "app/GameBinder.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
@@ -27,6 +27,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/core/ProcessReset.h"
@@ -119,12 +120,14 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
-    SetAdsVideoMode(options.ads);
+    BindGameServices(options.ads);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        LocalSave::Update(engine::WallClock::NowSecondsF());
+        ShowSaveNotices();
+    });
 
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
@@ -249,6 +252,7 @@ void ResetPresentationGlobals() {
     engine::RenderSettings::SetSkybox(nullptr);
     engine::Input::Reset();
     engine::ui::EventSystem::ResetPointers();
+    engine::ui::Button::SetTapObserver({});
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "framework/camera/EMathSky.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
 #include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/CameraWorld.h"
 #include "framework/camera/FrameworkViewLayer.h"
 #include "framework/camera/LookAtCameraProxy.h"
 #include "framework/core/LaunchSteps.h"
@@ -232,8 +234,17 @@ TEST_F(CameraTest, TwoStillFingersAfterAPinchKeepZoomingInTo30Degrees) {
 
 TEST_F(CameraTest, TheFarEdgeOfTheSecondMapOpensTheWideView) {
     int grade = 7, map = 2;
-    CameraViewMgr::Instance().curFactoryIdSource = [&] { return map; };
-    CameraViewMgr::Instance().gradeSource = [&] { return grade; };
+    // The construction model as the camera sees it.
+    struct World : ICameraWorld {
+        int* map;
+        int* grade;
+        int CurFactoryId() const override { return *map; }
+        int StationGrade() const override { return *grade; }
+    };
+    auto world = std::make_unique<World>();
+    world->map = &map;
+    world->grade = &grade;
+    CameraWorld::Bind(std::move(world));
     Place(Vec3(0, 15, 6.0f));  // 0.7 from the z maximum at 45°
     Step();
     EXPECT_TRUE(ctrl->isLookOut);
@@ -352,9 +363,11 @@ TEST_F(CameraTest, FollowingAtAFixedDistanceTracksTheObject) {
     Step();
     EXPECT_NEAR(glm::length(Pos() - (Vec3(3, 5, 4) - fwd * 14.0f)), 0, 1e-4f);
 
+    // The follow's end gives back the standing view, height included, not the follow's close view.
     ctrl->RemoveFollow();
     EXPECT_TRUE(ctrl->UpdateExtend());
-    EXPECT_NEAR(ctrl->TargerPos.y, Pos().y, 1e-4f);
+    StepSeconds(3);
+    EXPECT_NEAR(glm::length(Pos() - Vec3(0, 15, 0)), 0, 0.01f);
 
     // A followed object that goes away releases the camera.
     ctrl->SetFollow(&platform->transform(), Tallow::CameraFollowType::Normal, Tallow::Urgency::Ease, 0);

@@ -1,4 +1,4 @@
-#include "windows/WindowHooks.h"
+#include "windows/WindowLayer.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -10,39 +10,12 @@
 #include "framework/window/WindowMgr.h"
 #include "framework/window/ZoGraphicRaycaster.h"
 #include "windows/AdsWindowLayer.h"
-#include "windows/BuildUIPresenter.h"
 #include "windows/BuildUIView.h"
 #include "windows/FacilityWindow.h"
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SSWindow.h"
-#include "world/BuildUI.h"
-#include "world/BuildingUIPos.h"
-#include "world/WorldHooks.h"
-
-namespace {
-// The drawn overlay of one world BuildUI: the presenter, anchored where the view's BuildingUIPos says.
-class BuildUIDrawer : public IBuildUIDrawer {
-public:
-    void SetData(BuildItemData* data, std::shared_ptr<IBuildUIPos> pos) override {
-        BuildUIPresenter::Anchor anchor;
-        if (pos) {
-            anchor.buildUIPos = [pos] { return pos->GetBuildUIPos(); };
-            anchor.schedulePos = [pos] { return pos->GetSchedulePos(); };
-        }
-        ui.SetData(data, std::move(anchor));
-    }
-    void ShowUI() override { ui.ShowUI(); }
-    void ShowBuildUI() override { ui.ShowBuildUI(); }
-    void HideUI() override { ui.HideUI(); }
-    void RefreshBuildTime() override { ui.RefreshBuildTime(); }
-    void RefreshCurrency() override { ui.RefreshCurrency(); }
-    void SetPos() override { ui.SetPos(); }
-    void ClearData() override { ui.ClearData(); }
-
-    BuildUIPresenter ui;
-};
-}  // namespace
+#include "windows/SoundFx.h"
 
 void RegisterWindowComponents() {
     using engine::ComponentRegistry;
@@ -75,12 +48,6 @@ void RegisterWindowLayer() {
     LaunchSteps::SetStateWindows(closeGroup, openStateWindow);
     // The station window's rows and icons are made behind the loading window, once the world exists.
     LaunchSteps::AddStartup(StartupRow::FactoryView, 1, "SSWindow.Prepare", [] { SSWindow::Prepare(); });
-    BuildUI::drawerFactory = [] { return std::make_unique<BuildUIDrawer>(); };
-    // After a move to the next world the HUD is opened again and shows the new world.
-    WorldHooks::Get().openMainWindow = [] {
-        WindowMgr::Instance().OpenWindow<MainWindow>();
-        if (MainWindow* m = MainWindow::Instance()) m->Reset();
-        SSWindow::Prepare();  // the new world's rows, while its mask is still up
-    };
     RegisterAdsWindowLayer();
+    LaunchSteps::AddStartup(StartupRow::Play, 5, "SoundFx.Init", [] { SoundFx::Instance().Init(); });
 }
