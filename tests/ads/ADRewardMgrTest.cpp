@@ -248,7 +248,7 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
 }
 
 // A running boost's clock is saved every whole second with the moment of the save; a start charges it the
-// wall time it may have run on unsaved before a kill, and no more, so time away after a quit stays free.
+// wall time it may have run on unsaved before a kill, and no more: time away beyond that stays free.
 TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanItHad) {
     double wall = 1'800'000'000.0;
     engine::WallClock::SetSource([&wall] { return wall; });
@@ -305,99 +305,94 @@ TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanItHad) {
     }
 }
 
-TEST_F(ADRewardMgrTest, AVideoRewardsOnlyCodeZeroAndOnlyOnce) {
-    std::vector<AdLayerHooks::VideoResult> pending;
-    AdLayerHooks::Get().showVideo = [&pending](AdLayerHooks::VideoResult r) {
-        pending.push_back(std::move(r));
-    };
-    // The ad placement as the ad manager sees it: every video request waits for the test's answers.
-    struct PendingVideos : IAdPlacement {
-        std::vector<VideoResult>* pending;
-        bool available = true;
-        void ShowAd(const std::string&) override {}
-        void ShowVideo(VideoResult result) override { pending->push_back(std::move(result)); }
-        bool IsVideoAvailable() const override { return available; }
-        void ShowFirstStartTip() override {}
-        engine::Routine WaitAgreement() override { return {}; }
-    };
+// The ad placement as the ad manager sees it: every video request waits for the test's answers.
+struct PendingVideos : IAdPlacement {
+    std::vector<VideoResult>* pending;
+    bool available = true;
+    void ShowAd(const std::string&) override {}
+    void ShowVideo(VideoResult result) override { pending->push_back(std::move(result)); }
+    bool IsVideoAvailable() const override { return available; }
+    void ShowFirstStartTip() override {}
+    engine::Routine WaitAgreement() override { return {}; }
+};
 
-    TEST_F(ADRewardMgrTest, AVideoRewardsTheFirstSuccessOnceWhateverCameBefore) {
-        std::vector<IAdPlacement::VideoResult> pending;
-        auto placement = std::make_unique<PendingVideos>();
-        placement->pending = &pending;
-        AdPlacement::Bind(std::move(placement));
-        struct Case {
-            std::vector<int> answers;
-            int grants;
-        };
-        const Case cases[] = {
-            {{0}, 1},    {{1}, 0},    {{2}, 0},    {{0, 0}, 1},
-            {{0, 2}, 1}, {{1, 0}, 1}, {{2, 0}, 1}, {{2, 1, 0, 0}, 1},  // a failed load, then a real video
-            {{2, 2}, 0},
-        };
-        for (const Case& c : cases) {
-            int grants = 0;
-            pending.clear();
-            MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&grants] { ++grants; });
-            ASSERT_EQ(pending.size(), 1u);
-            std::string answers;
-            for (int code : c.answers) {
-                pending[0](code, code ? "no" : "");
-                answers += std::to_string(code) + " ";
-            }
-            EXPECT_EQ(grants, c.grants) << "answers " << answers;
-        }
-        // Two requests in a row each get their own success.
-        int first = 0, second = 0;
+TEST_F(ADRewardMgrTest, AVideoRewardsTheFirstSuccessOnceWhateverCameBefore) {
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    AdPlacement::Bind(std::move(placement));
+    struct Case {
+        std::vector<int> answers;
+        int grants;
+    };
+    const Case cases[] = {
+        {{0}, 1},    {{1}, 0},    {{2}, 0},    {{0, 0}, 1},
+        {{0, 2}, 1}, {{1, 0}, 1}, {{2, 0}, 1}, {{2, 1, 0, 0}, 1},  // a failed load, then a real video
+        {{2, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        int grants = 0;
         pending.clear();
-        MyAdManager::Instance().ShowRewardAD(T::Manager, [&first] { ++first; });
-        MyAdManager::Instance().ShowRewardAD(T::Manager, [&second] { ++second; });
-        pending[1](0, "");
-        pending[0](0, "");
-        EXPECT_EQ(first, 1);
-        EXPECT_EQ(second, 1);
-    }
-
-    TEST_F(ADRewardMgrTest, AnswersFromAnotherThreadGrantOnTheMainThreadOnce) {
-        std::vector<IAdPlacement::VideoResult> pending;
-        auto placement = std::make_unique<PendingVideos>();
-        placement->pending = &pending;
-        AdPlacement::Bind(std::move(placement));
-        int grants = 0;
-        std::thread::id grantedOn;
-        MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&] {
-            ++grants;
-            grantedOn = std::this_thread::get_id();
-        });
+        MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&grants] { ++grants; });
         ASSERT_EQ(pending.size(), 1u);
-        // The vendor's thread: a failed load, then the video watched, then a repeat of it.
-        std::thread vendor([answer = pending[0]] {
-            answer(2, "no fill");
-            answer(0, "");
-            answer(0, "");
-        });
-        vendor.join();
-        EXPECT_EQ(grants, 0) << "nothing runs off the main thread";
-        engine::MainThreadDispatcher::Drain();
-        EXPECT_EQ(grants, 1);
-        EXPECT_EQ(grantedOn, std::this_thread::get_id());
+        std::string answers;
+        for (int code : c.answers) {
+            pending[0](code, code ? "no" : "");
+            answers += std::to_string(code) + " ";
+        }
+        EXPECT_EQ(grants, c.grants) << "answers " << answers;
     }
+    // Two requests in a row each get their own success.
+    int first = 0, second = 0;
+    pending.clear();
+    MyAdManager::Instance().ShowRewardAD(T::Manager, [&first] { ++first; });
+    MyAdManager::Instance().ShowRewardAD(T::Manager, [&second] { ++second; });
+    pending[1](0, "");
+    pending[0](0, "");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
 
-    TEST_F(ADRewardMgrTest, WithoutAPlacementVideosSucceedAtOnceAndWithoutVideosNothingIsOffered) {
-        int grants = 0;
-        for (int i = 0; i < 2; ++i) MyAdManager::Instance().ShowRewardAD(T::Manager, [&grants] { ++grants; });
-        EXPECT_EQ(grants, 2);
-        EXPECT_EQ(process.CountLog("The ad placement manager is not bound"), 1);
+TEST_F(ADRewardMgrTest, AnswersFromAnotherThreadGrantOnTheMainThreadOnce) {
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    AdPlacement::Bind(std::move(placement));
+    int grants = 0;
+    std::thread::id grantedOn;
+    MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&] {
+        ++grants;
+        grantedOn = std::this_thread::get_id();
+    });
+    ASSERT_EQ(pending.size(), 1u);
+    // The vendor's thread: a failed load, then the video watched, then a repeat of it.
+    std::thread vendor([answer = pending[0]] {
+        answer(2, "no fill");
+        answer(0, "");
+        answer(0, "");
+    });
+    vendor.join();
+    EXPECT_EQ(grants, 0) << "nothing runs off the main thread";
+    engine::MainThreadDispatcher::Drain();
+    EXPECT_EQ(grants, 1);
+    EXPECT_EQ(grantedOn, std::this_thread::get_id());
+}
 
-        std::vector<IAdPlacement::VideoResult> pending;
-        auto placement = std::make_unique<PendingVideos>();
-        placement->pending = &pending;
-        placement->available = false;
-        AdPlacement::Bind(std::move(placement));
-        EXPECT_FALSE(MyAdManager::Instance().IsRewardADAvailable());
-        Run(400);
-        for (T t : {T::Manager, T::ExtraWorker, T::Resources, T::FlyBag}) EXPECT_EQ(info(t).state, S::Ready);
-        EXPECT_TRUE(rec.Take().empty());
-    }
+TEST_F(ADRewardMgrTest, WithoutAPlacementVideosSucceedAtOnceAndWithoutVideosNothingIsOffered) {
+    int grants = 0;
+    for (int i = 0; i < 2; ++i) MyAdManager::Instance().ShowRewardAD(T::Manager, [&grants] { ++grants; });
+    EXPECT_EQ(grants, 2);
+    EXPECT_EQ(process.CountLog("The ad placement manager is not bound"), 1);
+
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    placement->available = false;
+    AdPlacement::Bind(std::move(placement));
+    EXPECT_FALSE(MyAdManager::Instance().IsRewardADAvailable());
+    Run(400);
+    for (T t : {T::Manager, T::ExtraWorker, T::Resources, T::FlyBag}) EXPECT_EQ(info(t).state, S::Ready);
+    EXPECT_TRUE(rec.Take().empty());
+}
 
 }  // namespace
