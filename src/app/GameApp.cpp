@@ -9,6 +9,7 @@
 
 #include "app/GameBinder.h"
 #include "app/GameWiring.h"
+#include "app/WindowState.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
@@ -112,6 +114,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
         Log::Error("Cannot write the log file in " + dataDir_);
     }
     if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
+    AccessMgr::Instance().Load(ec ? std::string() : WindowSettingsFile(dataDir_));
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);

@@ -20,8 +20,11 @@ public:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
 
-    // The factor for a screen of this size.
+    // The factor for a screen of this size, times the player's interface scale when scaled with the screen.
     float ComputeScale(int screenWidth, int screenHeight) const;
+    // The player's interface scale for every canvas that scales with the screen (clamped to 0.5 - 2).
+    static void SetUserScale(float scale);
+    static float UserScale();
     void Load(FieldReader& fields) override;
 };
 
