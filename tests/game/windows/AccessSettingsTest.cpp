@@ -1,0 +1,166 @@
+// The accessibility settings: chosen in the settings window, applied at once, kept between runs in the
+// settings file beside the save (next to the window's place), and a damaged file gives the defaults with
+// one line. Reduced motion changes nothing of the game's own timing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "MinorWindowsFixture.h"
+#include "app/autoplay/AutoPlayer.h"
+#include "engine/core/Motion.h"
+#include "engine/json/Json.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "framework/lang/AccessMgr.h"
+#include "model/factory/FactoryMgr.h"
+#include "windows/SettingsWindow.h"
+
+using namespace minorfix;
+
+namespace {
+const std::string kWin = "UIRoot/ModalPanel/Win_SettingsWindow/Root/";
+
+std::string SettingsFile(const TestGame& game) { return game.dataDir() + "/settings.json"; }
+
+void WriteFile(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The scale of the canvas the windows are drawn on, as the last frame laid it out.
+float RootCanvasScale() {
+    auto* w = WindowMgr::Instance().GetWindow("SettingsWindow");
+    for (engine::Transform* t = w ? &w->transform() : nullptr; t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && c->isRootCanvas()) {
+            engine::ui::UpdateCanvases();
+            return c->scaleFactor();
+        }
+    return 0;
+}
+}  // namespace
+
+TEST(AccessSettings, TheSettingsWindowChangesThemAtOnceAndTheyAreKeptBetweenRuns) {
+    TestGame game;
+    ASSERT_TRUE(BootMinor(game));
+    // The window's place is in the same file: choosing a setting keeps it.
+    WriteFile(SettingsFile(game), R"({"window": {"width": 800, "height": 900, "fullscreen": false}})");
+    EXPECT_FALSE(engine::Motion::Reduced());
+    const float before = RootCanvasScale();
+    ASSERT_GT(before, 0);
+
+    WindowMgr::Instance().OpenWindow("SettingsWindow");
+    game.StepSeconds(0.5);
+    SettingsWindow* w = SettingsWindow::Instance();
+    ASSERT_TRUE(w && w->mBtnMotion && w->mBtnMarks && w->mBtnScaleUp && w->mBtnScaleDown && w->mTxtScale);
+    EXPECT_EQ(w->mTxtScale->text(), "100%");
+    ASSERT_TRUE(game.TapUI(kWin + "Motion/btnMotion"));
+    ASSERT_TRUE(game.TapUI(kWin + "Marks/btnMarks"));
+    EXPECT_TRUE(engine::Motion::Reduced());
+    EXPECT_TRUE(AccessMgr::Instance().ColourMarks());
+    EXPECT_TRUE(w->mImgMotionOn->gameObject().activeSelf());
+    EXPECT_FALSE(w->mImgMarksOff->gameObject().activeSelf());
+    // Up to the top of the range, one step at a time; taps beyond it change nothing.
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(game.TapUI(kWin + "Scale/btnScaleUp"));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), AccessMgr::kMaxScale);
+    EXPECT_EQ(w->mTxtScale->text(), "150%");
+    EXPECT_FALSE(w->mBtnScaleUp->IsInteractable());
+    EXPECT_NEAR(RootCanvasScale(), before * 1.5f, 1e-3f) << "the canvases follow at once";
+
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 150);
+    EXPECT_TRUE(AccessMgr::Instance().ReducedMotion());
+    EXPECT_TRUE(AccessMgr::Instance().ColourMarks());
+    EXPECT_TRUE(engine::Motion::Reduced());
+    EXPECT_NEAR(RootCanvasScale(), before * 1.5f, 1e-3f);
+    EXPECT_NE(ReadFile(SettingsFile(game)).find("\"width\": 800"), std::string::npos) << "the window's place";
+
+    // Down to the bottom of the range.
+    WindowMgr::Instance().OpenWindow("SettingsWindow");
+    game.StepSeconds(0.5);
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(game.TapUI(kWin + "Scale/btnScaleDown"));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), AccessMgr::kMinScale);
+    EXPECT_FALSE(SettingsWindow::Instance()->mBtnScaleDown->IsInteractable());
+    EXPECT_TRUE(SettingsWindow::Instance()->mBtnScaleUp->IsInteractable());
+    EXPECT_NEAR(RootCanvasScale(), before * 0.8f, 1e-3f);
+    EXPECT_FALSE(game.HasLog("damaged"));
+}
+
+TEST(AccessSettings, ASettingsFileTheGameDidNotWriteGivesDefaultsWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int scale;
+        bool motion;
+    };
+    const Case cases[] = {
+        {"garbage", "\x01\xff{{not json", 100, false},
+        {"huge", "{\"access\": {\"uiScale\": 120}, \"pad\": \"" + std::string(200 * 1024, 'x') + "\"}", 100,
+         false},
+        {"not an object", "[1, 2, 3]", 100, false},
+        {"section not an object", R"({"access": "big"})", 100, false},
+        {"wrong types", R"({"access": {"uiScale": "150", "reducedMotion": 1, "colourMarks": null}})", 100,
+         false},
+        {"out of range, the rest kept", R"({"access": {"uiScale": 4000, "reducedMotion": true}})", 100, true},
+        {"fraction, the rest kept", R"({"access": {"uiScale": 1.2e300, "reducedMotion": true}})", 100, true},
+        {"below the range, the rest kept", R"({"access": {"uiScale": -90, "reducedMotion": true}})", 100,
+         true},
+    };
+    TestGame game;
+    ASSERT_TRUE(BootMinor(game));
+    for (const Case& c : cases) {
+        WriteFile(SettingsFile(game), c.text);
+        game.ClearLogs();
+        ASSERT_TRUE(RestartMinor(game)) << c.what;
+        EXPECT_EQ(AccessMgr::Instance().UiScale(), c.scale) << c.what;
+        EXPECT_EQ(AccessMgr::Instance().ReducedMotion(), c.motion) << c.what;
+        EXPECT_FALSE(AccessMgr::Instance().ColourMarks()) << c.what;
+        EXPECT_EQ(game.CountLog("accessibility settings"), 1) << c.what;
+    }
+    // The next choice writes a good file over the damaged one.
+    AccessMgr::Instance().SetUiScale(130);
+    game.ClearLogs();
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 130);
+    EXPECT_EQ(game.CountLog("accessibility settings"), 0);
+    // A folder in the file's place: defaults, one line, and the game plays on.
+    std::filesystem::remove(SettingsFile(game));
+    std::filesystem::create_directories(SettingsFile(game));
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 100);
+    EXPECT_EQ(game.CountLog("accessibility settings"), 1);
+}
+
+// The bot plays the first world twice from a fresh start, once with reduced motion: the same taps at the
+// same game moments build the same station in the same time.
+TEST(AccessSettings, ReducedMotionLeavesTheGamesTimingUnchanged) {
+    auto play = [](bool reduced) {
+        TestGame game(1'800'000'000.0, 1.0f / 15.0f);
+        const std::string report = game.dataDir() + "/report.json";
+        WriteFile(game.dataDir() + "/settings.json",
+                  std::string("{\"access\": {\"reducedMotion\": ") + (reduced ? "true" : "false") + "}}");
+        EXPECT_TRUE(game.Boot({"--autoplay", "--ads", "off", "--seed", "7", "--report", report}));
+        EXPECT_EQ(engine::Motion::Reduced(), reduced);
+        AutoPlayer* bot = AutoPlayer::Current();
+        double played = 0;
+        while (bot && FactoryMgr::Instance().CurWorldID() < 2 && !bot->stuck() && played < 90 * 60) {
+            game.StepSeconds(10);
+            played += 10;
+        }
+        engine::Json doc;
+        std::string error;
+        EXPECT_TRUE(engine::ParseJson(ReadFile(report), doc, error)) << error;
+        return doc.is_object() ? doc["worlds"][0] : engine::Json();
+    };
+    const engine::Json moving = play(false), still = play(true);
+    ASSERT_TRUE(moving.is_object());
+    for (const char* field : {"seconds", "build_order", "materials", "taps", "orders", "workers"})
+        EXPECT_EQ(moving[field], still[field]) << field;
+}
