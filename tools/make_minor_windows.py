@@ -136,7 +136,8 @@ def gold_item_window():
 
 
 def tip_window():
-    root = node("Root", anchored("Center", 620, 120, 0, 300), children=[
+    # 300 above the centre of a phone's 1334, as a share of the height: a short landscape screen keeps it on.
+    root = node("Root", anchored((0.5, 0.725), 620, 120, 0, 0, pivot=(0.5, 0.5)), children=[
         node("btnClose", stretch(), [image_comp(None, "#00000000", True), button_comp()]),
         image("imgBG", stretch(), COMMON + "Panel", children=[
             text("txtTitle", stretch(30, 10, 30, 10), "", BODY, TEXT, dynamic=True, fit=(20, BODY))]),

@@ -19,6 +19,9 @@ namespace {
 // The settings file holds a few short entries: anything larger is not the game's.
 constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 constexpr const char* kSection = "access";
+// The room the windows are laid out for (a phone's width, a landscape window's height): a larger interface
+// grows only while the canvas keeps it, so that nothing is pushed off the screen.
+constexpr float kRoomX = 750, kRoomY = 650;
 
 // The file's text when it is a regular file of a sane size; `why` says what is wrong otherwise.
 bool ReadSmallFile(const std::string& file, std::string& text, std::string& why) {
@@ -117,7 +120,7 @@ void AccessMgr::SetColourMarks(bool on) {
 
 void AccessMgr::Apply() const {
     engine::Motion::SetReduced(reducedMotion_);
-    engine::ui::CanvasScaler::SetUserScale(uiScale_ / 100.0f);
+    engine::ui::CanvasScaler::SetUserScale(uiScale_ / 100.0f, engine::Vec2(kRoomX, kRoomY));
 }
 
 void AccessMgr::Save() const {

@@ -13,6 +13,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/core/Motion.h"
 #include "engine/json/Json.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/lang/AccessMgr.h"
@@ -48,6 +49,12 @@ float RootCanvasScale() {
 }  // namespace
 
 TEST(AccessSettings, TheSettingsWindowChangesThemAtOnceAndTheyAreKeptBetweenRuns) {
+    struct RestoreScreen {
+        int w = engine::Screen::width(), h = engine::Screen::height();
+        ~RestoreScreen() { engine::Screen::SetSize(w, h); }
+    } restore;
+    // A landscape window has room above the phone-shaped layout's height for a larger interface.
+    engine::Screen::SetSize(1280, 720);
     TestGame game;
     ASSERT_TRUE(BootMinor(game));
     // The window's place is in the same file: choosing a setting keeps it.
@@ -72,14 +79,16 @@ TEST(AccessSettings, TheSettingsWindowChangesThemAtOnceAndTheyAreKeptBetweenRuns
     EXPECT_EQ(AccessMgr::Instance().UiScale(), AccessMgr::kMaxScale);
     EXPECT_EQ(w->mTxtScale->text(), "150%");
     EXPECT_FALSE(w->mBtnScaleUp->IsInteractable());
-    EXPECT_NEAR(RootCanvasScale(), before * 1.5f, 1e-3f) << "the canvases follow at once";
+    const float larger = RootCanvasScale();
+    EXPECT_GT(larger, before * 1.1f) << "the canvases follow at once";
+    EXPECT_GE(720 / larger, 649.0f) << "but never so far that the windows would not fit";
 
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(AccessMgr::Instance().UiScale(), 150);
     EXPECT_TRUE(AccessMgr::Instance().ReducedMotion());
     EXPECT_TRUE(AccessMgr::Instance().ColourMarks());
     EXPECT_TRUE(engine::Motion::Reduced());
-    EXPECT_NEAR(RootCanvasScale(), before * 1.5f, 1e-3f);
+    EXPECT_NEAR(RootCanvasScale(), larger, 1e-3f);
     EXPECT_NE(ReadFile(SettingsFile(game)).find("\"width\": 800"), std::string::npos) << "the window's place";
 
     // Down to the bottom of the range.
