@@ -40,6 +40,7 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "platform/config/RemoteConfig.h"
+#include "windows/MaterialMarks.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +129,8 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
+    MaterialMarks::Instance().Install();
+    engine::Runtime::AddStage(engine::FrameStage::Animate, [] { MaterialMarks::Instance().Update(); });
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
         LocalSave::Update(engine::WallClock::NowSecondsF());

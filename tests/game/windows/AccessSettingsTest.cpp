@@ -18,6 +18,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "framework/lang/AccessMgr.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/GoldItemWindow.h"
+#include "windows/MaterialMarks.h"
 #include "windows/SettingsWindow.h"
 
 using namespace minorfix;
@@ -172,4 +174,50 @@ TEST(AccessSettings, ReducedMotionLeavesTheGamesTimingUnchanged) {
     ASSERT_TRUE(moving.is_object());
     for (const char* field : {"seconds", "build_order", "materials", "taps", "orders", "workers"})
         EXPECT_EQ(moving[field], still[field]) << field;
+}
+
+TEST(AccessSettings, MaterialIconsCarryTheirOwnShapeWhileTheMarksAreOn) {
+    for (auto [path, material] :
+         {std::pair{"Atlas/UI/Material_w1/Chip", "Chip"},
+          std::pair{"Atlas/UI/Material_w12/AlloyS.png", "AlloyS"}, std::pair{"Atlas/UI/Material_w/Chip", ""},
+          std::pair{"Atlas/UI/Material_w1/", ""}, std::pair{"Atlas/UI/Material_w1/a/b", ""},
+          std::pair{"Atlas/UI/Machine/MAlloyPoint", ""}})
+        EXPECT_EQ(MaterialMarks::MaterialOf(path), material) << path;
+
+    TestGame game;
+    ASSERT_TRUE(BootMinor(game));
+    WindowMgr::Instance().OpenWindow("GoldItemWindow");
+    game.StepSeconds(0.5);
+    GoldItemWindow* w = GoldItemWindow::Instance();
+    ASSERT_TRUE(w && w->imgAlloy && w->imgChip && w->imgEnergy);
+    auto mark = [](engine::ui::Image* icon) -> engine::ui::Image* {
+        engine::Transform* t = icon->transform().Find(MaterialMarks::kMarkName);
+        return t ? t->gameObject().GetComponent<engine::ui::Image>() : nullptr;
+    };
+    auto shown = [&](engine::ui::Image* icon) {
+        engine::ui::Image* m = mark(icon);
+        return m && m->gameObject().activeSelf();
+    };
+    EXPECT_FALSE(shown(w->imgAlloy.Get()));
+    AccessMgr::Instance().SetColourMarks(true);
+    game.Step();
+    for (engine::ui::Image* icon : {w->imgAlloy.Get(), w->imgChip.Get(), w->imgEnergy.Get()}) {
+        ASSERT_TRUE(shown(icon)) << icon->spritePath();
+        EXPECT_EQ(mark(icon)->spritePath(),
+                  "Atlas/UI/Marks/" + MaterialMarks::MaterialOf(icon->spritePath()));
+        EXPECT_NE(mark(icon)->sprite(), nullptr);
+        EXPECT_FALSE(mark(icon)->raycastTarget) << "a mark never takes the icon's taps";
+    }
+    // An icon given another sprite loses its mark; a material again, it gets that one's.
+    w->imgChip->SetSprite("Atlas/UI/Machine/MAlloyPoint");
+    game.Step();
+    EXPECT_FALSE(shown(w->imgChip.Get()));
+    w->imgChip->SetSprite("Atlas/UI/Material_w1/SmartChip");
+    game.Step();
+    ASSERT_TRUE(shown(w->imgChip.Get()));
+    EXPECT_EQ(mark(w->imgChip.Get())->spritePath(), "Atlas/UI/Marks/SmartChip");
+    AccessMgr::Instance().SetColourMarks(false);
+    game.Step();
+    EXPECT_FALSE(shown(w->imgAlloy.Get()));
+    EXPECT_FALSE(game.HasLog("missing sprite"));
 }
