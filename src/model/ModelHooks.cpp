@@ -51,6 +51,7 @@ void RegisterModelLayer() {
     LaunchSteps::AddStartup(StartupRow::RefData, 0, "RefDataMgr.InitBasic", [] {
         RegisterModelTables();
         RefDataMgr::Instance().InitBasic();
+        for (const std::string& fault : CheckTableReferences()) engine::Log::Error(fault);
         const std::string unplayable = UnplayableTables();
         if (!unplayable.empty())
             LaunchSteps::Fail("The game's data is damaged (" + unplayable + "); reinstall the game");
