@@ -108,6 +108,13 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     return m;
 }
 
+std::shared_ptr<Material> Material::Load(const std::string& path, const std::string& where) {
+    auto m = AssetStore::LoadAs<Material>(path, AssetKind::Material);
+    if (!m && AssetStore::FirstReport(where + "\n" + path))
+        Log::Error(where + ": Material " + path + " is missing");
+    return m;
+}
+
 std::shared_ptr<Material> Material::Default() {
     static auto m = std::make_shared<Material>();
     return m;

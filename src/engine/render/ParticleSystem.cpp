@@ -112,7 +112,7 @@ void ParticleSystem::Load(FieldReader& f) {
     duration = f.Float("duration", duration, 0.0f, 3600.0f);
     loop = f.Bool("loop", loop);
     playOnAwake = f.Bool("playOnAwake", playOnAwake);
-    if (f.Has("material")) material = Material::Load(f.String("material"));
+    if (f.Has("material")) material = Material::Load(f.String("material"), f.Where());
 }
 
 }  // namespace engine
