@@ -1,5 +1,7 @@
 #include "engine/scene/FieldReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
