@@ -15,31 +15,63 @@ each world beside what the bot measured.
 import argparse
 import json
 import os
+import re
 import sys
 
 REFDATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "refdata")
 
-RAW = ("Alloy", "Chip", "EnergyBar")
-RAW_OF = {"AlloyParts": "Alloy", "AlloyPlate": "Alloy", "AlloyS": "Alloy", "PackagedChip": "Chip",
-          "SmartChip": "Chip"}
-STORE_OF = {"Alloy": "AlloyPoint", "Chip": "ChipPoint", "EnergyBar": "EnergyBarPoint",
-            "AlloyParts": "PunchingMachine", "AlloyPlate": "PressingMachine", "AlloyS": "FortifyMachine",
-            "PackagedChip": "PackagingMachine", "SmartChip": "UpdaterMachine"}
-POINT_CAP = {"AlloyPoint": 54, "ChipPoint": 33, "EnergyBarPoint": 30}
-MACHINE_TIME = {"PressingMachine": (0.8, 0.6), "PunchingMachine": (1.2, 0.9), "FortifyMachine": (1.6, 1.2),
-                "PackagingMachine": (2.0, 1.5), "UpdaterMachine": (2.4, 1.8)}
-BAG = 10
-UNIT = 0.1 + 2 / 60.0  # one unit moved: a 0.1 s wait plus two frames
-LIFT_TIME = 20.0
-UNLOAD = 0.1 + 1 / 60.0
-SEARCH = 0.5
-REACTION = 4.0  # seconds the player takes to order the next item
+RULES_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "model", "facility",
+                            "FacilityRules.cpp")
 
 
 def read(name):
     lines = [l.rstrip("\r") for l in open(os.path.join(REFDATA, name + ".txt"), encoding="utf-8").read().split("\n") if l]
     cols = [c.strip() for c in lines[1].split("\t")]
     return [dict(zip(cols, [c.strip() for c in l.split("\t")])) for l in lines[2:] if l.strip()]
+
+
+def read_type_rules():
+    """Capacity and production time of each storing facility type, from the game's own rule table: type ->
+    (capacity base, capacity per level, production time, its gain at the highest level)."""
+    text = open(RULES_SOURCE, encoding="utf-8").read()
+    begin, end = text.find("// type rules begin"), text.find("// type rules end")
+    if begin < 0 or end < begin:
+        sys.exit("balance_sim: no type rules in " + RULES_SOURCE)
+    rules = {}
+    for m in re.finditer(r"\{FacilityType::(\w+),\s*(-?\d+),\s*(-?\d+),\s*([\d.]+)f,\s*([\d.]+)f\}",
+                         text[begin:end]):
+        rules[m.group(1)] = (int(m.group(2)), int(m.group(3)), float(m.group(4)), float(m.group(5)))
+    if not rules:
+        sys.exit("balance_sim: the type rules in " + RULES_SOURCE + " cannot be read")
+    return rules
+
+
+def material_rules():
+    """From the facility table, as the game reads it: the raw materials (made from nothing), the raw
+    material of each processed one, and the facility that stores each material."""
+    raw, raw_of, store_of = [], {}, {}
+    for r in read("facilitydata"):
+        product, source = r["ProdctionType_1"], r["RawMaterialType_1"]
+        if product in ("", "None") or product in store_of:
+            continue
+        store_of[product] = r["FacilityType"]
+        if source in ("", "None") or source == product:
+            raw.append(product)
+        else:
+            raw_of[product] = source
+    return tuple(raw), raw_of, store_of
+
+
+RAW, RAW_OF, STORE_OF = material_rules()
+TYPE_RULES = read_type_rules()
+# Lifts are the facilities whose product is raw; machines make one material from another.
+POINT_TYPES = {STORE_OF[m] for m in RAW}
+MACHINE_TYPES = {STORE_OF[m] for m in RAW_OF}
+BAG = 10
+UNIT = 0.1 + 2 / 60.0  # one unit moved: a 0.1 s wait plus two frames
+UNLOAD = 0.1 + 1 / 60.0
+SEARCH = 0.5
+REACTION = 4.0  # seconds the player takes to order the next item
 
 
 class Req:
@@ -107,17 +139,16 @@ class Facility:
         self.req.state = self.state
 
     def max_num(self):
-        if self.type in POINT_CAP:
-            return POINT_CAP[self.type] * self.level
-        if self.type in MACHINE_TIME:
-            return 5 * self.level + 5
-        return 0
+        if self.type not in TYPE_RULES:
+            return 0
+        base, per_level, _, _ = TYPE_RULES[self.type]
+        return base + per_level * self.level
 
     def create_time(self):
-        if self.type in MACHINE_TIME:
-            base, gain = MACHINE_TIME[self.type]
-            return base - gain / self.max_level * self.level
-        return LIFT_TIME
+        _, _, time, gain = TYPE_RULES.get(self.type, (0, 0, 1.0, 0.0))
+        if gain == 0.0 or self.max_level <= 0:
+            return time
+        return time - gain / self.max_level * self.level
 
 
 class World:
@@ -155,7 +186,7 @@ class World:
         self.workers = []
         self.units = 0
         for f in self.facilities:
-            if f.type in POINT_CAP:
+            if f.type in POINT_TYPES:
                 f.lift = "wait"
         if not first_world:
             for t in ("AlloyPoint", "ChipPoint"):
@@ -257,9 +288,9 @@ class World:
         for f in self.facilities:
             if f.level <= 0:
                 continue
-            if f.type in POINT_CAP:
+            if f.type in POINT_TYPES:
                 self.run_lift(f, dt)
-            elif f.type in MACHINE_TIME:
+            elif f.type in MACHINE_TYPES:
                 self.run_machine(f, dt)
 
     def run_lift(self, f, dt):
@@ -268,7 +299,7 @@ class World:
                 f.lift, f.lift_t = "up", 0.0
         elif f.lift == "up":
             f.lift_t += dt
-            if f.lift_t >= LIFT_TIME:
+            if f.lift_t >= f.create_time():
                 f.lift, f.lift_t, f.put = "unload", 0.0, f.max_num()
         elif f.lift == "unload":
             f.lift_t += dt
@@ -283,7 +314,7 @@ class World:
                 f.lift, f.lift_t = "down", 0.0
         elif f.lift == "down":
             f.lift_t += dt
-            if f.lift_t >= LIFT_TIME:
+            if f.lift_t >= f.create_time():
                 f.lift = "wait"
 
     def run_machine(self, f, dt):

@@ -35,7 +35,8 @@ struct EnumNames<BuildingState> {
                                                                "BuildOver"};
 };
 
-// EnumCurrencyType: materials: 1-3 raw, 4-6 made from alloy, 7-8 made from chips.
+// EnumCurrencyType: the materials. Which are raw and what each is made from is read from the facility
+// table (FacilityRules).
 enum class EnumCurrencyType : int32_t {
     None = 0,
     Alloy = 1,
@@ -322,9 +323,3 @@ struct EnumNames<BuildViewCompType> {
     static constexpr std::string_view kTypeName = "BuildViewCompType";
     static constexpr std::array<std::string_view, 4> kNames = {"Normal", "Wall", "Ground", "WallGround"};
 };
-
-// Raw materials are those the three points produce.
-constexpr bool IsRawCurrency(EnumCurrencyType type) {
-    return type == EnumCurrencyType::Alloy || type == EnumCurrencyType::Chip ||
-           type == EnumCurrencyType::EnergyBar;
-}

@@ -17,6 +17,7 @@
 #include "framework/tools/TallowUtil.h"
 #include "model/factory/FactoryMgr.h"
 #include "workers/WorkerAnimStep.h"
+#include "workers/WorkerBehaviour.h"
 #include "workers/WorkerMgr.h"
 
 using engine::Vec3;
@@ -225,8 +226,8 @@ std::unique_ptr<AdFsm> LeaveMachine(WorkerView* w, const Vec3* home) {
 // ---- the extra worker
 
 WorkerRewardView::WorkerRewardView(engine::GameObject* go, const Vec3& startPosition, int id)
-    : WorkerView(go, startPosition, id) {
-    // The base could only build a worker's machine; this one adds the offer states.
+    : WorkerView(go, startPosition, id, OwnMachine{}) {
+    // Built once, here, where the figure's own states can be added: a worker's machine and the offer.
     Assembly();
     SetTransition();
     clickProxy = AddClick(go, [this] { OnClickEvent(); });
@@ -246,21 +247,13 @@ void WorkerRewardView::Assembly() {
 }
 
 void WorkerRewardView::SetTransition() {
-    WorkerBuildMsg* msg = workerBuildMsg.get();
     fsm->SetStartState(WorkerState::ADShow);
     fsm->AddTransition(WorkerState::Portal, WorkerState::Idle);
     // Leaving comes before looking for work: an idle extra worker whose boost is over goes at once, a busy
     // one finishes its task first.
     fsm->AddTransition(WorkerState::Idle, WorkerState::ADHide, [this] { return useADHide; });
     fsm->AddTransition(WorkerState::ADShow, WorkerState::ADHide, [this] { return useADHide; });
-    fsm->AddTransition(WorkerState::Idle, WorkerState::Process, [msg] { return msg->HaveProgressTask(); });
-    fsm->AddTransition(WorkerState::Process, WorkerState::Idle);
-    fsm->AddTransition(WorkerState::Idle, WorkerState::BuildingTask,
-                       [msg] { return msg->HaveBuildTask(BuildType::Building); });
-    fsm->AddTransition(WorkerState::BuildingTask, WorkerState::Idle);
-    fsm->AddTransition(WorkerState::Idle, WorkerState::FacilityTask,
-                       [msg] { return msg->HaveBuildTask(BuildType::Facility); });
-    fsm->AddTransition(WorkerState::FacilityTask, WorkerState::Idle);
+    WorkerBehaviour::AddTaskTransitions(this);
 }
 
 namespace {
@@ -331,8 +324,8 @@ void WorkerRewardView::OnClickEvent() {
 // ---- the manager
 
 ManagerRewardView::ManagerRewardView(engine::GameObject* go, const Vec3& startPosition, int id)
-    : WorkerView(go, startPosition, id) {
-    // Its own machine, without the worker's states.
+    : WorkerView(go, startPosition, id, OwnMachine{}) {
+    // Built once, here: its own machine, without the worker's states.
     Assembly();
     SetTransition();
     ItemGO = go;

@@ -1,9 +1,9 @@
 #pragma once
-// WorkerView: one autonomous astronaut. It searches the current build for work, reserves material at the
-// store and on the build so that several workers never fetch or deliver more than is needed, and carries
-// the units one by one as short flights. Its behaviour is one hierarchical state machine built once here.
+// WorkerView: one autonomous astronaut in the scene. Its task record (WorkerBuildMsg) searches the current
+// build for work and holds its claims on stores and builds; the worker walks, fetches and carries the units
+// one by one as short flights. Its behaviour is one hierarchical state machine (WorkerBehaviour, with the
+// material steps of WorkerSteps) built once when the worker is made.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,18 +18,15 @@
 #include "flight/FlyPlatformViewProxy.h"
 #include "framework/msg/MsgArgs.h"
 #include "model/ModelEnums.h"
+#include "workers/GroundAniProxy.h"
 #include "workers/PeopleViewProxy.h"
+#include "workers/WorkerBagProxy.h"
+#include "workers/WorkerTip.h"
+#include "workers/tasks/WorkerBuildMsg.h"
 
-class IBuildData;
-class BuildingItemData;
-class FacilityData;
-class BuildItemData;
-class BuildCurrencyData;
-class FacilityStorageData;
 class PortalView;
 
 enum class ItemState : int32_t { None = 0, InUse = 1 };
-enum class BuildMsgState : int32_t { None = 0, Progress = 1, Build = 2 };
 enum class WorkerState : int32_t {
     Idle = 0,
     Portal = 1,
@@ -44,106 +41,15 @@ enum class WorkerTrigger : int32_t { Portal = 0 };
 enum class IdleState : int32_t { Idle = 0, Move = 1, LookAt = 2 };
 enum class PortalState : int32_t { Start = 0, Wait = 1, Scale = 2, Move = 3, Exit = 4 };
 enum class BuildingTaskState : int32_t { GetMat = 0, PutMat = 1, Exit = 2 };
-enum class WorkerGetState : int32_t { Move = 0, Look = 1, Get = 2, Exit = 3 };
-enum class WorkerPutState : int32_t { Start = 0, Move = 1, Look = 2, Put = 3, Building = 4, Exit = 5 };
-enum class WorkerUnitState : int32_t { Wait = 0, Work = 1, Exit = 2 };
 
 class WorkerView {
 public:
     using Fsm = engine::fsm::StateMachine<WorkerState, WorkerState, WorkerTrigger>;
-
-    enum class WorkerTipCdt : int32_t { None = 0, Sleep = 1, NeedMat = 2 };
-
-    class WorkerBuildMsg {
-    public:
-        explicit WorkerBuildMsg(WorkerView* view) : workerView(view) {}
-        void GetData();
-        ::IBuildData* GetBuildData();
-        void SearchBuild();
-        void UseBuild();
-        void UseProgress();
-        void AddTaskNum(int num);
-        bool HaveProgressTask() const;
-        bool HaveBuildTask(BuildType type) const;
-        void BuildEnd();
-
-        WorkerView* workerView;
-        ::IBuildData* IBuildData = nullptr;
-        BuildType buildType = BuildType::Facility;
-        BuildingItemData* buildingData = nullptr;
-        FacilityData* facilityData = nullptr;
-        BuildItemData* buildItemData = nullptr;
-        BuildCurrencyData* buildData = nullptr;
-        EnumCurrencyType BuildEnumCurrencyType = EnumCurrencyType::None;
-        EnumCurrencyType ProgressCurrencyType = EnumCurrencyType::None;
-        int taskNum = 0;
-        int storageNum = 0;
-        ::FacilityStorageData* FacilityStorageData = nullptr;
-        int progressNum = 0;
-        BuildMsgState buildMsgState = BuildMsgState::None;
-        // Units claimed on the requirement by UseBuild and not credited yet; released if the task ends early.
-        int owed = 0;
-
-    private:
-        ::BuildItemData* RefreshItem();
-    };
-
-    class WorkerBagProxy {
-    public:
-        explicit WorkerBagProxy(WorkerView* view);
-        int GetBagNumMax() const;
-        void AddBag(int num, EnumCurrencyType material);
-        void ClearBag();
-        void RefreshBagView(EnumCurrencyType material);
-        void RefreshBagView() { RefreshBagView(enumCurrencyTypeNow); }
-        engine::Vec3 GetBagPos(EnumCurrencyType material, int index) const;
-        engine::Vec3 GetBagRot(EnumCurrencyType material) const;
-        void SetParent(engine::Transform* item);
-        void ShowBagAni();
-        engine::Transform* GetLastBag();
-
-        WorkerView* workerView;
-        FlyPlatformViewProxy* flyPlatformViewProxy = nullptr;
-        int BagNum = 0;
-        int BagNumMax = 10;
-        std::vector<engine::Ref<engine::Transform>> ListBag;
-        bool isTake = false;
-        EnumCurrencyType enumCurrencyTypeNow = EnumCurrencyType::None;
-        static constexpr float platformMatWidth = 0.14f;
-    };
-
-    class WorkerTip {
-    public:
-        explicit WorkerTip(WorkerView* view);
-        void Show(WorkerTipCdt c);
-        void Hide();
-        void Update();
-
-        WorkerView* workerView;
-        engine::Ref<engine::GameObject> gameObject;
-        engine::Ref<engine::Transform> transform;
-        engine::Ref<engine::Transform> transSleep;
-        engine::Ref<engine::Transform> transNeedMat;
-        WorkerTipCdt workerTipCdt = WorkerTipCdt::None;
-    };
-
-    class GroundAniProxy {
-    public:
-        explicit GroundAniProxy(WorkerView* view);
-        void CheckGround();
-        void SetGroundValue(float value);
-        void ActiveCheckGround(bool value) { useCheckGround = value; }
-        void Update();
-
-        float nowTime = 0.0f;
-        float checkMoveStateTime = 0.1f;
-        PeopleViewProxy* peopleViewProxy;
-        engine::Ref<engine::Transform> transform;
-        float groundValue = 1.0f;
-        float targetGroundValue = 1.0f;
-        WorkerView* workerView;
-        bool useCheckGround = true;
-    };
+    using WorkerBuildMsg = ::WorkerBuildMsg;
+    using WorkerBagProxy = ::WorkerBagProxy;
+    using WorkerTip = ::WorkerTip;
+    using WorkerTipCdt = ::WorkerTipCdt;
+    using GroundAniProxy = ::GroundAniProxy;
 
     WorkerView(engine::GameObject* gameObject, const engine::Vec3& StartPos, int ID);
     virtual ~WorkerView();
@@ -171,8 +77,6 @@ public:
     void OnCheckBuildEnd(const MsgArgs& args);
     void OnRefreshAgent(const MsgArgs& args);
 
-    // StartPos snapped to the nearest floor node.
-    engine::Vec3 HomePos();
     // The top state, Idle when the machine is not running.
     WorkerState TopState() const;
     // Forced change of the top level to Idle (from any depth).
@@ -182,9 +86,6 @@ public:
     // The last walk found no way to its place: the idle tip shows it until a walk arrives.
     bool cannotReach = false;
     int inAir = 0;  // flights towards the bag or from it that have not landed
-    // Units promised to this worker at a store and not taken yet.
-    FacilityStorageData* claimStore = nullptr;
-    int claimLeft = 0;
 
     std::string WorkerID;
     int ID = 0;
@@ -222,7 +123,14 @@ public:
     // Flight bookkeeping shared by the steps: adds the flight to sequenceGet; its landing removes it.
     void TrackFlight(engine::Sequence seq);
     void CompleteFlights();
+    // The end of every task: flights landed, the bag's units back at their store, the claims given back.
+    void EndTask();
+
+protected:
+    // For the reward figures, which build their own machine once their own fields exist.
+    struct OwnMachine {};
+    WorkerView(engine::GameObject* gameObject, const engine::Vec3& StartPos, int ID, OwnMachine);
 
 private:
-    friend struct WorkerSteps;
+    void Build(engine::GameObject* gameObject, const engine::Vec3& startPos, int id);
 };

@@ -8,6 +8,7 @@
 #include "framework/refdata/EnumNames.h"
 #include "framework/util/ObjectPool.h"
 #include "model/facility/FacilityInfo.h"
+#include "model/facility/FacilityRules.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefFacilityData.h"
 #include "world/FactoryView.h"
@@ -103,19 +104,7 @@ FacilityView* FacilityViewCtrl::CreateView(FacilityData* data, engine::GameObjec
     return view;
 }
 
-FacilityType FacilityViewCtrl::SupplierOf(EnumCurrencyType type) {
-    switch (type) {
-        case EnumCurrencyType::Alloy: return FacilityType::AlloyPoint;
-        case EnumCurrencyType::Chip: return FacilityType::ChipPoint;
-        case EnumCurrencyType::EnergyBar: return FacilityType::EnergyBarPoint;
-        case EnumCurrencyType::AlloyParts: return FacilityType::PunchingMachine;
-        case EnumCurrencyType::AlloyPlate: return FacilityType::PressingMachine;
-        case EnumCurrencyType::AlloyS: return FacilityType::FortifyMachine;
-        case EnumCurrencyType::PackagedChip: return FacilityType::PackagingMachine;
-        case EnumCurrencyType::SmartChip: return FacilityType::UpdaterMachine;
-        default: return FacilityType::None;
-    }
-}
+FacilityType FacilityViewCtrl::SupplierOf(EnumCurrencyType type) { return FacilityRules::StoreOf(type); }
 
 FacilityView* FacilityViewCtrl::GetViewFromEnumCurrencyState(EnumCurrencyType type) {
     FacilityType t = SupplierOf(type);

@@ -108,6 +108,7 @@ TEST_F(MachineViewTest, TheFirstBuildOfALockedMachineMakesItsViewAndShowsItSeeTh
 }
 
 TEST_F(MachineViewTest, EachMaterialHasOneSupplier) {
+    BootWorld();  // the suppliers are read from the facility table
     struct Case {
         EnumCurrencyType mat;
         FacilityType supplier;
@@ -122,7 +123,6 @@ TEST_F(MachineViewTest, EachMaterialHasOneSupplier) {
                    Case{EnumCurrencyType::SmartChip, FacilityType::UpdaterMachine},
                    Case{EnumCurrencyType::None, FacilityType::None}})
         EXPECT_EQ(FacilityViewCtrl::SupplierOf(c.mat), c.supplier) << EnumName(c.mat);
-    BootWorld();
     EXPECT_EQ(View()->facilityViewCtrl->GetViewFromEnumCurrencyState(EnumCurrencyType::None), nullptr);
     auto* chip = View()->facilityViewCtrl->GetViewFromEnumCurrencyState(EnumCurrencyType::PackagedChip);
     EXPECT_NE(dynamic_cast<ChipMachineView*>(chip), nullptr);

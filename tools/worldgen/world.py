@@ -9,6 +9,7 @@ COLS = {"L": -12.5, "C": 0.0, "R": 12.5}
 ROWS = {"T": 22.0, "M": 4.0, "L": -10.0, "B": -24.0}
 DECK = 10.0
 HUB = (12.0, 10.0)  # the core platform, centred on the middle row
+MUSTER = (-0.8, -2.1, 4.0, 2.6)  # centre x, z and size of the workers' landing in front of the hub
 
 # Where each building of a map stands. The first building of every map is in view at the start.
 LAYOUT = {
@@ -127,6 +128,11 @@ def decks_and_bridges(sites, world):
                         kids.append(bridge("Bridge_TC_MC_%d" % (s + 1), (s * 5.3, za), (s * 5.3, zb), 1.3, world))
                 else:
                     kids.append(bridge("Bridge_%s_%s" % (a, b), (ax, za), (bx, zb), 2.4, world))
+    # The landing below the hub's near edge where idle workers line up (0.5 apart from x = -2, at z = -2.4),
+    # a hair under the bridge that crosses it so the two tops do not fight.
+    muster = deck("Deck_Muster", MUSTER[0], MUSTER[1], MUSTER[2], MUSTER[3], light=True, world=world)
+    muster["transform"]["p"][1] -= 0.01
+    kids.append(muster)
     return obj("Decks", kids=kids)
 
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
 #include "model/builditem/CountMath.h"
+#include "model/facility/FacilityRules.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefFacilityData.h"
 
@@ -25,13 +26,8 @@ FacilityStorageData::FacilityStorageData(const RefFacilityData* RefData, Facilit
 
 void FacilityStorageData::SetLevelData() {
     FacilityData::SetLevelData();
-    CreateTime = 20.0f;
-    switch (RefData->FacilityType) {
-        case FacilityType::AlloyPoint: maxNum = CountMath::Mul(Level(), 54); break;
-        case FacilityType::ChipPoint: maxNum = CountMath::Mul(Level(), 33); break;
-        case FacilityType::EnergyBarPoint: maxNum = CountMath::Mul(Level(), 30); break;
-        default: maxNum = 0; break;
-    }
+    CreateTime = FacilityRules::CreateTime(RefData->FacilityType, Level(), RefData->MaxLevel, 20.0f);
+    maxNum = FacilityRules::Capacity(RefData->FacilityType, Level());
 }
 
 void FacilityStorageData::SetStorage(int32_t value) {

@@ -13,7 +13,7 @@ public:
 
     FacilityStorageData(const RefFacilityData* RefData, FacilityInfo* facilityInfo);
 
-    // Production time 20 s; capacity level x 54 / 33 / 30 for the alloy, chip and energy points.
+    // Capacity and production time of its type at its level (FacilityRules).
     void SetLevelData() override;
 
     // Adds to the stock, unless it is an increase with useMax while the stock is already full. One

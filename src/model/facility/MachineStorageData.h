@@ -11,9 +11,7 @@ class MachineStorageData : public FacilityStorageData {
 public:
     MachineStorageData(const RefFacilityData* RefData, FacilityInfo* facilityInfo);
 
-    // Capacity 5 x level + 5; production time falling from its level-0 value to a quarter of it at the
-    // highest level.
-    void SetLevelData() override;
+    // Capacity and production time come from its type's rule, as for every store (FacilityRules).
 
     void AddTempStorage(int32_t num) { TempStorage = CountMath::Add(TempStorage, num); }
     // Input and output amounts of one cycle.

@@ -144,7 +144,7 @@ TEST_F(RewardFigures, AHiredExtraWorkerFinishesItsDeliveryWhenTheBoostEndsThenLe
     ASSERT_TRUE(RunUntil(
         [&] {
             return w.TopState() == WorkerState::BuildingTask && w.workerBagProxy->BagNum > 0 &&
-                   w.inAir == 0 && w.claimLeft == 0;
+                   w.inAir == 0 && w.workerBuildMsg->claimLeft == 0;
         },
         40.0))
         << "the extra worker takes tasks like any worker";

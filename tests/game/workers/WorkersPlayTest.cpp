@@ -35,7 +35,8 @@ std::string CheckLedger() {
     for (auto& w : WorkerMgr::Instance().itemViewList) workers.push_back(w.get());
     if (WorkerMgr::Instance().rewardWorker) workers.push_back(WorkerMgr::Instance().rewardWorker.get());
     for (WorkerView* w : workers) {
-        if (w->claimStore) claimed[w->claimStore] += w->claimLeft;
+        if (w->workerBuildMsg->claimStore)
+            claimed[w->workerBuildMsg->claimStore] += w->workerBuildMsg->claimLeft;
         if (w->workerBuildMsg->owed > 0) owed[w->workerBuildMsg->buildData] += w->workerBuildMsg->owed;
         if (w->workerBagProxy->BagNum < 0) return w->WorkerID + " carries a negative count";
     }
