@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ads/layer/AdsLayer.h"
+#include "app/GameBinder.h"
 #include "app/GameWiring.h"
 #include "app/PlayableCheck.h"
 #include "app/WindowedRun.h"
@@ -30,6 +30,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
@@ -37,6 +38,7 @@
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "platform/config/RemoteConfig.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +64,7 @@ std::string GameApp::FindAssets(const std::string& requested) {
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         candidates.push_back(fs::path(exeDir) / "assets");
+        candidates.push_back(fs::path(exeDir) / SW_ASSETS_FROM_BIN);  // installed: <prefix>/share/starwright
         candidates.push_back(fs::path(exeDir) / "../../../assets");
     }
     candidates.emplace_back(SW_SOURCE_ASSETS);
@@ -113,18 +116,22 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);
+    Log::Debug("Assets from " + assetsDir_);
 
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterPlayableCheck();
     RegisterMinorWindows(options.cheats);
-    SetAdsVideoMode(options.ads);
+    BindGameServices(options.ads);
+    if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        LocalSave::Update(engine::WallClock::NowSecondsF());
+        ShowSaveNotices();
+    });
 
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
@@ -262,4 +269,5 @@ void GameApp::ResetProcessState() {
     engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});
+    engine::ui::Button::SetTapObserver({});
 }

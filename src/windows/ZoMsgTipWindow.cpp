@@ -6,6 +6,11 @@
 #include "windows/WindowControls.h"
 
 void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>& args) {
+    ShowNotice(key, args, 1.5f);
+}
+
+void ZoMsgTipWindow::ShowNotice(const std::string& key, const std::vector<LangArg>& args, float seconds) {
+    engine::Log::Info("Tip: " + key);  // so that a player's report can be traced
     ZoMsgTipWindow* w = Instance();
     if (!w) {
         engine::Log::Error("ZoMsgTipWindow is missing; the tip \"" + key + "\" is not shown");
@@ -13,6 +18,8 @@ void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>&
     }
     WindowControls::CheckTextKey(key);
     if (auto* t = w->txtTitle.Get()) Util::SetTextFormat(t, key, args);
+    w->closeTime = seconds;
+    w->curTime = 0.0f;
     WindowMgr::Instance().OpenWindow<ZoMsgTipWindow>();
 }
 

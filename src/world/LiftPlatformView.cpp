@@ -8,9 +8,9 @@
 #include "flight/FlyItemMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/states/TimeState.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
-#include "world/WorldHooks.h"
 
 using engine::Ref;
 using engine::Transform;
@@ -129,7 +129,7 @@ void LiftPlatformView::Assembly() {
     put->SetName("LiftPlatformView.DownLoad");
     put->SetBeforeEnter([this](auto&) { putCount = liftFacilityData ? liftFacilityData->maxNum : 0; });
     put->SetAfterExit([this](auto&) {
-        if (auto& hook = WorldHooks::Get().checkFeatureNextFollowUp) hook();
+        TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
         CompleteFlights();
     });
     put->AddState(PutGetState::Wait, std::make_unique<TimedPut>([] { return interval; }));
@@ -188,12 +188,13 @@ void LiftPlatformView::SetData(FacilityData* data) {
     RefreshView();
     if (!fsm) Assembly();
     LiftPlatState start = LiftPlatState::Wait;
-    if (WorldHooks::Get().isInFeature && WorldHooks::Get().isInFeature())
+    if (TutorialMgr::Instance().IsInFeature())
         start = LiftPlatState::Idle;
-    else if (data && data->Level() != 0 && liftFacilityData && liftFacilityData->Storage() > 0)
+    else if (data && data->Level() != 0)
         start = LiftPlatState::WaitDown;
-    // A stocked rack is emptied before the lift goes down again; with an empty rack the lift starts at
-    // the bottom, loaded, and rises at once. A point not built yet waits there for its first level.
+    // A built point starts at the top: a stocked rack is emptied before the lift sinks, an empty one lets
+    // it sink at once for its down time before the next climb. A point not built yet waits at the
+    // bottom, loaded, for its first level (its machine does not step until then).
     fsm->SetStartState(start);
     fsm->Init();
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/window/SystemLocale.h"
 #include "framework/core/Launch.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,8 @@ TestGame::TestGame(double clockStart, float fixedDt) : clock_(clockStart), fixed
     char* made = mkdtemp(tmpl.data());
     dataDir_ = made ? made : (fs::temp_directory_path() / "starwright-test").string();
     engine::Log::EnableConsole(std::getenv("SW_TEST_LOG") != nullptr);
+    // The machine's own locale stays out: a first start without --lang is in the default language.
+    engine::SystemLocale::Replace([this] { return systemLocales_; });
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         lines_.push_back({level, std::string(text)});
     });
@@ -32,6 +35,7 @@ TestGame::TestGame(double clockStart, float fixedDt) : clock_(clockStart), fixed
 
 TestGame::~TestGame() {
     Quit();
+    engine::SystemLocale::Replace({});
     engine::Log::RemoveSink(sink_);
     engine::Log::EnableConsole(true);
     std::error_code ec;
@@ -41,17 +45,26 @@ TestGame::~TestGame() {
 bool TestGame::Boot(const std::vector<std::string>& extraArgs) {
     engine::WallClock::SetSource([this] { return clock_; });
     extra_ = extraArgs;
-    args_ = {"--headless",
-             "--data-dir",
-             dataDir_,
-             "--assets",
-             std::string(SW_SOURCE_DIR) + "/assets",
-             "--fixed-dt",
-             std::to_string(fixedDt_),
-             "--seed",
-             "1",
-             "--log-level",
-             "debug"};
+    // The harness's own flags, each left out where the test names it (a flag may be given only once).
+    const std::vector<std::pair<std::string, std::string>> defaults = {
+        {"--data-dir", dataDir_},
+        {"--assets", std::string(SW_SOURCE_DIR) + "/assets"},
+        {"--fixed-dt", std::to_string(fixedDt_)},
+        {"--seed", "1"},
+        {"--log-level", "debug"},
+    };
+    auto named = [&](const std::string& flag) {
+        for (const std::string& a : extraArgs)
+            if (a == flag || a.rfind(flag + "=", 0) == 0) return true;
+        return false;
+    };
+    args_.clear();
+    if (!named("--headless")) args_.push_back("--headless");
+    for (const auto& [flag, value] : defaults) {
+        if (named(flag)) continue;
+        args_.push_back(flag);
+        args_.push_back(value);
+    }
     args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
     GameOptions options;
     std::string error;
@@ -119,7 +132,11 @@ void TestGame::FeedFinger() {
     engine::Input::BeginFrame();
     engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
     if (step.kind == FingerStep::Down) engine::Input::TouchDown(kFinger, step.position);
+    if (step.kind == FingerStep::Move) engine::Input::TouchMove(kFinger, step.position);
     if (step.kind == FingerStep::Up) engine::Input::TouchUp(kFinger, step.position);
+    if (step.kind == FingerStep::Back) engine::Input::KeyDown(engine::Key::Back);
+    if (step.kind == FingerStep::Settle && engine::Input::GetKey(engine::Key::Back))
+        engine::Input::KeyUp(engine::Key::Back);
     engine::ui::FeedTouches(engine::Input::pointerTouches());
 }
 
@@ -130,6 +147,23 @@ void TestGame::TapWorld(engine::Vec2 screenPos) {
     }
     // A settle step left from the last tap is simply replaced: its input frame starts with the press.
     finger_ = {{FingerStep::Down, screenPos}, {FingerStep::Up, screenPos}, {FingerStep::Settle, screenPos}};
+    Step(2);
+}
+
+void TestGame::DragWorld(engine::Vec2 from, engine::Vec2 to) {
+    if (!app_) return;
+    constexpr int kMoves = 4;
+    finger_ = {{FingerStep::Down, from}};
+    for (int i = 1; i <= kMoves; ++i)
+        finger_.push_back({FingerStep::Move, from + (to - from) * (static_cast<float>(i) / kMoves)});
+    finger_.push_back({FingerStep::Up, to});
+    finger_.push_back({FingerStep::Settle, to});
+    Step(static_cast<int>(finger_.size()));
+}
+
+void TestGame::PressBack() {
+    if (!app_) return;
+    finger_ = {{FingerStep::Back, {}}, {FingerStep::Settle, {}}};
     Step(2);
 }
 

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
+#include "framework/util/ObjectPool.h"
 #include "model/building/BuildingData.h"
+#include "model/builditem/BuildItemData.h"
 #include "model/facility/FacilityData.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefFacilityData.h"
+#include "windows/BuildUIPresenter.h"
+#include "windows/BuildUIView.h"
 #include "windows/FacilityWindow.h"
 #include "windows/SSWindow.h"
 #include "windows/WindowsGameFixture.h"
@@ -29,12 +34,31 @@ protected:
         return FacilityWindow::Instance();
     }
     static std::string Text(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : "<none>"; }
+    // The builds whose overlay panel is out of the pool now.
+    static std::vector<BuildItemData*> ShownOverlays() {
+        std::vector<BuildItemData*> out;
+        for (BuildUIView* v :
+             ObjectPool::Instance().poolTrans->gameObject().GetComponentsInChildren<BuildUIView>(false))
+            if (v->buildUI) out.push_back(v->buildUI->buildItemData);
+        return out;
+    }
+    FacilityUIView* RowOf(FacilityWindow* w, FacilityData* f) {
+        for (auto& r : w->itemProxyList)
+            if (r->FacilityData == f) return r.get();
+        return nullptr;
+    }
     // The first shown row that can be built now and is not queued.
     BuildingUIView* BuildableRow(SSWindow* w) {
         for (BuildingUIView* r : w->buildingUIViews)
             if (r->BuildingData && Buildings()->IsCanBuild(r->BuildingData)) return r;
         return nullptr;
     }
+};
+
+// Without videos (--ads off) nothing that costs one is offered.
+class ListWindowsWithoutVideos : public ListWindows {
+protected:
+    std::vector<std::string> BootArgs() const override { return {"--lang", "en", "--ads", "off"}; }
 };
 
 }  // namespace
@@ -129,8 +153,9 @@ TEST_F(ListWindows, FullQueueOffersASlotVideoAndFourQueuedShowQueueMax) {
     ASSERT_NE(next, nullptr);
     BuildingItemData* part = next->BuildingData;
     next->OnBtnBuildClick();
-    ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kSchedule}));
+    ASSERT_TRUE(AdsWindow::IsShowing(ADRewardType::Schedule));
     EXPECT_EQ(Buildings()->ListSchedule.size(), 1u) << "nothing queued before the reward";
+    std::function<void()> granted = OfferedAction();
     ASSERT_TRUE(granted);
     granted();
     game.Step();
@@ -152,14 +177,14 @@ TEST_F(ListWindows, FullQueueOffersASlotVideoAndFourQueuedShowQueueMax) {
     }
     ASSERT_EQ(Buildings()->ListSchedule.size(), 4u);
     Buildings()->AddScheduleQueue();
-    size_t offered = offers.size();
+    if (AdsWindow* ads = AdsWindow::Instance(); ads->hasOpen) ads->CloseWindow();
     BuildingUIView* spare = nullptr;
     for (BuildingUIView* r : w->buildingUIViews)
         if (!Buildings()->IsInSchedule(r->BuildingData)) spare = r;
     ASSERT_NE(spare, nullptr);
     spare->OnBtnBuildClick();
-    EXPECT_EQ(tips, (std::vector<std::string>{"Queue Max"}));
-    EXPECT_EQ(offers.size(), offered);
+    EXPECT_EQ(Tips("Queue Max"), 1);
+    EXPECT_FALSE(AdsWindow::IsShowing(ADRewardType::Schedule));
     EXPECT_EQ(Buildings()->ListSchedule.size(), 4u);
 }
 
@@ -181,6 +206,7 @@ TEST_F(ListWindows, ARowWhosePartWasFinishedMeanwhileQueuesNothing) {
     ASSERT_NE(other, nullptr);
     BuildingItemData* part = other->BuildingData;
     other->OnBtnBuildClick();
+    std::function<void()> granted = OfferedAction();
     ASSERT_TRUE(granted);
     part->BuildAll();
     granted();
@@ -262,4 +288,65 @@ TEST_F(ListWindows, MoreHintsPointAtBuildableRowsOutOfSight) {
         above |= r->scrollInState == ScrollInState::Up && Buildings()->IsCanBuild(r->BuildingData);
     EXPECT_TRUE(above);
     EXPECT_TRUE(w->transMoreUp->activeSelf());
+}
+
+TEST_F(ListWindows, AFacilityQueuedBehindTheCurrentBuildHasNoOverlayAndReadsQueuingUntilItsTurn) {
+    FinishCloister();
+    std::vector<FacilityData*> can;
+    for (FacilityData* f : Facilities()->FacilityDataList)
+        if (f->IsCanBuild()) can.push_back(f);
+    ASSERT_GE(can.size(), 2u);
+    FacilityData* first = can[0];
+    FacilityData* second = can[1];
+    ASSERT_TRUE(first->StartBuild());
+    Facilities()->AddScheduleQueue();  // the slot a video gives
+    ASSERT_TRUE(second->StartBuild());
+    game.Step(2);
+    ASSERT_EQ(World()->GetBuildData(), first);
+    // One panel, over the build the workers supply: no "Complete Now" on a build nobody works on.
+    EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{first->GetBuildItem()});
+    FacilityWindow* w = OpenFacilities();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(RowOf(w, first)->txtState), "Under Construction");
+    EXPECT_TRUE(RowOf(w, first)->goUpgrade->activeSelf());
+    EXPECT_EQ(Text(RowOf(w, second)->txtState), "Queuing");
+    EXPECT_FALSE(RowOf(w, second)->goUpgrade->activeSelf());
+    EXPECT_FALSE(RowOf(w, second)->btnBuild->interactable());
+
+    // The first done, the second is worked on: its overlay opens and its row says so.
+    first->GetBuildItem()->BuildComplete();
+    game.Step(2);
+    ASSERT_EQ(World()->GetBuildData(), second);
+    EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{second->GetBuildItem()});
+    EXPECT_EQ(Text(RowOf(w, second)->txtState), "Under Construction");
+}
+
+TEST_F(ListWindowsWithoutVideos, NoSlotOrCompletionIsOfferedAndAFullQueueTipsQueueMax) {
+    OpenStationBuildings();
+    SSWindow* w = OpenStation();
+    ASSERT_GT(w->schedule->viewList.size(), 1u);
+    for (size_t i = 1; i < w->schedule->viewList.size(); ++i) {
+        EXPECT_TRUE(w->schedule->viewList[i]->transLock->activeSelf()) << "slot " << i;
+        EXPECT_FALSE(w->schedule->viewList[i]->btnAdd->gameObject().activeSelf()) << "slot " << i;
+    }
+    Tap(BuildableRow(w)->btnBuild.Get());
+    ASSERT_EQ(Buildings()->ListSchedule.size(), 1u);
+    w = OpenStation();
+    BuildingUIView* next = BuildableRow(w);
+    ASSERT_NE(next, nullptr);
+    next->OnBtnBuildClick();
+    EXPECT_EQ(Tips("Queue Max"), 1);
+    EXPECT_FALSE(AdsWindow::IsShowing(ADRewardType::Schedule));
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u);
+
+    // The build's overlay has no "Complete Now", and neither offer opens the ads window.
+    game.Step(2);
+    auto* overlay = engine::Scene::Current().FindObjectOfType<BuildUIView>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->btnBoost->gameObject().activeSelf());
+    for (ADRewardType t : {ADRewardType::CompleteBuild, ADRewardType::Schedule}) {
+        AdsWindow::OpenWindow(t, [] { ADD_FAILURE() << "granted without a video"; });
+        game.Step(1);
+        EXPECT_FALSE(AdsWindow::Instance()->hasOpen) << EnumName(t);
+    }
 }

@@ -1,5 +1,7 @@
 #include "framework/tutorial/BaseTutorial.h"
 
+#include <cstdint>
+
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
@@ -10,12 +12,13 @@
 
 namespace K = SaveKeys::BaseTutorial;
 
-TutorialCore::TutorialCore(std::string stepTypeName) : strType(std::move(stepTypeName)) {
+TutorialCore::TutorialCore(std::string stepTypeName, int lastStep) : strType(std::move(stepTypeName)) {
     m_featuresOpenID = LocalSave::GetInt(K::FeaturesOpenIDKey(strType), 0);
     m_gameCount = LocalSave::GetInt(K::GameCount, 0);
     m_isEnd = LocalSave::GetBool(K::IsEndKey(strType), false);
-    // A damaged save must not put the tutorial before its first step.
-    if (m_featuresOpenID < 0) {
+    // A damaged save must not put the tutorial before its first step, nor past its last, where no step
+    // would ever end it (and the ad offers would wait for it for good).
+    if (m_featuresOpenID < 0 || m_featuresOpenID > lastStep) {
         engine::Log::Error("Tutorial " + strType + ": saved step " + std::to_string(m_featuresOpenID) +
                            " is not a step; starting from the first");
         m_featuresOpenID = 0;
@@ -42,7 +45,8 @@ void TutorialCore::SetIsEnd(bool value) {
 }
 
 void TutorialCore::Begin() {
-    if (!IsEnd()) SetGameCount(GameCount() + 1);
+    // Saturates: a saved count at the top of the range must not wrap round and start the tutorial over.
+    if (!IsEnd() && GameCount() < INT32_MAX) SetGameCount(GameCount() + 1);
     if (GameCount() > 1) {
         if (!IsEnd()) engine::Log::Info("Tutorial " + strType + " was left unfinished; it is over");
         SetIsEnd(true);

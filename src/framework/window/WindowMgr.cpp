@@ -64,6 +64,24 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
+BaseWindow* WindowMgr::TopWindow() {
+    BaseWindow* top = nullptr;
+    for (auto it = openList.rbegin(); it != openList.rend(); ++it) {
+        auto found = allList.find(*it);
+        BaseWindow* window = found != allList.end() ? found->second.Get() : nullptr;
+        if (!window || !window->hasOpen) continue;
+        const WindowType type = window->windowInfo()->windowType;
+        if (type == WindowType::System) return nullptr;
+        if (type == WindowType::Tips) continue;
+        if (!top || type > top->windowInfo()->windowType) top = window;
+    }
+    return top;
+}
+
+void WindowMgr::BackPressed() {
+    if (BaseWindow* top = TopWindow()) top->OnBackPressed();
+}
+
 void WindowMgr::OpenWindow(const std::string& winName) {
     BaseWindow* window = GetWindow(winName);
     if (!window) {
@@ -121,16 +139,4 @@ MaskItemView* WindowMgr::GetMaskView(engine::Transform* winTR) {
 void WindowMgr::GiveBackMask(MaskItemView* mask) {
     for (auto& m : maskItemViewList)
         if (m.get() == mask) m->ClearData();
-}
-
-void WindowMgr::ShowAd(const std::string& adType) {
-    if (showAdHook) {
-        showAdHook(adType);
-        return;
-    }
-    if (!loggedNoAds_) {
-        loggedNoAds_ = true;
-        Log::Info("No ad placement manager in this build; window ad moments (" + adType + ") are skipped");
-    }
-    Log::Debug("PlayAD " + adType + " skipped");
 }

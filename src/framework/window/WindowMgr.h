@@ -21,10 +21,6 @@ public:
     std::vector<std::string> openList;                       // open windows, in opening order
     std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
 
-    // The ad placement manager's showAd(adType) without callbacks; filled by the platform services.
-    // Until then a window's ad moment is only logged.
-    std::function<void(const std::string& adType)> showAdHook;
-
     template <class T>
     void OpenWindow() {
         OpenWindow(engine::TypeNameOf<T>());
@@ -40,6 +36,11 @@ public:
     // The window, created hidden on first use; null (logged) when its asset or component is missing.
     BaseWindow* GetWindow(const std::string& name);
     bool IsOpen(const std::string& name) const;
+    // The back key: the open window on top (modal before normal, the last opened first; tips and the
+    // system layer's loading and transition screens left out) gets OnBackPressed. Nothing happens with no
+    // such window or while a system screen covers everything.
+    void BackPressed();
+    BaseWindow* TopWindow();
 
     BaseWindow* InstantiateWin(const std::string& winName);
     void WinSetParent(BaseWindow* window);
@@ -49,10 +50,7 @@ public:
     // Returns a mask to the pool; ignores one the pool does not own.
     void GiveBackMask(MaskItemView* mask);
 
-    void ShowAd(const std::string& adType);
-
 private:
     friend class Singleton<WindowMgr>;
     WindowMgr() = default;
-    bool loggedNoAds_ = false;
 };

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/ADRewardMgr.h"
-#include "ads/AdLayerHooks.h"
 #include "ads/OfflineReward.h"
 #include "ads/layer/SimulatedVideo.h"
 #include "engine/scene/GameObject.h"
@@ -17,12 +17,12 @@
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
+#include "framework/service/AdPlacement.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
-#include "windows/AdsHooks.h"
 #include "windows/AdsWindow.h"
 #include "windows/BuildUIView.h"
 #include "windows/RewardTimePanelProxy.h"
@@ -41,10 +41,21 @@ protected:
         ASSERT_TRUE(game.Boot({"--lang", "en"}));
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);
-        // Videos answer when the test says so.
-        AdLayerHooks::Get().showVideo = [this](AdLayerHooks::VideoResult r) {
-            pending.push_back(std::move(r));
+        HoldVideos();
+    }
+    // Videos answer when the test says so.
+    void HoldVideos() {
+        struct Placement : IAdPlacement {
+            std::vector<VideoResult>* pending;
+            void ShowAd(const std::string&) override {}
+            void ShowVideo(VideoResult r) override { pending->push_back(std::move(r)); }
+            bool IsVideoAvailable() const override { return true; }
+            void ShowFirstStartTip() override {}
+            engine::Routine WaitAgreement() override { return {}; }
         };
+        auto placement = std::make_unique<Placement>();
+        placement->pending = &pending;
+        AdPlacement::Bind(std::move(placement));
     }
     // Answers the oldest video; the frame after it runs once the effect has been checked.
     void Answer(int code) {
@@ -74,7 +85,7 @@ protected:
     }
 
     TestGame game;
-    std::vector<AdLayerHooks::VideoResult> pending;
+    std::vector<IAdPlacement::VideoResult> pending;
 };
 
 TEST_F(AdsWindowTest, AnOfferCountsDownOpensTheWindowAndOnlyAWatchedVideoStartsTheBoostOnce) {
@@ -97,13 +108,18 @@ TEST_F(AdsWindowTest, AnOfferCountsDownOpensTheWindowAndOnlyAWatchedVideoStartsT
     EXPECT_FALSE(Shown(std::string(kAds) + "Manager"));
     EXPECT_TRUE(Shown(std::string(kAds) + "Top/btnClose"));
 
-    // Closed early and failed: nothing granted, the window stays for another try.
-    for (int code : {1, 2}) {
+    // Closed early and failed: nothing granted, the window stays for another try, and a tip says why.
+    const std::string tip = "UIRoot/TipsPanel/Win_ZoMsgTipWindow/Root/imgBG/txtTitle";
+    for (auto [code, says] :
+         {std::pair{1, AdsWindow::kClosedEarlyTip}, std::pair{2, AdsWindow::kFailedTip}}) {
         ASSERT_TRUE(game.TapUI(std::string(kAds) + "Vehicle/button"));
         Answer(code);
         game.Step(1);
         EXPECT_EQ(info(T::FlyBag).state, ADRewardState::Show) << code;
         EXPECT_TRUE(AdsWindow::IsShowing(T::FlyBag)) << code;
+        EXPECT_TRUE(Shown(tip)) << code;
+        EXPECT_EQ(TextAt(tip), says);
+        game.StepSeconds(2.5);  // the tip goes by itself
     }
     // Two videos for one offer (a double tap): the first to finish grants, the second nothing.
     ASSERT_TRUE(game.TapUI(std::string(kAds) + "Vehicle/button"));
@@ -175,7 +191,7 @@ TEST_F(AdsWindowTest, TheOverlaysBoostCompletesTheBuildAndAQueueChangeClosesTheS
     game.Step(1);
 
     int slots = 0;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [&slots] { ++slots; });
+    AdsWindow::OpenWindow(T::Schedule, [&slots] { ++slots; });
     game.StepSeconds(0.5);
     ASSERT_TRUE(AdsWindow::IsShowing(T::Schedule));
     Send::SendMsg(SendType::ScheduleChange);
@@ -213,10 +229,11 @@ TEST_F(AdsWindowTest, TheOfflineWindowOffersTheRewardSingleWithoutAVideoAndDoubl
         ASSERT_TRUE(game.Boot({"--lang", "en"}));
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);
-        AdLayerHooks::Get().showVideo = [this](AdLayerHooks::VideoResult r) {
-            pending.push_back(std::move(r));
-        };
+        HoldVideos();
         ASSERT_TRUE(AdsWindow::IsShowing(T::Offline)) << "opened on coming back";
+        // Ten minutes on the clock, and the second the quit and the boot took.
+        const std::string away = TextAt(std::string(kAds) + "Offline/Desc");
+        EXPECT_EQ(away.rfind("You were away for 10:0", 0), 0u) << away;
         EXPECT_FALSE(Shown(std::string(kAds) + "Top/btnClose")) << "the player must choose";
         const int cap = store(EnumCurrencyType::Alloy)->maxNum;
         EXPECT_EQ(TextAt(std::string(kAds) + "Offline/Iron/Text"), std::to_string(2 * cap));
@@ -256,6 +273,12 @@ TEST_F(AdsWindowTest, WithTheStandInVideoAWatchedOfferStartsItsBoostWhenTheVideo
     EXPECT_EQ(info(T::Manager).state, ADRewardState::InUse);
     EXPECT_FALSE(AdsWindow::IsShowing(T::Manager));
     EXPECT_TRUE(Shown(std::string(kPanel) + "Manager_Buff"));
+}
+
+TEST(AdsWindowText, TimeAwayReadsLikeTheGamesTimers) {
+    const std::pair<int64_t, const char*> cases[] = {{0, "0:00"},       {59, "0:59"},      {600, "10:00"},
+                                                     {3600, "1:00:00"}, {7322, "2:02:02"}, {-5, "0:00"}};
+    for (auto [seconds, text] : cases) EXPECT_EQ(AdsWindow::AwayClock(seconds), text) << seconds;
 }
 
 TEST(RewardTimePanelText, TimeLeftReadsMinutesAndSeconds) {
