@@ -149,8 +149,10 @@ TEST(AccessSettings, ASettingsFileTheGameDidNotWriteGivesDefaultsWithOneLine) {
     EXPECT_EQ(game.CountLog("accessibility settings"), 1);
 }
 
-// The bot plays the first world twice from a fresh start, once with reduced motion: the same taps at the
-// same game moments build the same station in the same time.
+// The bot plays the first world twice from a fresh start, once with reduced motion. Its taps follow what
+// it sees (a window that fades in place is tappable at other moments than one that grows), so the runs
+// may drift apart by a tap; the game's own clock must not: the same station is built in the same order,
+// and every part and facility takes the same time from its last material to its completion.
 TEST(AccessSettings, ReducedMotionLeavesTheGamesTimingUnchanged) {
     auto play = [](bool reduced) {
         TestGame game(1'800'000'000.0, 1.0f / 15.0f);
@@ -171,9 +173,20 @@ TEST(AccessSettings, ReducedMotionLeavesTheGamesTimingUnchanged) {
         return doc.is_object() ? doc["worlds"][0] : engine::Json();
     };
     const engine::Json moving = play(false), still = play(true);
-    ASSERT_TRUE(moving.is_object());
-    for (const char* field : {"seconds", "build_order", "materials", "taps", "orders", "workers"})
-        EXPECT_EQ(moving[field], still[field]) << field;
+    ASSERT_TRUE(moving.is_object() && still.is_object());
+    const engine::Json &a = moving["build_order"], &b = still["build_order"];
+    ASSERT_TRUE(a.is_array() && b.is_array());
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 20u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]["name"], b[i]["name"]) << i;
+        EXPECT_EQ(a[i].value("level", 0), b[i].value("level", 0)) << i;
+        EXPECT_NEAR(a[i]["done"].get<double>() - a[i]["materials_in"].get<double>(),
+                    b[i]["done"].get<double>() - b[i]["materials_in"].get<double>(), 0.11)
+            << a[i]["name"];
+    }
+    EXPECT_EQ(moving["workers"].size(), still["workers"].size());
+    EXPECT_NEAR(moving["seconds"].get<double>(), still["seconds"].get<double>(), 60.0);
 }
 
 TEST(AccessSettings, MaterialIconsCarryTheirOwnShapeWhileTheMarksAreOn) {
