@@ -23,6 +23,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/refdata/RefLanguage.h"
 #include "framework/save/LocalSave.h"
 #include "platform/ads/DesktopAdapter.h"
 #include "platform/ads/OffAdapter.h"
@@ -409,9 +410,18 @@ void PlatformManager::ShowUserAgreement() {
         if (panel) Log::Error("PlatformManager: the user agreement has no text to fill in");
         return;
     }
+    // Each line of the authored text is one paragraph's language key.
+    std::string body;
+    const std::string& keys = text->text();
+    for (size_t start = 0; start < keys.size();) {
+        size_t end = keys.find('\n', start);
+        if (end == std::string::npos) end = keys.size();
+        if (end > start) body += (body.empty() ? "" : "\n\n") + RefLanguage::GetValue(keys.substr(start, end - start));
+        start = end + 1;
+    }
     // The operator's texts are shown as written, never read as markup.
     text->supportRichText = false;
-    text->SetText(FillAgreement(text->text(), PlatformConfig::Instance()));
+    text->SetText(FillAgreement(body, PlatformConfig::Instance()));
 }
 
 void PlatformManager::agreeAgreement() {
