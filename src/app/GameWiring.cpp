@@ -7,11 +7,11 @@
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Launch.h"
 #include "model/ModelLayer.h"
+#include "platform/PlatformLayer.h"
 #include "windows/WindowLayer.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
 #include "world/WorldLayer.h"
-#include "platform/PlatformLayer.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;

@@ -43,9 +43,10 @@ void LogView::Awake() {
     auto bind = [&](const char* path, auto action) {
         engine::Transform* t = self.Find(path);
         auto* b = t ? t->gameObject().GetComponent<engine::ui::Button>() : nullptr;
-        if (b) b->onClick.AddListener([me, action] {
-            if (LogView* v = me.Get()) action(*v);
-        });
+        if (b)
+            b->onClick.AddListener([me, action] {
+                if (LogView* v = me.Get()) action(*v);
+            });
     };
     bind("Panel/BtnUp", [](LogView& v) { v.Page(-1); });
     bind("Panel/BtnDown", [](LogView& v) { v.Page(1); });

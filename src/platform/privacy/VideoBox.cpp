@@ -31,8 +31,10 @@ void VideoBox::Awake() {
         for (engine::Transform* child : models->children()) modelList.emplace_back(&child->gameObject());
         animChicken = models->gameObject().GetComponent<engine::Animator>();
     }
-    if (engine::Transform* bar = Part(self, "Bar")) scrollbar = bar->gameObject().GetComponent<engine::ui::Slider>();
-    if (engine::Transform* tap = Part(self, "Click")) click = tap->gameObject().GetComponent<engine::ui::Button>();
+    if (engine::Transform* bar = Part(self, "Bar"))
+        scrollbar = bar->gameObject().GetComponent<engine::ui::Slider>();
+    if (engine::Transform* tap = Part(self, "Click"))
+        click = tap->gameObject().GetComponent<engine::ui::Button>();
     if (modelList.empty() || !scrollbar.Get() || !click.Get())
         engine::Log::Error("VideoBox: the box lacks its looks, its bar or its tap area");
 }

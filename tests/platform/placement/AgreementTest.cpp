@@ -122,7 +122,8 @@ TEST(Agreement, TheUserAgreementShowsTheOperatorsTextsAsWrittenNeverAsMarkup) {
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->supportRichText);
     const std::string& body = text->text();
-    EXPECT_NE(body.find("<color=#FF0000>Acme</color> {OperatingCompanyEmail}, the operator"), std::string::npos)
+    EXPECT_NE(body.find("<color=#FF0000>Acme</color> {OperatingCompanyEmail}, the operator"),
+              std::string::npos)
         << body;
     EXPECT_NE(body.find("write to help@example.com or to 1 <b>Main</b> St."), std::string::npos) << body;
 }

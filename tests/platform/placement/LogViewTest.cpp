@@ -57,7 +57,8 @@ TEST_F(PlacementTest, TheLogViewerShowsTheNewestLinesInItsRowsAndPagesBack) {
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(game.TapUI("/PlatformManager/Canvas/Log/Panel/List/Row3"));
     game.Step(2);
-    engine::GameObject* detail = engine::Scene::Current().Find("/PlatformManager/Canvas/Log/Panel/DetailBg/Detail");
+    engine::GameObject* detail =
+        engine::Scene::Current().Find("/PlatformManager/Canvas/Log/Panel/DetailBg/Detail");
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->GetComponent<engine::ui::Text>()->text(), view->RowText(3));
 }

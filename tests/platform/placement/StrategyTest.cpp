@@ -82,8 +82,10 @@ TEST_F(PlacementTest, AnIntervalAdvertisementFallsDueAtEveryMultipleOfItsInterva
             adapter->Answer(i, 0);
         }
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
-                        {30, "custom"}, {45, "interstitial"}, {60, "custom"}, {90, "custom"}, {90, "interstitial"}}));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::pair<int, std::string>>{
+            {30, "custom"}, {45, "interstitial"}, {60, "custom"}, {90, "custom"}, {90, "interstitial"}}));
     // Paused, the clock stands still.
     manager->pause();
     manager->Step(100);
@@ -106,7 +108,8 @@ TEST_F(PlacementTest, ClicksShowTheStrategyOfEveryCountTheyAreAMultipleOf) {
     manager->clickDict = {{2, "customAd"}, {3, "interstitialAd"}};
     for (int i = 0; i < 6; ++i) manager->addClickTimes();
     game.Step(2);
-    EXPECT_EQ(adapter->Kinds(), (std::vector<std::string>{"custom", "interstitial", "custom", "custom", "interstitial"}));
+    EXPECT_EQ(adapter->Kinds(),
+              (std::vector<std::string>{"custom", "interstitial", "custom", "custom", "interstitial"}));
 }
 
 TEST_F(PlacementTest, ACustomAdWithinItsCoolDownAnswersOneWithTheSecondsLeft) {

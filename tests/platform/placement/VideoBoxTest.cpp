@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
-#include <set>
 #include "placement/PlacementFixture.h"
 #include "platform/ads/PlatformUi.h"
 #include "platform/privacy/VideoBox.h"
@@ -88,7 +88,6 @@ TEST_F(VideoBoxTest, TheBarNeverPassesTen) {
 }
 
 TEST_F(PlacementTest, TheBoxStepsAlternateBetweenTwoBoxesAndTheStrategyWaitsForEach) {
-
     bool finished = false;
     manager->showAd("box", {"box", "box", "box"}, [&] { finished = true; });
     for (int round = 0; round < 3; ++round) {
