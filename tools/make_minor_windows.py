@@ -16,7 +16,7 @@ sys.path.insert(0, HERE)
 from uigen.style import AMBER, BODY, BUTTON, CYAN, LOCKED, MATERIAL, NUMBER, PANEL_LIGHT, SMALL, TEXT  # noqa: E402
 from uigen.style import TEXT_DIM, TITLE, VOID, WHITE  # noqa: E402
 from uigen.ui import ANCHORS, BORDERS, COMMON, UI_LAYER, _num, _vec, anchored, center, hband  # noqa: E402
-from uigen.ui import rect, stretch  # noqa: E402
+from uigen.ui import readable, rect, stretch  # noqa: E402
 
 
 def node(name, rt=None, comps=None, children=None, active=True):
@@ -196,7 +196,7 @@ def reveal_window():
     root = panel("Root", center(620, 620), children=[
         title_bar("New Worker", close=False),
         image("Glow", center(360, 360, y=60), COMMON + "Glow", "#2EC8FF66"),
-        image("Worker", center(180, 180, y=60), COMMON + "Station", WHITE),
+        image("Worker", center(180, 180, y=60), COMMON + "Worker", WHITE),
         text("txtDesc", hband(0, 100, 160, 50, 50, pivot_y=0), "A new worker has arrived through the portal!", BODY,
              TEXT_DIM, fit=(20, BODY)),
         button("btnClose", anchored("Bottom", 280, 96, 0, 44), "OK", CYAN, text_color=VOID),
@@ -217,16 +217,22 @@ def settings_window():
     # An authored control opens the language choice.
     lang_button = button("btnLanguage", anchored("Bottom", 360, 96, 0, 44), "Language", PANEL_LIGHT)
     lang_button["components"].append({"type": "OpenWindowProxy", "window": "LanguageWindow"})
-    root = panel("Root", center(620, 420), children=[
-        title_bar("Settings"),
-        image("Music", hband(1, 110, -120, 40, 40, pivot_y=1), COMMON + "Row", PANEL_LIGHT, children=[
-            text("Label", rect((0, 0), (1, 1), (-70, 0), (-180, 0)), "Music", BUTTON, TEXT, align="MiddleLeft",
+    def switch_row(name, label, y):
+        return image(name, hband(1, 110, y, 40, 40, pivot_y=1), COMMON + "Row", PANEL_LIGHT, children=[
+            text("Label", rect((0, 0), (1, 1), (-70, 0), (-180, 0)), label, BUTTON, TEXT, align="MiddleLeft",
                  fit=(20, BUTTON)),
-            switch("btnMusic", anchored("Right", 130, 72, -24, 0))]),
+            switch("btn" + name, anchored("Right", 130, 72, -24, 0))])
+
+    root = panel("Root", center(620, 550), children=[
+        title_bar("Settings"),
+        switch_row("Music", "Music", -120),
+        switch_row("Sound", "Sound", -250),
         lang_button,
     ])
     fields = {"mBtnClose": "Root/Top/btnClose", "mBtnMusic": "Root/Music/btnMusic",
-              "mImgMusicOn": "Root/Music/btnMusic/On", "mImgMusicOff": "Root/Music/btnMusic/Off"}
+              "mImgMusicOn": "Root/Music/btnMusic/On", "mImgMusicOff": "Root/Music/btnMusic/Off",
+              "mBtnSound": "Root/Sound/btnSound", "mImgSoundOn": "Root/Sound/btnSound/On",
+              "mImgSoundOff": "Root/Sound/btnSound/Off"}
     return window("Win_SettingsWindow", "SettingsWindow", close_on_empty=True, children=[root], fields=fields)
 
 
@@ -322,7 +328,7 @@ def outputs():
         "UI/Prefab/LanguageButton": language_button(),
         "UI/Prefab/CheatingEntry": cheating_entry(),
     }
-    return {path + ".prefab.json": (json.dumps(n, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
+    return {path + ".prefab.json": (json.dumps(readable(n), indent=1, ensure_ascii=False) + "\n").encode("utf-8")
             for path, n in prefabs.items()}
 
 

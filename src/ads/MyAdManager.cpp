@@ -13,10 +13,10 @@ namespace {
 std::atomic<uint64_t> nextId{1};
 }  // namespace
 
-void MyAdManager::ShowRewardAD(ADRewardType adType, CallBack doneCallBack, CallBack /*failedCallBack*/) {
+void MyAdManager::ShowRewardAD(ADRewardType adType, CallBack doneCallBack, FailedCallBack failedCallBack) {
     const uint64_t id = nextId++;
     if (open_.size() >= kOpenRequests) open_.erase(open_.begin());
-    open_[id] = Request{EnumName(adType), std::move(doneCallBack)};
+    open_[id] = Request{EnumName(adType), std::move(doneCallBack), std::move(failedCallBack)};
     // The answer only carries plain values across threads; the request itself stays on this one.
     const std::thread::id mainThread = std::this_thread::get_id();
     AdPlacement::Get().ShowVideo([id, mainThread](int32_t code, const std::string& error) {
@@ -40,6 +40,7 @@ void MyAdManager::Answer(uint64_t id, int32_t code, const std::string& error) {
     if (code != 0) {
         engine::Log::Info("MyAdManager: the " + it->second.name + " video gave code " + std::to_string(code) +
                           (error.empty() ? "" : " (" + error + ")") + "; no reward yet");
+        if (it->second.failed) it->second.failed(code);
         return;
     }
     CallBack done = std::move(it->second.done);

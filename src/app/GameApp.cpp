@@ -29,6 +29,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
@@ -121,8 +122,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
-    engine::Runtime::AddStage(engine::FrameStage::AfterFrame,
-                              [] { LocalSave::Update(engine::WallClock::NowSecondsF()); });
+    engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
+        LocalSave::Update(engine::WallClock::NowSecondsF());
+        ShowSaveNotices();
+    });
 
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
@@ -256,4 +259,5 @@ void GameApp::ResetProcessState() {
     engine::Layers::ResetNames();
     engine::FrameTime::Reset();
     engine::WallClock::SetSource({});
+    engine::ui::Button::SetTapObserver({});
 }

@@ -2,6 +2,7 @@
 
 #include "ads/MyAdManager.h"
 #include "ads/OfflineReward.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
@@ -12,6 +13,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/WindowControls.h"
 #include "windows/WindowUtil.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 constexpr const char* kOwner = "AdsWindow";
@@ -62,6 +64,7 @@ void AdsPanelView::Show(bool show) {
 
 void AdsWindow::InitCtrl() {
     btnClose = WindowUtil::Find<engine::ui::Button>(&gameObject(), "BG/Top/btnClose", kOwner, "close button");
+    txtAway = WindowUtil::Find<engine::ui::Text>(&gameObject(), "BG/Offline/Desc", kOwner, "time away");
     const std::pair<const char*, ADRewardType> panels[] = {
         {"BG/Resource", ADRewardType::Resources},  {"BG/Workers", ADRewardType::ExtraWorker},
         {"BG/Manager", ADRewardType::Manager},     {"BG/Vehicle", ADRewardType::FlyBag},
@@ -123,6 +126,15 @@ void AdsWindow::OnPreOpen() { ShowPanels(); }
 
 void AdsWindow::ShowPanels() {
     for (auto& [type, view] : viewDic) view->Show(type == curRewardType);
+    if (curRewardType == ADRewardType::Offline && txtAway)
+        Util::SetTextFormat(txtAway.Get(), kAwayText, {AwayClock(offlineTime)});
+}
+
+std::string AdsWindow::AwayClock(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    const int64_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    if (h > 0) return engine::Format("{0}:{1:00}:{2:00}", h, m, s);
+    return engine::Format("{0}:{1:00}", m, s);
 }
 
 void AdsWindow::InitMsg() {
@@ -152,7 +164,13 @@ void AdsWindow::OnScheduleChange(const MsgArgs&) {
 void AdsWindow::OnWatchClick() {
     if (!hasOpen || !offer_) return;
     std::shared_ptr<Offer> offer = offer_;
-    MyAdManager::Instance().ShowRewardAD(offer->type, [offer] { Grant(offer, true); });
+    MyAdManager::Instance().ShowRewardAD(
+        offer->type, [offer] { Grant(offer, true); }, &NoRewardTip);
+}
+
+void AdsWindow::NoRewardTip(int32_t code) {
+    // Nothing granted must never look like a tap that did nothing.
+    ZoMsgTipWindow::ShowTip(code == 1 ? kClosedEarlyTip : kFailedTip);
 }
 
 void AdsWindow::OnCollectClick() {

@@ -49,6 +49,8 @@ public:
     static void OpenOfflineWindow(int64_t offlineTime);
     // Open and showing the panel of `type` (the window is never created to answer).
     static bool IsShowing(ADRewardType type);
+    // A time away as the game's timers show it: m:ss, or h:mm:ss from an hour on.
+    static std::string AwayClock(int64_t seconds);
     // Whether `type` can be had here: without videos (--ads off) only the offline reward, taken as it is.
     // What offers anything else hides its way in.
     static bool IsOffered(ADRewardType type);
@@ -58,10 +60,16 @@ public:
     void OnWatchClick();
     void OnCollectClick();
 
+    static constexpr const char* kClosedEarlyTip = "The video was closed early, so no reward was given.";
+    static constexpr const char* kFailedTip =
+        "The video could not be shown, so no reward was given. Try again later.";
+    static constexpr const char* kAwayText = "You were away for {0}. The lifts kept working.";
+
     int64_t offlineTime = 0;
     ADRewardType curRewardType = ADRewardType::Resources;
     std::function<void()> action;
     engine::Ref<engine::ui::Button> btnClose;
+    engine::Ref<engine::ui::Text> txtAway;  // the offline panel's text: how long the player was away
     std::map<ADRewardType, std::unique_ptr<AdsPanelView>> viewDic;
 
     void InitCtrl() override;
@@ -78,6 +86,8 @@ private:
         bool granted = false;
     };
     static void Grant(const std::shared_ptr<Offer>& offer, bool doubled);
+    // A video that granted nothing says why: closed early (code 1) or failed.
+    static void NoRewardTip(int32_t code);
     void ShowPanels();
     void OnScheduleChange(const MsgArgs& args);
 

@@ -21,11 +21,12 @@ BuildUIPresenter::~BuildUIPresenter() {
 void BuildUIPresenter::SetData(BuildItemData* data, Anchor pos) {
     buildItemData = data;
     buildingUIPos = std::move(pos);
+    // Only the build being worked on shows its overlay: an item queued behind it may already read
+    // Building (a facility does from the moment it is queued), but nobody supplies it yet.
     FactoryInfo* w = FactoryMgr::Instance().curFactoryInfo;
     IBuildData* target = w ? w->GetBuildData() : nullptr;
     BuildItemData* targetItem = target ? target->GetBuildItem() : nullptr;
-    if (data && data->State() == BuildingState::Building && targetItem &&
-        targetItem->BuildType == data->BuildType)
+    if (data && data->State() == BuildingState::Building && targetItem == data)
         ShowUI();
     else
         HideUI();

@@ -3,7 +3,6 @@
 #include "engine/core/Format.h"
 #include "framework/lang/LangArg.h"
 #include "framework/lang/UtilUi.h"
-#include "framework/msg/Send.h"
 #include "framework/refdata/EnumNames.h"
 #include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityData.h"
@@ -30,31 +29,14 @@ MatUIView::MatUIView(engine::GameObject* go) {
     txt = WindowUtil::Find<engine::ui::Text>(go, "Count", "FacilityWindow cost", "text");
 }
 
-FacilityUIView::FacilityUIView(engine::GameObject* go, FacilityWindow* window) : window_(window) {
-    using WindowUtil::Find;
-    ItemGO = go;
-    Trans = go ? &go->transform() : nullptr;
-    rectTransform = go ? engine::ui::RectTransform::Of(*go) : nullptr;
-    imgIcon = Find<engine::ui::Image>(go, "Icon", kOwner, "image");
-    txtLv = Find<engine::ui::Text>(go, "LV", kOwner, "text");
-    txtState = Find<engine::ui::Text>(go, "build button/state", kOwner, "text");
-    txtTittle = Find<engine::ui::Text>(go, "title", kOwner, "text");
-    txtContent = Find<engine::ui::Text>(go, "Content", kOwner, "text");
-    btnBuild = Find<engine::ui::Button>(go, "build button", kOwner, "button");
-    shadowBuild = Find<engine::ui::Image>(go, "shadow", kOwner, "image");
-    goNew = WindowUtil::FindObject(go, "NEW", kOwner);
-    goLock = WindowUtil::FindObject(go, "Lock", kOwner);
-    goUpgrade = WindowUtil::FindObject(go, "build button/upgrade", kOwner);
-    txtLock = Find<engine::ui::Text>(go, "Lock/txt", kOwner, "text");
+FacilityUIView::FacilityUIView(engine::GameObject* go, FacilityWindow* window)
+    : BuildItemUIView(go, window, "FacilityWindow") {
+    txtLv = WindowUtil::Find<engine::ui::Text>(go, "LV", kOwner, "text");
+    txtContent = WindowUtil::Find<engine::ui::Text>(go, "Content", kOwner, "text");
     if (engine::Transform* b = go ? go->transform().Find("build button") : nullptr)
         for (engine::Transform* c : b->children())
             if (c->gameObject().name().find("mat") != std::string::npos)
                 matUIViews.push_back(std::make_unique<MatUIView>(&c->gameObject()));
-    if (auto* b = btnBuild.Get()) b->onClick.AddListener([this] { OnBtnBuildClick(); }, {this, 1});
-}
-
-FacilityUIView::~FacilityUIView() {
-    if (auto* b = btnBuild.Get()) b->onClick.RemoveListener({this, 1});
 }
 
 void FacilityUIView::SetData(::FacilityData* facility) {
@@ -84,24 +66,17 @@ void FacilityUIView::RefreshData() {
     } else {
         WindowUtil::SetActive(goNew.Get(), false);
     }
-    if (f->IsMaxLevel()) {
-        Util::SetText(txtLock.Get(), "Max Level");
-        WindowUtil::SetActive(goLock.Get(), true);
-    } else if (f->IsPreBuildUnLock()) {
-        if (!f->IsLevelCanBuild()) {
-            if (f->RefData && f->RefData->Index == 1)
-                Util::SetTextFormat(txtLock.Get(), "Finish all Lv{0} items", {LangArg(level)});
-            else
-                Util::SetText(txtLock.Get(), "Need to upgrade the previous items");
-            WindowUtil::SetActive(goLock.Get(), true);
-        } else {
-            WindowUtil::SetActive(goLock.Get(), false);
-        }
-    } else {
-        Util::SetText(txtLock.Get(), "Need to unlock the space station item");
-        WindowUtil::SetActive(goLock.Get(), true);
-    }
-    Util::SetText(txtState.Get(), level == 0 ? "Build" : "Upgrade");
+    if (f->IsMaxLevel())
+        SetLock(true, "Max Level");
+    else if (!f->IsPreBuildUnLock())
+        SetLock(true, "Need to unlock the space station item");
+    else if (f->IsLevelCanBuild())
+        SetLock(false, {});
+    else if (f->RefData && f->RefData->Index == 1)
+        SetLockFormat("Finish all Lv{0} items", level);
+    else
+        SetLock(true, "Need to upgrade the previous items");
+    SetState(level == 0 ? "Build" : "Upgrade");
     BuildItemData* item = f->GetBuildItem();
     size_t n = item ? item->BuildCurrencyTypeList.size() : 0;
     std::string atlas = engine::Format("UI/Material_w{0}", FactoryMgr::Instance().CurFactoryID());
@@ -117,23 +92,10 @@ void FacilityUIView::RefreshData() {
             WindowUtil::SetActive(slot->gameObject.Get(), false);
         }
     }
-    std::string color;
-    if (info->IsInSchedule(f)) {
-        if (auto* b = btnBuild.Get()) b->SetInteractable(false);
-        bool building = item && item->State() == BuildingState::Building;
-        WindowUtil::SetActive(goUpgrade.Get(), building);
-        Util::SetText(txtState.Get(), building ? "Under Construction" : "Queuing");
-        color = "#457BFF";
-    } else {
-        WindowUtil::SetActive(goUpgrade.Get(), false);
-        if (auto* b = btnBuild.Get()) b->SetInteractable(true);
-        color = level > 0 ? "#457BFF" : "#14C819";
-    }
-    btnColorStr = color;
-    curBtnColorStr = color;
-    WindowUtil::ApplyButtonColor(
-        btnBuild.Get() ? btnBuild->gameObject().GetComponent<engine::ui::Image>() : nullptr,
-        shadowBuild.Get(), color);
+    if (info->IsInSchedule(f))
+        ShowQueued();
+    else
+        ShowOrderable(level > 0 ? "#457BFF" : "#14C819");
 }
 
 void FacilityUIView::ClearData() {
@@ -141,46 +103,37 @@ void FacilityUIView::ClearData() {
     WindowUtil::SetActive(ItemGO.Get(), false);
 }
 
-void FacilityUIView::OnBtnBuildClick() {
-    ::FacilityData* f = FacilityData;
+IBuildData* FacilityUIView::Item() const { return FacilityData; }
+
+bool FacilityUIView::CanQueue() const {
     FacilityInfo* info = CurFacilities();
-    if (!f || !info) return;
-    if (info->IsBuilding() || info->GetScheduleNum() > 0) {
-        if (info->IsInSchedule(f)) {
-            engine::Log::Info("FacilityWindow: " + f->RefData->Tittle + " is queued already; tap ignored");
-            return;
-        }
-        if (info->IsScheduleMax() || (info->IsQueueMax() && !AdsWindow::IsOffered(ADRewardType::Schedule))) {
-            ZoMsgTipWindow::ShowTip("Queue Max");
-            return;
-        }
-        if (info->IsQueueMax()) {
-            AdsWindow::OpenWindow(ADRewardType::Schedule, [f] {
-                if (FacilityWindow* w = FacilityWindow::Instance()) w->SuccessAD(f);
-            });
-            return;
-        }
-        StartBuild();
-        return;
-    }
-    BuildItemData* item = f->GetBuildItem();
-    BuildingState s = item ? item->State() : BuildingState::Lock;
-    if (s != BuildingState::BuildOver && s != BuildingState::Lock) return;
-    StartBuild();
+    return info && FacilityData && info->IsCanBuild(FacilityData);
 }
 
-void FacilityUIView::StartBuild() {
+BuildItemUIView::QueueFacts FacilityUIView::Facts() const { return FactsOf(CurFacilities(), FacilityData); }
+
+bool FacilityUIView::CanOrderNow() const {
+    BuildItemData* item = FacilityData->GetBuildItem();
+    BuildingState s = item ? item->State() : BuildingState::Lock;
+    return s == BuildingState::BuildOver || s == BuildingState::Lock;
+}
+
+void FacilityUIView::ShowQueueMax() { ZoMsgTipWindow::ShowTip("Queue Max"); }
+
+void FacilityUIView::OfferSlot() {
     ::FacilityData* f = FacilityData;
-    FacilityInfo* info = CurFacilities();
-    if (!f || !info) return;
-    if (!f->StartBuild()) {
-        engine::Log::Info("FacilityWindow: " + (f->RefData ? f->RefData->Tittle : std::string("a facility")) +
-                          " cannot be built now; nothing queued");
-        RefreshData();
-        return;
-    }
+    AdsWindow::OpenWindow(ADRewardType::Schedule, [f] {
+        if (FacilityWindow* w = FacilityWindow::Instance()) w->SuccessAD(f);
+    });
+}
+
+bool FacilityUIView::Order() { return FacilityData->StartBuild(); }
+
+void FacilityUIView::OnOrdered() {
     TutorialMgr& tutorial = TutorialMgr::Instance();
     if (tutorial.IsFeaturesOpen(BaseTutorialState::BuildFacility)) tutorial.FeatureEnd();
-    if (info->IsQueueMax() && window_) window_->CloseWindow();
-    Send::SendMsg(SendType::RefreshMainNew);
+}
+
+std::string FacilityUIView::Title() const {
+    return FacilityData && FacilityData->RefData ? FacilityData->RefData->Tittle : std::string("a facility");
 }

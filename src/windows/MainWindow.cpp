@@ -6,6 +6,7 @@
 #include "framework/tutorial/TutorialMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
+#include "model/builditem/CountMath.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
@@ -145,7 +146,7 @@ void MainWindow::RefreshMap() {
 void MainWindow::RefreshWorldView() {
     FactoryInfo* w = CurWorld();
     if (!w) return;
-    int next = FactoryMgr::Instance().GetFactoryIDFromWorldID(w->WorldID + 1);
+    int next = FactoryMgr::Instance().GetFactoryIDFromWorldID(CountMath::Add(w->WorldID, 1));
     Util::SetSprite(imgWorld.Get(), "Space_" + std::to_string(next), "UI/Space");
 }
 

@@ -42,6 +42,8 @@ public:
     void InitCtrl() override;
     void OnPreOpen() override;
     void OnClose() override;
+    // The game's base screen: the back key leaves it alone.
+    void OnBackPressed() override {}
     void InitMsg() override;
     void ClearMsg() override;
 

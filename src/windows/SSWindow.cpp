@@ -1,12 +1,7 @@
 #include "windows/SSWindow.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Format.h"
-#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
-#include "framework/msg/Send.h"
 #include "framework/util/LocalAssetMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
@@ -19,7 +14,6 @@
 namespace {
 constexpr const char* kOwner = "SSWindow";
 constexpr const char* kAsset = "UI/Win_SSWindow";
-constexpr const char* kRowPath = "Root/Scroll View/Viewport/Content/FacilityItem";
 constexpr const char* kSubPath = "Root/Scroll View/Viewport/Content/Subtitle";
 
 BuildingInfo* CurBuildings() {
@@ -40,28 +34,15 @@ engine::GameObject* CopyTemplate(engine::GameObject* tmpl, const char* path) {
 SSWindow::~SSWindow() = default;
 
 void SSWindow::InitCtrl() {
-    using WindowUtil::Find;
     engine::GameObject* go = &gameObject();
-    btnClose = Find<engine::ui::Button>(go, "Root/Airplane/Top/btnClose", kOwner, "button");
-    itemPrefab = WindowUtil::FindObject(go, kRowPath, kOwner);
+    listensToScroll = true;
+    FindListControls("Root/Airplane");
     subPrefab = WindowUtil::FindObject(go, kSubPath, kOwner);
-    WindowUtil::SetActive(itemPrefab.Get(), false);
     WindowUtil::SetActive(subPrefab.Get(), false);
     schedule =
         std::make_unique<BuildingSchedule>(WindowUtil::FindObject(go, "Root/Airplane/Schedule", kOwner));
-    transMoreDown = WindowUtil::FindObject(go, "Root/MoreDown", kOwner);
-    transMoreUp = WindowUtil::FindObject(go, "Root/MoreUp", kOwner);
-    scrollRect = Find<engine::ui::ScrollRect>(go, "Root/Scroll View", kOwner, "scroll view");
-    rectTransScroll = Find<engine::ui::RectTransform>(go, "Root/Scroll View", kOwner, "rect");
-    contentSizeFitter =
-        Find<engine::ui::ContentSizeFitter>(go, "Root/Scroll View/Viewport/Content", kOwner, "size fitter");
-    contentRect = Find<engine::ui::RectTransform>(go, "Root/Scroll View/Viewport/Content", kOwner, "rect");
-    viewportRect = Find<engine::ui::RectTransform>(go, "Root/Scroll View/Viewport", kOwner, "rect");
-}
-
-void SSWindow::OnDestroy() {
-    ClearMsg();
-    BaseWindow::OnDestroy();
+    contentSizeFitter = WindowUtil::Find<engine::ui::ContentSizeFitter>(
+        go, "Root/Scroll View/Viewport/Content", kOwner, "size fitter");
 }
 
 void SSWindow::OnPreOpen() {
@@ -72,26 +53,6 @@ void SSWindow::OnPreOpen() {
         m->RefreshSSNew();
     }
     ShowNewGuide();
-}
-
-void SSWindow::InitMsg() {
-    if (msgOn_) return;
-    msgOn_ = true;
-    if (auto* b = btnClose.Get()) b->onClick.AddListener([this] { OnBtnCloseClick(); }, {this, 1});
-    if (auto* s = scrollRect.Get())
-        s->onValueChanged.AddListener([this](engine::Vec2 p) { OnScroll(p); }, {this, 1});
-    Send::RegisterMsg(SendType::ScheduleChange, BroadcastCallBack(this, &SSWindow::ScheduleChange));
-    if (schedule) schedule->InitMsg();
-}
-
-void SSWindow::ClearMsg() {
-    if (!msgOn_) return;
-    msgOn_ = false;
-    if (auto* b = btnClose.Get()) b->onClick.RemoveListener({this, 1});
-    if (auto* s = scrollRect.Get()) s->onValueChanged.RemoveListener({this, 1});
-    if (Send::HasInstance())
-        Send::UnregisterMsg(SendType::ScheduleChange, BroadcastCallBack(this, &SSWindow::ScheduleChange));
-    if (schedule) schedule->ClearMsg();
 }
 
 SubTitleUIView* SSWindow::TakeSubTitle() {
@@ -180,60 +141,8 @@ void SSWindow::ScheduleChange(const MsgArgs&) {
     if (schedule) schedule->RefreshList();
 }
 
-void SSWindow::SuccessAD(BuildingItemData* part) {
-    BuildingInfo* info = CurBuildings();
-    if (!info || !part) return;
-    if (!info->IsQueueMax()) {
-        part->StartBuild();
-        return;
-    }
-    info->AddScheduleQueue();
-    // The slot is the player's either way; the part is only queued if it can still be built.
-    if (info->IsInSchedule(part) || !info->IsCanBuild(part)) {
-        engine::Log::Info(
-            "SSWindow: the part tapped before the video cannot be queued now; the new slot stays free");
-        Send::SendMsg(SendType::ScheduleChange);
-    } else {
-        info->AddSchedule(part);
-    }
-    Send::SendMsg(SendType::RefreshMainNew);
-}
+void SSWindow::SuccessAD(BuildingItemData* part) { GrantSlot(CurBuildings(), part, "part"); }
 
-void SSWindow::Update() { Step(engine::FrameTime::Delta()); }
-
-void SSWindow::Step(float dt) {
-    nowTime += dt;
-    if (refreshTime <= nowTime) {
-        nowTime = 0.0f;
-        RefreshUpDown();
-    }
-}
-
-void SSWindow::OnScroll(engine::Vec2) { RefreshUpDown(); }
-
-void SSWindow::RefreshUpDown() {
-    if (!contentRect || !rectTransScroll) return;
-    float top = std::max(contentRect->anchoredPosition().y, 0.0f);
-    float height = rectTransScroll->rect().height;
-    for (BuildingUIView* row : buildingUIViews) {
-        if (!row->rectTransform) continue;
-        float b = std::fabs(row->rectTransform->anchoredPosition().y);
-        row->scrollInState = top > b            ? ScrollInState::Up
-                             : top + height < b ? ScrollInState::Down
-                                                : ScrollInState::In;
-    }
-    ShowNewGuide();
-}
-
-void SSWindow::ShowNewGuide() {
-    BuildingInfo* info = CurBuildings();
-    bool up = false, down = false;
-    if (info)
-        for (BuildingUIView* row : buildingUIViews) {
-            if (!row->BuildingData || !info->IsCanBuild(row->BuildingData)) continue;
-            up |= row->scrollInState == ScrollInState::Up;
-            down |= row->scrollInState == ScrollInState::Down;
-        }
-    WindowUtil::SetActive(transMoreUp.Get(), up);
-    WindowUtil::SetActive(transMoreDown.Get(), down);
+void SSWindow::CollectRows(std::vector<BuildItemUIView*>& rows) {
+    rows.insert(rows.end(), buildingUIViews.begin(), buildingUIViews.end());
 }

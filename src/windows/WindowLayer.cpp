@@ -15,6 +15,7 @@
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/SSWindow.h"
+#include "windows/SoundFx.h"
 
 void RegisterWindowComponents() {
     using engine::ComponentRegistry;
@@ -48,4 +49,5 @@ void RegisterWindowLayer() {
     // The station window's rows and icons are made behind the loading window, once the world exists.
     LaunchSteps::AddStartup(StartupRow::FactoryView, 1, "SSWindow.Prepare", [] { SSWindow::Prepare(); });
     RegisterAdsWindowLayer();
+    LaunchSteps::AddStartup(StartupRow::Play, 5, "SoundFx.Init", [] { SoundFx::Instance().Init(); });
 }

@@ -6,6 +6,10 @@
 #include "windows/WindowControls.h"
 
 void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>& args) {
+    ShowNotice(key, args, 1.5f);
+}
+
+void ZoMsgTipWindow::ShowNotice(const std::string& key, const std::vector<LangArg>& args, float seconds) {
     engine::Log::Info("Tip: " + key);  // so that a player's report can be traced
     ZoMsgTipWindow* w = Instance();
     if (!w) {
@@ -14,6 +18,8 @@ void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>&
     }
     WindowControls::CheckTextKey(key);
     if (auto* t = w->txtTitle.Get()) Util::SetTextFormat(t, key, args);
+    w->closeTime = seconds;
+    w->curTime = 0.0f;
     WindowMgr::Instance().OpenWindow<ZoMsgTipWindow>();
 }
 

@@ -23,6 +23,8 @@ public:
 
     // The key's text (formatted with args) in the tip, which opens; an open tip only changes its text.
     static void ShowTip(const std::string& key, const std::vector<LangArg>& args = {});
+    // The same for a message that needs reading time: on screen for `seconds` (or until tapped).
+    static void ShowNotice(const std::string& key, const std::vector<LangArg>& args, float seconds);
     static void ShowNoAdTip() { ShowTip("No Ad Ready!"); }
 
     void InitCtrl() override;

@@ -281,6 +281,54 @@ void AddBuildingTail(WorkerView* w, WorkerSteps::PutFsm& m, std::shared_ptr<PutC
     m.AddState(WorkerPutState::Exit);
     m.AddExitTransition(WorkerPutState::Exit);
 }
+
+// The order the worker carries for, into the step's context; without its build (or the part or
+// facility, `hasTarget`) the bag goes back and the worker idles: null then.
+WorkerBuildMsg* TakeOrder(WorkerView* w, PutCtx& ctx, bool hasTarget) {
+    WorkerBuildMsg* msg = w->workerBuildMsg.get();
+    if (!msg->buildItemData || !msg->buildData || !hasTarget) {
+        WorkerSteps::ReturnBag(w);
+        DebugTool::Log(DebugToolType::Worker, w->WorkerID, "预备退出");
+        w->ToIdle();
+        return nullptr;
+    }
+    ctx.buildItemData = msg->buildItemData;
+    ctx.EnumCurrencyType = msg->BuildEnumCurrencyType;
+    return msg;
+}
+
+// One carried unit flies to `at` on `target` (a part or a facility) and is credited there; the view
+// shows it. False when none could fly: the put ends.
+template <class Target, class View>
+bool PutOne(WorkerView* w, PutCtx& ctx, const Vec3& at, Target* target, engine::Ref<View> view) {
+    if (!FlyUnitToBuild(
+            w, at, ctx.buildItemData, ctx.EnumCurrencyType, [target] { target->BuildEnd(); },
+            [view] {
+                if (view) view->RefreshView();
+            })) {
+        ctx.putCount = 0;
+        return false;
+    }
+    ctx.putCount -= 1;
+    return true;
+}
+
+// Walk to the put point, face it, put the units one by one (`put`), then the build's finishing wait
+// when the last material is in, or leave.
+template <class Loop>
+void AddPutSteps(WorkerView* w, WorkerSteps::PutFsm& m, const std::shared_ptr<PutCtx>& ctx, Loop put) {
+    m.AddState(WorkerPutState::Move, Walk<WorkerPutState>(
+                                         w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
+    m.AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
+    m.AddState(WorkerPutState::Put, std::move(put));
+    AddBuildingTail(w, m, ctx);
+    m.AddTransition(WorkerPutState::Move, WorkerPutState::Look);
+    m.AddTransition(WorkerPutState::Look, WorkerPutState::Put);
+    m.AddTransition(WorkerPutState::Put, WorkerPutState::Building,
+                    [ctx] { return ctx->buildItemData && ctx->buildItemData->IsAllBuildComplete(); });
+    m.AddTransition(WorkerPutState::Building, WorkerPutState::Exit);
+    m.AddTransition(WorkerPutState::Put, WorkerPutState::Exit);
+}
 }  // namespace
 
 std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView* w) {
@@ -294,15 +342,8 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView
         return v->GetLevelPos(ctx->buildingData->GetLevel(offset));
     };
     m->SetBeforeEnter([w, ctx, levelPos](auto&) {
-        WorkerBuildMsg* msg = w->workerBuildMsg.get();
-        if (!msg->buildItemData || !msg->buildData || !msg->buildingData) {
-            ReturnBag(w);
-            DebugTool::Log(DebugToolType::Worker, w->WorkerID, "预备退出");
-            w->ToIdle();
-            return;
-        }
-        ctx->buildItemData = msg->buildItemData;
-        ctx->EnumCurrencyType = msg->BuildEnumCurrencyType;
+        WorkerBuildMsg* msg = TakeOrder(w, *ctx, w->workerBuildMsg->buildingData != nullptr);
+        if (!msg) return;
         ctx->buildingData = msg->buildingData;
         FactoryView* fv = CurView();
         ctx->buildingView =
@@ -330,41 +371,20 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutBuildingMatState(WorkerView
                     },
                     typename Pkg<WorkerPutState>::Action{}, typename Pkg<WorkerPutState>::Action{},
                     typename Pkg<WorkerPutState>::Predicate{}, false, true));
-    m->AddState(WorkerPutState::Move,
-                Walk<WorkerPutState>(
-                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
-    m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
     auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx, levelPos] {
         ctx->endPos = levelPos(static_cast<int>(w->sequenceGet.size()));
         Vec3 diff = ctx->endPos - ctx->PutPos;
         if (glm::dot(diff, diff) < 1e-10f) {
-            BuildingItemData* part = ctx->buildingData;
-            engine::Ref<BuildingView> view = ctx->buildingView;
-            if (!FlyUnitToBuild(
-                    w, ctx->endPos, ctx->buildItemData, ctx->EnumCurrencyType, [part] { part->BuildEnd(); },
-                    [view] {
-                        if (view) view->RefreshView();
-                    })) {
-                ctx->putCount = 0;
-                return;
-            }
-            ctx->putCount -= 1;
+            PutOne(w, *ctx, ctx->endPos, ctx->buildingData, ctx->buildingView);
         } else {
             // The part has grown to its next level: walk to the new put point with what is left.
             ctx->PutPos = ctx->endPos;
             ctx->fsmPut->RequestStateChange(WorkerPutState::Start, true);
         }
     });
-    m->AddState(WorkerPutState::Put, std::move(loop));
-    AddBuildingTail(w, *m, ctx);
+    AddPutSteps(w, *m, ctx, std::move(loop));
     m->SetStartState(WorkerPutState::Start);
     m->AddTransition(WorkerPutState::Start, WorkerPutState::Move);
-    m->AddTransition(WorkerPutState::Move, WorkerPutState::Look);
-    m->AddTransition(WorkerPutState::Look, WorkerPutState::Put);
-    m->AddTransition(WorkerPutState::Put, WorkerPutState::Building,
-                     [ctx] { return ctx->buildItemData && ctx->buildItemData->IsAllBuildComplete(); });
-    m->AddTransition(WorkerPutState::Building, WorkerPutState::Exit);
-    m->AddTransition(WorkerPutState::Put, WorkerPutState::Exit);
     return m;
 }
 
@@ -373,15 +393,8 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutFacilityMatState(WorkerView
     auto m = std::make_unique<PutFsm>(true);
     m->SetName("WorkerPutFacility");
     m->SetBeforeEnter([w, ctx](auto&) {
-        WorkerBuildMsg* msg = w->workerBuildMsg.get();
-        if (!msg->buildItemData || !msg->buildData || !msg->facilityData) {
-            ReturnBag(w);
-            DebugTool::Log(DebugToolType::Worker, w->WorkerID, "预备退出");
-            w->ToIdle();
-            return;
-        }
-        ctx->buildItemData = msg->buildItemData;
-        ctx->EnumCurrencyType = msg->BuildEnumCurrencyType;
+        WorkerBuildMsg* msg = TakeOrder(w, *ctx, w->workerBuildMsg->facilityData != nullptr);
+        if (!msg) return;
         ctx->facilityData = msg->facilityData;
         FactoryView* fv = CurView();
         FacilityView* v = fv && fv->facilityViewCtrl && ctx->facilityData->RefData
@@ -396,32 +409,10 @@ std::unique_ptr<WorkerSteps::PutFsm> WorkerSteps::PutFacilityMatState(WorkerView
         ctx->destination = WithY(w->GetStandPos(p, f, 1.0f), y);
         ctx->putNum = w->workerBagProxy->BagNum;
     });
-    m->AddState(WorkerPutState::Move,
-                Walk<WorkerPutState>(
-                    w, [ctx] { return ctx->destination; }, [w](auto&) { w->ToIdle(); }));
-    m->AddState(WorkerPutState::Look, Look<WorkerPutState>(w, [ctx] { return ctx->lookPos; }));
-    auto loop = UnitLoop<WorkerPutState>(w, &ctx->putCount, [w, ctx] {
-        FacilityData* fac = ctx->facilityData;
-        engine::Ref<FacilityView> view = ctx->facilityView;
-        if (!FlyUnitToBuild(
-                w, ctx->lookPos, ctx->buildItemData, ctx->EnumCurrencyType, [fac] { fac->BuildEnd(); },
-                [view] {
-                    if (view) view->RefreshView();
-                })) {
-            ctx->putCount = 0;
-            return;
-        }
-        ctx->putCount -= 1;
-    });
+    auto loop = UnitLoop<WorkerPutState>(
+        w, &ctx->putCount, [w, ctx] { PutOne(w, *ctx, ctx->lookPos, ctx->facilityData, ctx->facilityView); });
     loop->SetBeforeEnter([ctx](auto&) { ctx->putCount = ctx->putNum; });
-    m->AddState(WorkerPutState::Put, std::move(loop));
-    AddBuildingTail(w, *m, ctx);
+    AddPutSteps(w, *m, ctx, std::move(loop));
     m->SetStartState(WorkerPutState::Move);
-    m->AddTransition(WorkerPutState::Move, WorkerPutState::Look);
-    m->AddTransition(WorkerPutState::Look, WorkerPutState::Put);
-    m->AddTransition(WorkerPutState::Put, WorkerPutState::Building,
-                     [ctx] { return ctx->buildItemData && ctx->buildItemData->IsAllBuildComplete(); });
-    m->AddTransition(WorkerPutState::Building, WorkerPutState::Exit);
-    m->AddTransition(WorkerPutState::Put, WorkerPutState::Exit);
     return m;
 }

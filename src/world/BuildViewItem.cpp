@@ -4,6 +4,7 @@
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/CoDelegator.h"
+#include "framework/lang/SoundMgr.h"
 #include "framework/save/LocalSave.h"
 #include "model/building/BuildingItemData.h"
 #include "world/FactoryViewMgr.h"
@@ -76,6 +77,8 @@ void BuildViewItem::BuildFx() {
 }
 
 void BuildViewItem::BuildShow() {
+    // The piece's first completion ever, with its bounce: a loaded world's pieces stay silent.
+    if (SoundMgr* sound = SoundMgr::Instance()) sound->PlaySound(kPieceSound);
     CoDelegator::Coroutine(CoBuildShow(transform, originalScale, targetScale, par));
 }
 

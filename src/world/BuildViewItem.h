@@ -23,6 +23,8 @@ public:
     static constexpr float UIPosY = 1.8f;
     // The whole bounce: two halves.
     static constexpr float scaleChangeTime = 0.5f;
+    // Played with the bounce.
+    static constexpr const char* kPieceSound = "sfx_piece";
 
     explicit BuildViewItem(engine::GameObject* go);
     virtual ~BuildViewItem() = default;
@@ -41,6 +43,9 @@ public:
     virtual void ApplyScan() {}
     virtual void BuildFx();
     virtual void BuildShow();
+    // The piece's object is shown again for another world: what the piece switched on when it was
+    // finished goes back off, as when the piece was made.
+    virtual void StartOver() {}
 
     // The bounce of `target`: to targetScale and back, 0.25 s each way.
     static engine::Routine CoBuildShow(engine::Ref<engine::Transform> target, engine::Vec3 originalScale,

@@ -137,6 +137,10 @@ void BuildingView::ClearData() {
     ObjectPool::Instance().Recycle(&gameObject(), true);
 }
 
+void BuildingView::OnReuse() {
+    for (auto& piece : views) piece->StartOver();
+}
+
 void BuildingView::RefreshGraphAll() {
     for (auto& piece : views) piece->RefreshGraph();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "framework/util/ObjectPool.h"
 #include "world/BuildUI.h"
 #include "world/BuildViewItem.h"
 #include "world/BuildingUIPos.h"
@@ -14,7 +15,7 @@
 
 class BuildingItemData;
 
-class BuildingView : public IBuild {
+class BuildingView : public IBuild, public IPoolReuse {
 public:
     static constexpr const char* strTag = "BuildingItem";
     static constexpr const char* strBuildPointTag = "BuildPoint";
@@ -23,8 +24,11 @@ public:
 
     void SetData(BuildingItemData* data, const engine::Vec3& midPos);
     // Pieces 0 .. n-1 finished, the rest under construction, n = progress x BuildCount.
-    void RefreshView();
-    void StartBuild();
+    void RefreshView() override;
+    void StartBuild() override;
+    BuildUI* Overlay() const override { return buildUI.get(); }
+    // The part object is back from the pool for another world: every piece starts over.
+    void OnReuse() override;
     void EndBuild();
     // Clears the overlays and returns the part object to the pool.
     void ClearData();

@@ -16,8 +16,7 @@ using engine::Format;
 using engine::Log;
 using BUI = BuildingUnlockedItem;
 
-BuildingViewCtrl::BuildingViewCtrl(engine::GameObject* root, FactoryView* view)
-    : gameObject(root), transform(root ? &root->transform() : nullptr), factoryView(view) {}
+BuildingViewCtrl::BuildingViewCtrl(engine::GameObject* root, FactoryView* view) : BuildViewCtrl(root, view) {}
 
 void BuildingViewCtrl::SetData(BuildingInfo* info) {
     buildingInfo = info;
@@ -174,18 +173,6 @@ BuildingView* BuildingViewCtrl::ViewOfItem(BuildItemData* item) {
     return part ? GetView(part->RefData->BuildingUnlockedItem) : nullptr;
 }
 
-void BuildingViewCtrl::OnShowBuildUI(BuildItemData* item) {
-    if (!item || item->BuildType != BuildType::Building) return;
-    FactoryInfo* world = factoryView ? factoryView->factoryInfo : nullptr;
-    IBuildData* cur = world ? world->GetBuildData() : nullptr;
-    if (!cur || cur->BuildType != BuildType::Building) return;
-    if (BuildingView* view = ViewOfItem(item)) view->buildUI->ShowUI();
-}
-
-void BuildingViewCtrl::OnCheckBuildStart(BuildItemData* item) {
-    if (BuildingView* view = ViewOfItem(item)) view->StartBuild();
-}
-
 void BuildingViewCtrl::OnCheckBuildEnd(BuildItemData* item) {
     BuildingView* view = ViewOfItem(item);
     if (!view) return;
@@ -236,20 +223,12 @@ void BuildingViewCtrl::OnCheckBuildEnd(BuildItemData* item) {
     }
 }
 
-void BuildingViewCtrl::OnWaitBuildTimeChange(BuildItemData* item) {
-    if (BuildingView* view = ViewOfItem(item)) view->buildUI->RefreshBuildTime();
-}
-
 void BuildingViewCtrl::OnBuildCurrencyChange(BuildItemData* item) {
     BuildingView* view = ViewOfItem(item);
     if (!view) return;
     view->buildUI->RefreshCurrency();
     // Every credited unit shows at once, whoever delivered it.
     view->RefreshView();
-}
-
-void BuildingViewCtrl::RefreshBuildStateView(BuildItemData* item) {
-    if (BuildingView* view = ViewOfItem(item)) view->RefreshView();
 }
 
 void BuildingViewCtrl::OnHideBuildUIAll() {

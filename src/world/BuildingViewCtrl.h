@@ -1,13 +1,15 @@
 #pragma once
 // BuildingViewCtrl: the building parts of one world view. A building's area and the views of all its
 // parts are made together the first time any of its parts is asked for; on the first map finished
-// structure is shown by pre-merged models instead of the pieces.
+// structure is shown by pre-merged models instead of the pieces. The handlers it shares with the
+// facility views are BuildViewCtrl's.
 
 #include <map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "model/ModelEnums.h"
+#include "world/BuildViewCtrl.h"
 #include "world/BuildingView.h"
 
 class BuildItemData;
@@ -15,7 +17,7 @@ class BuildingInfo;
 class BuildingItemData;
 class FactoryView;
 
-class BuildingViewCtrl {
+class BuildingViewCtrl : public BuildViewCtrl {
 public:
     BuildingViewCtrl(engine::GameObject* root, FactoryView* factoryView);
 
@@ -27,23 +29,19 @@ public:
     // Returns every area, part and merged model to the pool.
     void ClearData();
 
-    void OnShowBuildUI(BuildItemData* item);
-    void OnCheckBuildStart(BuildItemData* item);
     void OnCheckBuildEnd(BuildItemData* item);
-    void OnWaitBuildTimeChange(BuildItemData* item);
     void OnBuildCurrencyChange(BuildItemData* item);
-    void RefreshBuildStateView(BuildItemData* item);
     void OnHideBuildUIAll();
 
-    engine::Ref<engine::GameObject> gameObject;
-    engine::Ref<engine::Transform> transform;
-    FactoryView* factoryView;
     BuildingInfo* buildingInfo = nullptr;
     std::map<BuildingType, engine::Ref<engine::Transform>> DicBuildingObj;
     std::map<BuildingType, engine::Ref<engine::Transform>> DicBuildingMid;
     // An entry without a view: the part is shown by a merged model (its own or another part's).
     std::map<BuildingUnlockedItem, engine::Ref<BuildingView>> ViewDic;
     std::vector<engine::Ref<engine::GameObject>> MergeObjs;
+
+protected:
+    IBuild* BuildViewOf(BuildItemData* item) override { return ViewOfItem(item); }
 
 private:
     enum class Look { Normal, Merged, Absent };

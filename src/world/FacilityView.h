@@ -16,7 +16,7 @@ public:
 
     virtual void SetData(FacilityData* data);
     virtual void ClearData();
-    virtual void RefreshView();
+    void RefreshView() override;
     virtual void RefreshData();
     // Where a stored item sits (offset -1: the top one); none for a facility without a store.
     virtual engine::Transform* GetLastStorageTrans(int offset) { return nullptr; }
@@ -24,12 +24,13 @@ public:
     // per frame and only while play runs).
     virtual void ViewUpdate() {}
 
-    void StartBuild();
+    void StartBuild() override;
     void EndBuild();
     void RefreshGraph();
     // Workers stand in front of it, facing along its forward.
     engine::Transform* GetTransMid() const;
     BuildUI* buildUI() const { return facilityViewItem ? facilityViewItem->buildUI.get() : nullptr; }
+    BuildUI* Overlay() const override { return buildUI(); }
 
     FacilityData* facilityData = nullptr;
     float productTime = 1.0f;

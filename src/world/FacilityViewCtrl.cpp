@@ -29,8 +29,7 @@ FacilityView* Attach(engine::GameObject* obj) {
 
 }  // namespace
 
-FacilityViewCtrl::FacilityViewCtrl(engine::GameObject* root, FactoryView* view)
-    : gameObject(root), transform(root ? &root->transform() : nullptr), factoryView(view) {}
+FacilityViewCtrl::FacilityViewCtrl(engine::GameObject* root, FactoryView* view) : BuildViewCtrl(root, view) {}
 
 void FacilityViewCtrl::SetData(FacilityInfo* info) {
     facilityInfo = info;
@@ -147,19 +146,6 @@ FacilityView* FacilityViewCtrl::ViewOfItem(BuildItemData* item) {
     return data ? GetView(data->RefData->FacilityType) : nullptr;
 }
 
-void FacilityViewCtrl::OnShowBuildUI(BuildItemData* item) {
-    if (!item || item->BuildType != BuildType::Facility) return;
-    FactoryInfo* world = factoryView ? factoryView->factoryInfo : nullptr;
-    IBuildData* cur = world ? world->GetBuildData() : nullptr;
-    if (!cur || cur->BuildType != BuildType::Facility) return;
-    if (FacilityView* v = ViewOfItem(item))
-        if (BuildUI* ui = v->buildUI()) ui->ShowUI();
-}
-
-void FacilityViewCtrl::OnCheckBuildStart(BuildItemData* item) {
-    if (FacilityView* v = ViewOfItem(item)) v->StartBuild();
-}
-
 void FacilityViewCtrl::OnCheckBuildEnd(BuildItemData* item) {
     if (FacilityView* v = ViewOfItem(item)) {
         // The new level's capacity and production time apply from now on.
@@ -168,18 +154,9 @@ void FacilityViewCtrl::OnCheckBuildEnd(BuildItemData* item) {
     }
 }
 
-void FacilityViewCtrl::OnWaitBuildTimeChange(BuildItemData* item) {
-    if (FacilityView* v = ViewOfItem(item))
-        if (BuildUI* ui = v->buildUI()) ui->RefreshBuildTime();
-}
-
 void FacilityViewCtrl::OnBuildCurrencyChange(BuildItemData* item) {
     if (FacilityView* v = ViewOfItem(item))
         if (BuildUI* ui = v->buildUI()) ui->RefreshCurrency();
-}
-
-void FacilityViewCtrl::RefreshBuildStateView(BuildItemData* item) {
-    if (FacilityView* v = ViewOfItem(item)) v->RefreshView();
 }
 
 void FacilityViewCtrl::OnHideBuildUIAll() {

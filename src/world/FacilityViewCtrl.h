@@ -1,13 +1,15 @@
 #pragma once
 // FacilityViewCtrl: the facilities of one world view. Places their objects (the lifts are part of the
 // world, machines and the portal come from the pool at their map points), gives each the right view and
-// answers which view supplies a material.
+// answers which view supplies a material. The handlers it shares with the building views are
+// BuildViewCtrl's.
 
 #include <map>
 #include <set>
 
 #include "engine/scene/GameObject.h"
 #include "model/ModelEnums.h"
+#include "world/BuildViewCtrl.h"
 #include "world/FacilityView.h"
 
 class BuildItemData;
@@ -15,7 +17,7 @@ class FacilityData;
 class FacilityInfo;
 class FactoryView;
 
-class FacilityViewCtrl {
+class FacilityViewCtrl : public BuildViewCtrl {
 public:
     FacilityViewCtrl(engine::GameObject* root, FactoryView* factoryView);
 
@@ -32,20 +34,16 @@ public:
     void AddBaseMat();
     void OnRefreshResourcesCount();
 
-    void OnShowBuildUI(BuildItemData* item);
-    void OnCheckBuildStart(BuildItemData* item);
     void OnCheckBuildEnd(BuildItemData* item);
-    void OnWaitBuildTimeChange(BuildItemData* item);
     void OnBuildCurrencyChange(BuildItemData* item);
-    void RefreshBuildStateView(BuildItemData* item);
     void OnHideBuildUIAll();
 
-    engine::Ref<engine::GameObject> gameObject;
-    engine::Ref<engine::Transform> transform;
-    FactoryView* factoryView;
     FacilityInfo* facilityInfo = nullptr;
     std::map<FacilityType, engine::Ref<engine::Transform>> DicFacilityObj;
     std::map<FacilityType, engine::Ref<FacilityView>> ViewDic;
+
+protected:
+    IBuild* BuildViewOf(BuildItemData* item) override { return ViewOfItem(item); }
 
 private:
     FacilityView* ViewOfItem(BuildItemData* item);

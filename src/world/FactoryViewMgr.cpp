@@ -102,7 +102,9 @@ std::shared_ptr<engine::Material> FactoryViewMgr::GetSkyMat(int ID) {
     return copy;
 }
 
-int FactoryViewMgr::SkyNumber(int worldID) { return ((worldID - 1) % 2 + 2) % 2 + 1; }
+int FactoryViewMgr::SkyNumber(int worldID) {
+    return static_cast<int>(((int64_t{worldID} - 1) % 2 + 2) % 2 + 1);
+}
 
 FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
                                         const std::function<void()>& action) {

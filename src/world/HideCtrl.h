@@ -5,9 +5,10 @@
 #include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
 #include "framework/msg/MsgArgs.h"
+#include "framework/util/ObjectPool.h"
 #include "model/ModelEnums.h"
 
-class HideCtrl : public engine::Component {
+class HideCtrl : public engine::Component, public IPoolReuse {
 public:
     std::string TypeName() const override { return "HideCtrl"; }
     virtual BuildingType buildingType() const { return BuildingType::None; }
@@ -15,6 +16,11 @@ public:
     virtual void OnCheckBuildEnd(const MsgArgs& args);
     // Every structural part of the building is complete in the current world.
     virtual bool RefreshView();
+    // Back from the pool for another world: set up as if made and started there.
+    void OnReuse() override {
+        OnCreate();
+        RefreshView();
+    }
 
 protected:
     void Awake() override { OnCreate(); }

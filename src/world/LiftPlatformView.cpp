@@ -190,10 +190,11 @@ void LiftPlatformView::SetData(FacilityData* data) {
     LiftPlatState start = LiftPlatState::Wait;
     if (TutorialMgr::Instance().IsInFeature())
         start = LiftPlatState::Idle;
-    else if (data && data->Level() != 0 && liftFacilityData && liftFacilityData->Storage() > 0)
+    else if (data && data->Level() != 0)
         start = LiftPlatState::WaitDown;
-    // A stocked rack is emptied before the lift goes down again; with an empty rack the lift starts at
-    // the bottom, loaded, and rises at once. A point not built yet waits there for its first level.
+    // A built point starts at the top: a stocked rack is emptied before the lift sinks, an empty one lets
+    // it sink at once for its down time before the next climb. A point not built yet waits at the
+    // bottom, loaded, for its first level (its machine does not step until then).
     fsm->SetStartState(start);
     fsm->Init();
 }

@@ -101,16 +101,20 @@ void BuildViewItemChild::Show(BuildingState state) {
 
 WallViewItem::WallViewItem(engine::GameObject* go) : BuildViewItemChild(go) {
     colliders = AllUnder<engine::Collider>(go);
-    EnableColliders(colliders, false);
+    StartOver();
 }
+
+void WallViewItem::StartOver() { EnableColliders(colliders, false); }
 
 void WallViewItem::ApplyScan() { EnableColliders(colliders, true); }
 void WallViewItem::RefreshGraph() { UpdateOverColliders(colliders); }
 
 GroundViewItem::GroundViewItem(engine::GameObject* go) : BuildingViewItem(go) {
     regions = AllUnder<engine::GraphModifierRegion>(go);
-    SetApplyOnScan(regions, false);
+    StartOver();
 }
+
+void GroundViewItem::StartOver() { SetApplyOnScan(regions, false); }
 
 void GroundViewItem::ApplyScan() { SetApplyOnScan(regions, true); }
 void GroundViewItem::RefreshGraph() { ApplyRegions(regions); }
@@ -118,6 +122,10 @@ void GroundViewItem::RefreshGraph() { ApplyRegions(regions); }
 WallGroundViewItem::WallGroundViewItem(engine::GameObject* go) : BuildViewItemChild(go) {
     colliders = AllUnder<engine::Collider>(go);
     regions = AllUnder<engine::GraphModifierRegion>(go);
+    StartOver();
+}
+
+void WallGroundViewItem::StartOver() {
     EnableColliders(colliders, false);
     SetApplyOnScan(regions, false);
 }

@@ -28,6 +28,7 @@ public:
     explicit WallViewItem(engine::GameObject* go);
     void ApplyScan() override;
     void RefreshGraph() override;
+    void StartOver() override;
 
     std::vector<engine::Ref<engine::Collider>> colliders;
 };
@@ -38,6 +39,7 @@ public:
     explicit GroundViewItem(engine::GameObject* go);
     void ApplyScan() override;
     void RefreshGraph() override;
+    void StartOver() override;
 
     std::vector<engine::Ref<engine::GraphModifierRegion>> regions;
 };
@@ -47,6 +49,7 @@ public:
     explicit WallGroundViewItem(engine::GameObject* go);
     void ApplyScan() override;
     void RefreshGraph() override;
+    void StartOver() override;
 
     std::vector<engine::Ref<engine::Collider>> colliders;
     std::vector<engine::Ref<engine::GraphModifierRegion>> regions;

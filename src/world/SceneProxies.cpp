@@ -69,6 +69,13 @@ void DoorProxy::Awake() {
     layerMask = engine::Layers::NameToLayer("People");
 }
 
+void DoorProxy::OnReuse() {
+    tw.Kill();
+    isOpen = false;
+    peopleNum = 0;
+    if (transDoor) transDoor->SetLocalPosition(StartPos);
+}
+
 void DoorProxy::OnTriggerEnter(engine::Collider& other) {
     ++peopleNum;
     if (peopleNum > 0 && other.layer() == layerMask && layerMask >= 0) OpenDoor(true);
@@ -96,19 +103,26 @@ void DoorProxy::OpenDoor(bool value) {
 void BuildPointCreateMain::Load(engine::FieldReader& fields) { objPoint = fields.String("objPoint"); }
 
 void BuildPointCreateMain::Awake() {
-    engine::Transform* marker = objPoint.empty() ? nullptr : transform().Find(objPoint);
+    auto marker = objPoint.empty() ? nullptr : LocalAssetMgr::Instance().Load_Prefab(objPoint);
+    if (!marker) {
+        // Without the marker nothing is converted: the pieces stay as they are.
+        engine::Log::Error("BuildPointCreateMain: " + gameObject().name() + " has no marker \"" + objPoint +
+                           "\" to copy; no build points made");
+        return;
+    }
     for (BuildPointCreateProxy* proxy : gameObject().GetComponentsInChildren<BuildPointCreateProxy>(true)) {
         std::vector<engine::Transform*> pieces;
         for (engine::Transform* child : proxy->transform().children())
             if (child->gameObject().CompareTag("BuildingItem")) pieces.push_back(child);
         for (engine::Transform* piece : pieces) {
-            engine::GameObject* point =
-                engine::Scene::Current().CreateObject(piece->gameObject().name(), &proxy->transform());
-            point->AddComponent<Tallow::PointProxy>();
+            engine::GameObject* point = engine::Instantiate(*marker, &proxy->transform());
+            if (!point) continue;
+            point->SetName(piece->gameObject().name());
             point->SetTag("BuildPoint");
             point->transform().SetPosition(piece->position());
             point->transform().SetRotation(piece->rotation());
-            if (marker) point->SetLayer(marker->gameObject().layer());
+            // The world's build points are found by their PointProxy.
+            if (!point->GetComponent<Tallow::PointProxy>()) point->AddComponent<Tallow::PointProxy>();
             // Gone for whoever looks next, even before the end of the frame removes it.
             piece->gameObject().SetTag("Untagged");
             piece->gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "framework/msg/MsgArgs.h"
+#include "framework/util/ObjectPool.h"
 
 // Shows the material model named like its object ("Alloy" shows "Alloy_w{map}").
 class MatShowProxy : public engine::Component {
@@ -31,10 +32,12 @@ protected:
     std::string AssetPath() const override;
 };
 
-class DoorProxy : public engine::Component, public engine::TriggerListener {
+class DoorProxy : public engine::Component, public engine::TriggerListener, public IPoolReuse {
 public:
     std::string TypeName() const override { return "DoorProxy"; }
     void OpenDoor(bool value);
+    // Back from the pool: closed and empty, as when made.
+    void OnReuse() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void Load(engine::FieldReader& fields) override;
@@ -65,7 +68,8 @@ public:
     std::string TypeName() const override { return "BuildPointCreateMain"; }
     void Load(engine::FieldReader& fields) override;
 
-    // The marker object to copy: a child path under this object.
+    // The marker object to copy: a template under "Prefab/" ("Tool/BuildPoint"). Each placeholder piece
+    // becomes a copy of it with the piece's name and placement.
     std::string objPoint;
 
 protected:

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/window/SystemLocale.h"
 #include "framework/core/Launch.h"
 #include "framework/save/LocalSave.h"
 #include "platform/PlatformManager.h"
@@ -27,6 +28,8 @@ TestGame::TestGame(double clockStart, float fixedDt) : clock_(clockStart), fixed
     char* made = mkdtemp(tmpl.data());
     dataDir_ = made ? made : (fs::temp_directory_path() / "starwright-test").string();
     engine::Log::EnableConsole(std::getenv("SW_TEST_LOG") != nullptr);
+    // The machine's own locale stays out: a first start without --lang is in the default language.
+    engine::SystemLocale::Replace([this] { return systemLocales_; });
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
         lines_.push_back({level, std::string(text)});
     });
@@ -34,6 +37,7 @@ TestGame::TestGame(double clockStart, float fixedDt) : clock_(clockStart), fixed
 
 TestGame::~TestGame() {
     Quit();
+    engine::SystemLocale::Replace({});
     engine::Log::RemoveSink(sink_);
     engine::Log::EnableConsole(true);
     std::error_code ec;
@@ -127,7 +131,11 @@ void TestGame::FeedFinger() {
     engine::Input::BeginFrame();
     engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
     if (step.kind == FingerStep::Down) engine::Input::TouchDown(kFinger, step.position);
+    if (step.kind == FingerStep::Move) engine::Input::TouchMove(kFinger, step.position);
     if (step.kind == FingerStep::Up) engine::Input::TouchUp(kFinger, step.position);
+    if (step.kind == FingerStep::Back) engine::Input::KeyDown(engine::Key::Back);
+    if (step.kind == FingerStep::Settle && engine::Input::GetKey(engine::Key::Back))
+        engine::Input::KeyUp(engine::Key::Back);
     engine::ui::FeedTouches(engine::Input::pointerTouches());
 }
 
@@ -138,6 +146,23 @@ void TestGame::TapWorld(engine::Vec2 screenPos) {
     }
     // A settle step left from the last tap is simply replaced: its input frame starts with the press.
     finger_ = {{FingerStep::Down, screenPos}, {FingerStep::Up, screenPos}, {FingerStep::Settle, screenPos}};
+    Step(2);
+}
+
+void TestGame::DragWorld(engine::Vec2 from, engine::Vec2 to) {
+    if (!app_) return;
+    constexpr int kMoves = 4;
+    finger_ = {{FingerStep::Down, from}};
+    for (int i = 1; i <= kMoves; ++i)
+        finger_.push_back({FingerStep::Move, from + (to - from) * (static_cast<float>(i) / kMoves)});
+    finger_.push_back({FingerStep::Up, to});
+    finger_.push_back({FingerStep::Settle, to});
+    Step(static_cast<int>(finger_.size()));
+}
+
+void TestGame::PressBack() {
+    if (!app_) return;
+    finger_ = {{FingerStep::Back, {}}, {FingerStep::Settle, {}}};
     Step(2);
 }
 

@@ -54,8 +54,15 @@ public:
     // The same where the main camera sees `worldPos`. False (logged) without a main camera or when the
     // point is behind it or off the screen.
     bool TapWorldAt(const engine::Vec3& worldPos);
+    // A finger pressed at `from`, moved to `to` over a few frames and lifted there (a camera drag).
+    void DragWorld(engine::Vec2 from, engine::Vec2 to);
+    // The back key (Escape) pressed for one frame.
+    void PressBack();
     // The screen point of the centre of the UI object at `path`, as TapUI finds it.
     bool UIScreenPoint(const std::string& path, engine::Vec2& out);
+
+    // The languages the system prefers, as the next boot sees them (none by default).
+    void SetSystemLocales(std::vector<std::string> locales) { systemLocales_ = std::move(locales); }
 
     // Moves the wall clock without running frames (time spent away from the game).
     void AdvanceClock(double seconds) { clock_ += seconds; }
@@ -77,12 +84,13 @@ public:
 
 private:
     struct FingerStep {
-        enum Kind { Down, Up, Settle } kind;
+        enum Kind { Down, Move, Up, Settle, Back } kind;
         engine::Vec2 position;
     };
     void InstallFinger();
     void FeedFinger();
 
+    std::vector<std::string> systemLocales_;
     std::vector<FingerStep> finger_;  // one step per frame, first due first
     std::unique_ptr<GameApp> app_;
     std::string dataDir_;

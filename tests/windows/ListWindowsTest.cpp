@@ -5,10 +5,13 @@
 
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
+#include "framework/util/ObjectPool.h"
 #include "model/building/BuildingData.h"
+#include "model/builditem/BuildItemData.h"
 #include "model/facility/FacilityData.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefFacilityData.h"
+#include "windows/BuildUIPresenter.h"
 #include "windows/BuildUIView.h"
 #include "windows/FacilityWindow.h"
 #include "windows/SSWindow.h"
@@ -31,6 +34,19 @@ protected:
         return FacilityWindow::Instance();
     }
     static std::string Text(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : "<none>"; }
+    // The builds whose overlay panel is out of the pool now.
+    static std::vector<BuildItemData*> ShownOverlays() {
+        std::vector<BuildItemData*> out;
+        for (BuildUIView* v :
+             ObjectPool::Instance().poolTrans->gameObject().GetComponentsInChildren<BuildUIView>(false))
+            if (v->buildUI) out.push_back(v->buildUI->buildItemData);
+        return out;
+    }
+    FacilityUIView* RowOf(FacilityWindow* w, FacilityData* f) {
+        for (auto& r : w->itemProxyList)
+            if (r->FacilityData == f) return r.get();
+        return nullptr;
+    }
     // The first shown row that can be built now and is not queued.
     BuildingUIView* BuildableRow(SSWindow* w) {
         for (BuildingUIView* r : w->buildingUIViews)
@@ -272,6 +288,37 @@ TEST_F(ListWindows, MoreHintsPointAtBuildableRowsOutOfSight) {
         above |= r->scrollInState == ScrollInState::Up && Buildings()->IsCanBuild(r->BuildingData);
     EXPECT_TRUE(above);
     EXPECT_TRUE(w->transMoreUp->activeSelf());
+}
+
+TEST_F(ListWindows, AFacilityQueuedBehindTheCurrentBuildHasNoOverlayAndReadsQueuingUntilItsTurn) {
+    FinishCloister();
+    std::vector<FacilityData*> can;
+    for (FacilityData* f : Facilities()->FacilityDataList)
+        if (f->IsCanBuild()) can.push_back(f);
+    ASSERT_GE(can.size(), 2u);
+    FacilityData* first = can[0];
+    FacilityData* second = can[1];
+    ASSERT_TRUE(first->StartBuild());
+    Facilities()->AddScheduleQueue();  // the slot a video gives
+    ASSERT_TRUE(second->StartBuild());
+    game.Step(2);
+    ASSERT_EQ(World()->GetBuildData(), first);
+    // One panel, over the build the workers supply: no "Complete Now" on a build nobody works on.
+    EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{first->GetBuildItem()});
+    FacilityWindow* w = OpenFacilities();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(RowOf(w, first)->txtState), "Under Construction");
+    EXPECT_TRUE(RowOf(w, first)->goUpgrade->activeSelf());
+    EXPECT_EQ(Text(RowOf(w, second)->txtState), "Queuing");
+    EXPECT_FALSE(RowOf(w, second)->goUpgrade->activeSelf());
+    EXPECT_FALSE(RowOf(w, second)->btnBuild->interactable());
+
+    // The first done, the second is worked on: its overlay opens and its row says so.
+    first->GetBuildItem()->BuildComplete();
+    game.Step(2);
+    ASSERT_EQ(World()->GetBuildData(), second);
+    EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{second->GetBuildItem()});
+    EXPECT_EQ(Text(RowOf(w, second)->txtState), "Under Construction");
 }
 
 TEST_F(ListWindowsWithoutVideos, NoSlotOrCompletionIsOfferedAndAFullQueueTipsQueueMax) {

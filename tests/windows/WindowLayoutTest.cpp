@@ -91,3 +91,53 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
         }
     }
 }
+
+// At the phone's size, in a language that runs long: no text of the HUD, the ads window or the small
+// windows is drawn below the readable minimum (24 reference pixels, however hard best fit shrinks it),
+// and the waiting list's video slots are finger-sized (88 reference pixels).
+TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
+    RestoreScreen restore;
+    for (const char* lang : {"de", "ru"}) {
+        TestGame game;
+        game.SetWiring([] {
+            engine::ui::RegisterUiComponents();
+            RegisterWindowComponents();
+            RegisterWindowLayer();
+        });
+        ASSERT_TRUE(game.Boot({"--lang", lang}));
+        ASSERT_TRUE(game.StepUntilReady());
+        engine::Screen::SetSize(540, 960);
+        std::vector<BaseWindow*> windows;
+        for (const char* name :
+             {"MainWindow", "AdsWindow", "SettingsWindow", "RevealWindow", "GoldItemWindow", "NewWorldWindow",
+              "LanguageWindow", "RateWindow", "ZoMsgTipWindow", "SSWindow", "FacilityWindow"}) {
+            BaseWindow* w = WindowMgr::Instance().GetWindow(name);
+            ASSERT_NE(w, nullptr) << name;
+            w->gameObject().SetActive(true);
+            windows.push_back(w);
+        }
+        engine::ui::UpdateCanvases();
+        for (BaseWindow* win : windows) {
+            const std::string& name = win->gameObject().name();
+            // The list windows' own rows are laid out by their windows; their queue is checked below.
+            const bool list = name == "Win_SSWindow" || name == "Win_FacilityWindow";
+            for (auto* t : win->gameObject().GetComponentsInChildren<engine::ui::Text>()) {
+                if (list || t->text().empty() || !t->gameObject().activeInHierarchy()) continue;
+                EXPECT_GE(t->appliedFontSize(), 24)
+                    << lang << " " << name << "/" << t->gameObject().name() << ": \"" << t->text() << "\"";
+            }
+            if (!list) continue;
+            int slots = 0;
+            for (auto* b : win->gameObject().GetComponentsInChildren<engine::ui::Button>()) {
+                if (b->gameObject().name() != "button" || !b->transform().parent() ||
+                    b->transform().parent()->gameObject().name() != "standby")
+                    continue;
+                ++slots;
+                const auto r = engine::ui::RectTransform::Of(b->gameObject())->rect();
+                EXPECT_GE(r.width, 88) << name;
+                EXPECT_GE(r.height, 88) << name;
+            }
+            EXPECT_GT(slots, 0) << name << ": no video slot found";
+        }
+    }
+}

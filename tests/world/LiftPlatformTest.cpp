@@ -32,8 +32,13 @@ TEST_F(LiftPlatformTest, OneFullCycleRisesUnloadsWaitsForTheRackAndSinks) {
     ASSERT_EQ(store->maxNum, 54);
     EXPECT_EQ(lift->productTime, 20.0f);
 
-    // A fresh world: the rack is empty, so the lift starts at the bottom, loaded, and rises at once.
-    ASSERT_TRUE(StepUntil(lift, LiftPlatState::Up, 1));
+    // A fresh world: the lift starts at the top; its rack is empty, so it first sinks for its down time,
+    // then climbs loaded.
+    ASSERT_TRUE(StepUntil(lift, LiftPlatState::Down, 0.1));
+    game->StepSeconds(10);
+    EXPECT_NEAR(lift->LiftHeight(), 0.085f + (-75.0f - 0.085f) * 0.5f, 0.2f) << "half way down";
+    EXPECT_EQ(lift->State(), LiftPlatState::Down);
+    ASSERT_TRUE(StepUntil(lift, LiftPlatState::Up, 10.2));
 
     // The climb: a straight line to -4.5 in the first half, then slower to the top.
     struct Sample {
@@ -140,12 +145,12 @@ TEST_F(LiftPlatformTest, ALiftKeepsProducingWhileItsNextLevelIsBuilt) {
         << "an upgrade keeps the model";
     EXPECT_FALSE(lift->facilityViewItem->transParent->gameObject().activeSelf());
     std::vector<LiftPlatState> seen;
-    for (int i = 0; i < 50 * 60; ++i) {
+    for (int i = 0; i < 70 * 60; ++i) {
         game->Step();
         if (seen.empty() || seen.back() != lift->State()) seen.push_back(lift->State());
     }
-    std::vector<LiftPlatState> expected = {LiftPlatState::Up, LiftPlatState::DownLoad,
-                                           LiftPlatState::WaitDown};
+    std::vector<LiftPlatState> expected = {LiftPlatState::Down, LiftPlatState::Wait, LiftPlatState::Up,
+                                           LiftPlatState::DownLoad, LiftPlatState::WaitDown};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(static_cast<FacilityStorageData*>(alloy)->Storage(), 54);
 }

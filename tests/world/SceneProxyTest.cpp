@@ -1,17 +1,23 @@
 // Scene proxies: doors that open for workers, decorations named by their object, build-point markers;
 // and a map without a facility's point.
 
+#include <filesystem>
+#include <fstream>
+
 #include "WorldFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "framework/proxy/PointProxy.h"
+#include "framework/util/ObjectPool.h"
 #include "model/factory/FactoryInfo.h"
 #include "world/FactoryViewMgr.h"
 #include "world/LiftPlatformView.h"
 #include "world/MachineView.h"
 #include "world/SceneProxies.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,6 +57,13 @@ TEST_F(SceneProxyTest, ADoorOpensForWorkersAndClosesWhenTheLastOneLeaves) {
     door->OnTriggerExit(*a);
     door->OnTriggerExit(*crate);
     EXPECT_TRUE(door->isOpen);
+
+    // Recycled while open and taken out for another world: closed and empty, as when made.
+    door->OnTriggerEnter(*a);
+    ObjectPool::StartOver(*go);
+    EXPECT_FALSE(door->isOpen);
+    EXPECT_EQ(door->peopleNum, 0);
+    EXPECT_NEAR(panel->transform().localPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(SceneProxyTest, DecorationsLoadTheModelOfTheirNameAndMapAlsoInLaterWorlds) {
@@ -64,25 +77,44 @@ TEST_F(SceneProxyTest, DecorationsLoadTheModelOfTheirNameAndMapAlsoInLaterWorlds
     EXPECT_EQ(chip->transform().GetChild(0)->gameObject().name(), "Chip_w2");
 }
 
-TEST_F(SceneProxyTest, PlaceholderPiecesBecomeBuildPoints) {
+TEST_F(SceneProxyTest, PlaceholderPiecesBecomeCopiesOfTheMarker) {
+    // The marker template: its own child and layer show that a piece became a copy of it.
+    fs::create_directories(fs::path(assets) / "Prefab/Tool");
+    std::ofstream(fs::path(assets) / "Prefab/Tool/BuildPoint.prefab.json")
+        << R"({"name": "Marker", "layer": 5, "components": [{"type": "PointProxy"}], "children": [{"name": "Decal"}]})";
     BootWorld();
     engine::Scene& scene = engine::Scene::Current();
-    engine::GameObject* root = scene.CreateObject("Tool");
-    root->SetActive(false);
-    engine::GameObject* part = scene.CreateObject("Part", &root->transform());
-    part->AddComponent<BuildPointCreateProxy>();
-    engine::GameObject* piece = scene.CreateObject("Socket", &part->transform());
-    piece->SetTag("BuildingItem");
-    piece->transform().SetPosition(engine::Vec3(1, 2, 3));
-    root->AddComponent<BuildPointCreateMain>();
-    root->SetActive(true);
-    game->Step();
-    ASSERT_EQ(part->transform().childCount(), 1);
-    engine::GameObject& marker = part->transform().GetChild(0)->gameObject();
-    EXPECT_EQ(marker.name(), "Socket");
-    EXPECT_TRUE(marker.CompareTag("BuildPoint"));
-    EXPECT_NE(marker.GetComponent<Tallow::PointProxy>(), nullptr);
-    EXPECT_EQ(marker.transform().position(), engine::Vec3(1, 2, 3));
+    struct Case {
+        const char* objPoint;
+        bool converted;
+    };
+    for (Case c : {Case{"Tool/BuildPoint", true}, Case{"Tool/Missing", false}, Case{"", false}}) {
+        engine::GameObject* root = scene.CreateObject("Tool");
+        root->SetActive(false);
+        engine::GameObject* part = scene.CreateObject("Part", &root->transform());
+        part->AddComponent<BuildPointCreateProxy>();
+        engine::GameObject* piece = scene.CreateObject("Socket", &part->transform());
+        piece->SetTag("BuildingItem");
+        piece->transform().SetPosition(engine::Vec3(1, 2, 3));
+        root->AddComponent<BuildPointCreateMain>()->objPoint = c.objPoint;
+        game->ClearLogs();
+        root->SetActive(true);
+        game->Step();
+        ASSERT_EQ(part->transform().childCount(), 1) << c.objPoint;
+        engine::GameObject& marker = part->transform().GetChild(0)->gameObject();
+        EXPECT_EQ(marker.name(), "Socket");
+        if (!c.converted) {
+            EXPECT_EQ(&marker, piece) << "the piece stays as it was: " << c.objPoint;
+            EXPECT_TRUE(marker.CompareTag("BuildingItem"));
+            EXPECT_TRUE(game->HasLog("no build points made")) << c.objPoint;
+            continue;
+        }
+        EXPECT_TRUE(marker.CompareTag("BuildPoint"));
+        EXPECT_EQ(marker.layer(), 5);
+        EXPECT_NE(marker.transform().Find("Decal"), nullptr);
+        EXPECT_NE(marker.GetComponent<Tallow::PointProxy>(), nullptr);
+        EXPECT_EQ(marker.transform().position(), engine::Vec3(1, 2, 3));
+    }
 }
 
 TEST_F(SceneProxyTest, AFacilityWithoutItsPointIsLoggedAndStillShown) {

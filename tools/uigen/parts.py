@@ -19,11 +19,14 @@ def schedule_panel(name, rt, slots=4, slot=104, gap=22):
         ]))
         out.append(ui.node("Slot%d" % i, rt_slot, children=[
             ui.node("standby", ui.stretch(), children=[
-                ui.image("Lock", ui.center(40, 40), ui.common("Lock"), S.with_alpha(S.LOCKED, 0.9)),
+                ui.image("Lock", ui.center(40, 40, y=14), ui.common("Lock"), S.with_alpha(S.LOCKED, 0.9)),
                 ui.image("Add", ui.stretch(), ui.common("Slot"), S.WHITE, active=False),
-                ui.button("button", ui.anchored("Bottom", slot, 40, 0, -8, pivot=(0.5, 1)), color=S.AMBER,
-                          children=[ui.image("Icon", ui.center(30, 30), ui.common("Video"), S.TEXT)],
-                          shadow=False),
+                # The whole slot takes the finger; the video badge says what the tap does.
+                ui.button("button", ui.stretch(), color=S.with_alpha(S.AMBER, 0.3), children=[
+                    ui.image("Badge", ui.anchored("Bottom", 56, 36, 0, 6, pivot=(0.5, 0)), ui.common("Button"),
+                             S.AMBER),
+                    ui.image("Icon", ui.anchored("Bottom", 28, 28, 0, 10, pivot=(0.5, 0)), ui.common("Video"),
+                             S.TEXT)], shadow=False),
                 ui.text("continued", ui.anchored("Bottom", slot + 20, 36, 0, -6, pivot=(0.5, 1)), "",
                         S.SMALL, S.TEXT, dynamic=True, fit=(16, S.SMALL), active=False),
             ]),

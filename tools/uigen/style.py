@@ -18,6 +18,8 @@ TITLE = 40
 ROW_TITLE = 30
 BODY = 26
 SMALL = 24
+# The smallest a text may be drawn at (reference pixels): a fitted text shrinks no further.
+MIN_TEXT = 24
 BUTTON = 28
 NUMBER = 30
 

@@ -100,6 +100,18 @@ def image(name, rt, sprite=None, color=S.WHITE, raycast=False, children=None, ac
     return node(name, rt, [image_comp(sprite, color, raycast, sliced, **kw)] + list(comps or []), children, active)
 
 
+def readable(n):
+    """Raises every fitted text under `n` to shrink no further than S.MIN_TEXT (nor above its largest
+    size); returns `n`."""
+    for c in n.get("components", []):
+        if c.get("type") == "Text" and c.get("resizeTextForBestFit"):
+            hi = c.get("resizeTextMaxSize", c.get("fontSize", S.MIN_TEXT))
+            c["resizeTextMinSize"] = min(max(c.get("resizeTextMinSize", 0), S.MIN_TEXT), hi)
+    for child in n.get("children", []):
+        readable(child)
+    return n
+
+
 def text(name, rt, key="", size=S.BODY, color=S.TEXT, align="MiddleCenter", fit=None, wrap=True,
          dynamic=False, active=True, children=None):
     """A text. A static text (dynamic False) carries a LangProxy so its key follows the language; `fit`

@@ -382,7 +382,8 @@ def comms(suffix, n, a):
         return [piece(0, [box("Deck", (1.5, 0.18, 1.5), (0, 5.5, 0.4), "HullDark"),
                           box("Rail", (1.6, 0.1, 1.6), (0, 5.65, 0.4), a)]),
                 piece(1, [cyl("Mast", 0.14, 1.4, (0, 6.3, 0.4), "Steel"),
-                          box("Beacon", (0.2, 0.2, 0.2), (0, 7.05, 0.4), "Warning")])][:n]
+                          # A calm amber lamp: the red is kept for a lift that lost contact.
+                          shape("Beacon", "sphere", (0.26, 0.26, 0.26), (0, 7.08, 0.4), "Amber")])][:n]
     if suffix == "Transmitter":
         return [piece(0, [cyl("Dish", 1.5, 0.12, (0.1, 6.1, -0.2), "White", (60, 0, 0)),
                           shape("Feed", "cone", (0.2, 0.5, 0.2), (0.1, 6.25, -0.45), "Steel", (60, 0, 0))]),

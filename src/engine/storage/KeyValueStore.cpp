@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -46,11 +48,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
-
-bool IsCorruptionCode(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
 
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -148,6 +145,139 @@ void RemoveStaleBackupTemps(const std::string& path) {
     for (const std::string& file : stale) fs::remove(file, ec);
 }
 
+// Why `path` cannot hold a store that is written, as the end of a sentence ("... because it is a
+// folder"); "" when it can (or does not exist yet in a folder that can be written).
+std::string UnusableReason(const std::string& path) {
+    const std::string folder = ParentDir(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return "it cannot be reached (" + std::string(std::strerror(errno)) + ")";
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return "its folder '" + folder + "' cannot be written (" + std::strerror(errno) + ")";
+        return {};
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // A link is followed when its target exists; a dangling one would make us create a file
+        // wherever it points.
+        std::error_code ec;
+        const std::string target = fs::read_symlink(path, ec).string();
+        if (::stat(path.c_str(), &st) != 0) return "it is a link to '" + target + "', which does not exist";
+    }
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO (named pipe), not a file";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (::access(path.c_str(), R_OK | W_OK) != 0)
+        return errno == EACCES ? std::string("it has no write permission")
+                               : "it cannot be written (" + std::string(std::strerror(errno)) + ")";
+    // The journal lives beside the file.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder '" + folder + "' cannot be written (" + std::strerror(errno) + ")";
+    return {};
+}
+
+// Codes that say the file could not be read now, not that it is damaged.
+bool IsTransientCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+}
+
+// Copies the store in `src` to a new file `temp`: a consistent copy of its last commit, checked, in a
+// plain file with no journal beside it, synced whole. On failure nothing is left under `temp`.
+bool CopyStoreTo(sqlite3* src, const std::string& temp, std::string& problem) {
+    RemoveWithSiblings(temp);
+    sqlite3* dst = nullptr;
+    if (sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
+        // The copy needs no syncs of its own: until it is renamed nothing relies on it, and it is
+        // synced once, whole, before that.
+        if (!Exec(dst, "PRAGMA synchronous=OFF")) problem = "setting up failed: " + ErrorText(dst);
+        // SQLite's online backup, page by page.
+        sqlite3_backup* copy = problem.empty() ? sqlite3_backup_init(dst, "main", src, "main") : nullptr;
+        if (copy) {
+            int rc = sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+            if (rc != SQLITE_DONE) problem = "copying failed: " + ErrorText(dst);
+        } else if (problem.empty()) {
+            problem = "copying failed: " + ErrorText(dst);
+        }
+        // The copy carries the source's WAL mark; a plain file needs no journal beside it to be read.
+        if (problem.empty() && !Exec(dst, "PRAGMA journal_mode=DELETE"))
+            problem = "writing failed: " + ErrorText(dst);
+        if (problem.empty()) {
+            int rc = SQLITE_OK;
+            std::string verdict = IntegrityVerdict(dst, rc);
+            if (verdict != "ok")
+                problem = "the copy failed its check: " + (verdict.empty() ? ErrorText(dst) : verdict);
+        }
+    } else {
+        problem = "cannot create it: " + ErrorText(dst);
+    }
+    if (sqlite3_close(dst) != SQLITE_OK && problem.empty()) problem = "closing failed";
+    if (problem.empty() && !SyncPath(temp, false)) problem = "syncing failed";
+    if (!problem.empty()) {
+        RemoveWithSiblings(temp);
+        return false;
+    }
+    return true;
+}
+
+// A row's value, or nullopt with `why` set when the game could not read it.
+std::optional<KeyValueStore::Value> DecodeRow(sqlite3_stmt* s, int kindCol, std::string& why) {
+    const int64_t kind = sqlite3_column_int64(s, kindCol);
+    const int ival = kindCol + 1;
+    const int sval = kindCol + 2;
+    if (sqlite3_column_type(s, kindCol) != SQLITE_INTEGER || (kind != KindInt && kind != KindText)) {
+        why = "a value of unknown kind";
+        if (sqlite3_column_type(s, kindCol) == SQLITE_INTEGER) why += " " + std::to_string(kind);
+        return std::nullopt;
+    }
+    if (kind == KindInt) {
+        if (sqlite3_column_type(s, ival) != SQLITE_INTEGER) {
+            why = "an integer row without an integer";
+            return std::nullopt;
+        }
+        const int64_t v = sqlite3_column_int64(s, ival);
+        if (v < INT32_MIN || v > INT32_MAX) {
+            why = "the integer " + std::to_string(v) + ", out of the 32-bit range";
+            return std::nullopt;
+        }
+        return KeyValueStore::Value(static_cast<int32_t>(v));
+    }
+    if (sqlite3_column_type(s, sval) != SQLITE_TEXT) {
+        why = "a text row without a text";
+        return std::nullopt;
+    }
+    const unsigned char* text = sqlite3_column_text(s, sval);
+    return KeyValueStore::Value(
+        std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, sval))));
+}
+
+// A key for a log line: shortened, control bytes shown as '?'.
+std::string LoggedKey(const std::string& key) {
+    std::string out = key.size() > 80 ? key.substr(0, 77) + "..." : key;
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = '?';
+    return out;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
+}
+
+bool HasSiblings(const std::string& path) {
+    for (const char* suffix : kSiblingSuffixes)
+        if (Exists(path + suffix)) return true;
+    return false;
+}
+
+constexpr const char* kRestoreTemp = ".restore.tmp";
+constexpr size_t kMaxRowLines = 20;  // per load: a badly damaged file must not flood the log
+
 }  // namespace
 
 KeyValueStore::~KeyValueStore() { Close(); }
@@ -171,6 +301,7 @@ bool KeyValueStore::Open(const std::string& path) {
     ClearValues();
     fellBackToMemory_ = false;
     path_.clear();
+    if (status_.health != StoreHealth::Ok) SetStatus(StoreHealth::Ok, {});
 
     bool ok = true;
     if (!path.empty() && path != ":memory:") {
@@ -191,18 +322,64 @@ bool KeyValueStore::Open(const std::string& path) {
     return ok;
 }
 
+void KeyValueStore::SetStatus(StoreHealth health, std::string reason) {
+    status_.health = health;
+    status_.reason = std::move(reason);
+    ++statusVersion_;
+}
+
 bool KeyValueStore::OpenFile(const std::string& path) {
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up when opening
+    if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up below
+
+    FinishInterruptedRestore(path);
+    auto notSaved = [&](const std::string& why, bool readFile) {
+        // Still show the player what was saved, from the file itself or else from the newest backup.
+        std::string from;
+        if (readFile && LoadReadOnly(path)) from = "its values were read";
+        if (from.empty()) {
+            ClearValues();
+            std::string backup = LoadNewestBackupReadOnly(path);
+            if (!backup.empty()) from = "the values of backup '" + backup + "' were read";
+        }
+        Log::Error("KeyValueStore: cannot save to '" + path + "': " + why + "; " +
+                   (from.empty() ? "" : from + ", but ") +
+                   "changes are kept in memory only and will not be saved");
+        SetStatus(StoreHealth::NotSaved, path + " cannot be written, because " + why + ".");
+        return false;
+    };
+    if (std::string why = UnusableReason(path); !why.empty()) {
+        struct stat st {};
+        const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        return notSaved(why, regular);
+    }
+    // The save is damaged, missing or empty: the newest good backup takes its place. False when the
+    // store must run in memory instead (the reason is logged).
+    auto restore = [&](const std::string& problem) {
+        std::string note;
+        RestoreResult result = RestoreFromBackups(path, note);
+        if (result == RestoreResult::Failed) return notSaved("restoring it failed (" + note + ")", false);
+        Log::Error("KeyValueStore: '" + path + "' " + problem + "; " + note);
+        if (result == RestoreResult::Restored)
+            SetStatus(StoreHealth::Restored,
+                      "The save " + path +
+                          " was damaged, missing or empty; the newest good backup took its place.");
+        else
+            SetStatus(StoreHealth::StartedFresh, "The save " + path + " " + problem +
+                                                     " and no backup could be read; a new game starts (" +
+                                                     note + ").");
+        return true;
+    };
+    const bool wasMissing = !Exists(path);
+    const bool wasEmpty = IsEmptyFile(path);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            Log::Error("KeyValueStore: cannot open '" + path + "': " + ErrorText(db_) +
-                       "; values are kept in memory only and will not be saved");
+            std::string why = ErrorText(db_);
             CloseDb();
-            return false;
+            return notSaved("it cannot be opened (" + why + ")", false);
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -210,48 +387,67 @@ bool KeyValueStore::OpenFile(const std::string& path) {
         // moved aside keeps exactly the bytes it had.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+        Loaded loaded = LoadValues(db_, /*quiet=*/false);
         std::string problem;
-        bool corrupt = false;
-        bool fresh = false;
-        if (!LoadValues(db_, problem, corrupt, fresh)) {
+        if (!loaded.ok) {
             CloseDb();
             ClearValues();
-            if (!corrupt || attempt > 0) {
-                // Typically a folder we may not write to: still show the player what was saved.
-                bool loaded = !corrupt && LoadReadOnly(path);
-                Log::Error("KeyValueStore: cannot use '" + path + "': " + problem +
-                           (loaded ? "; its values were read, but changes" : "; values") +
-                           " are kept in memory only and will not be saved");
-                return false;
-            }
-            std::string aside;
-            if (!MoveAside(path, problem, aside)) return false;
-            Log::Error("KeyValueStore: '" + path + "' is not a valid store (" + problem + "); moved it to '" +
-                       aside + "' and " + RestoreNewestBackup(path));
+            const int primary = loaded.code & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+                return notSaved("another program (another copy of the game?) is using it", false);
+            if (attempt > 0 || IsTransientCode(loaded.code))
+                return notSaved("it cannot be read (" + loaded.problem + ")", false);
+            problem = "is not a valid store (" + loaded.problem + ")";
+        } else if (loaded.fresh && attempt == 0 && !BackupFiles(path).empty()) {
+            // A missing or emptied save while backups lie beside it is lost progress, not a new game.
+            CloseDb();
+            ClearValues();
+            problem = wasMissing ? "is missing" : wasEmpty ? "is empty" : "holds no saved values";
+        }
+        if (!problem.empty()) {
+            if (!restore(problem)) return false;
             continue;
         }
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (!PrepareForWriting()) {
-            Log::Error("KeyValueStore: cannot write '" + path + "': " + ErrorText(db_) +
-                       "; changes are kept in memory only and will not be saved");
+            std::string why = ErrorText(db_);
+            const int primary = sqlite3_extended_errcode(db_) & 0xff;
+            // A file we may write that SQLite will not write (a damaged header can make it read-only,
+            // with "not an error" for a reason) is damaged; a busy, full or failing disk is not.
+            const bool damaged = primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+                                 primary != SQLITE_FULL && primary != SQLITE_NOMEM &&
+                                 primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN;
+            if (damaged && attempt == 0) {
+                CloseDb();
+                ClearValues();
+                if (!restore("cannot be written (" + why + ")")) return false;
+                continue;
+            }
             CloseDb();  // the values already read stay in memory
+            Log::Error("KeyValueStore: cannot write '" + path + "': " + why +
+                       "; changes are kept in memory only and will not be saved");
+            SetStatus(StoreHealth::NotSaved, path + " cannot be written, because " + why + ".");
             return false;
         }
         path_ = path;
         RemoveStaleBackupTemps(path);
-        fs::remove(path + ".restore" + kTempSuffix, ec);  // a restore that was killed halfway
+        if (!loaded.unreadable.empty()) RecoverUnreadable(path, loaded.unreadable);
         return true;
     }
     return false;
 }
 
-bool KeyValueStore::LoadValues(sqlite3* db, std::string& problem, bool& corrupt, bool& fresh) {
+KeyValueStore::Loaded KeyValueStore::LoadValues(sqlite3* db, bool quiet) {
     ClearValues();
+    Loaded out;
     int rc = SQLITE_OK;
     auto fail = [&](const std::string& what) {
-        problem = what + ": " + ErrorText(db);
-        corrupt = IsCorruptionCode(rc);
-        return false;
+        out.problem = what + ": " + ErrorText(db);
+        out.code = rc != SQLITE_OK ? rc : sqlite3_extended_errcode(db);
+        // SQLite does not always say "corrupt" for a damaged header (its message can be "not an
+        // error"): whatever is not a passing condition counts as damage.
+        out.corrupt = !IsTransientCode(out.code);
+        return out;
     };
 
     int64_t appId = 0;
@@ -263,52 +459,48 @@ bool KeyValueStore::LoadValues(sqlite3* db, std::string& problem, bool& corrupt,
         return fail("reading the schema failed");
 
     // A brand-new (or zero-length) file: nothing to check, the schema is created next.
-    fresh = appId == 0 && tables == 0;
-    if (fresh) return true;
+    if (appId == 0 && tables == 0 && version == 0) {
+        out.ok = out.fresh = true;
+        return out;
+    }
 
-    corrupt = true;
+    out.corrupt = true;
+    out.code = SQLITE_CORRUPT;
     if (appId != kApplicationId) {
-        problem = "not a key-value store (application id " + std::to_string(appId) + ")";
-        return false;
+        out.problem = "not a key-value store (application id " + std::to_string(appId) + ")";
+        return out;
     }
     if (version != kSchemaVersion) {
-        problem = "unknown store version " + std::to_string(version);
-        return false;
+        out.problem = "unknown store version " + std::to_string(version);
+        return out;
     }
     const std::string verdict = IntegrityVerdict(db, rc);
     if (verdict.empty()) return fail("integrity check failed");
     if (verdict != "ok") {
-        problem = "integrity check failed: " + verdict;
-        return false;
+        out.problem = "integrity check failed: " + verdict;
+        return out;
     }
 
     Statement select(db, "SELECT key, kind, ival, sval FROM kv");
     if (!select.Ok()) {
-        problem = "unexpected schema: " + ErrorText(db);
-        return false;
+        out.problem = "unexpected schema: " + ErrorText(db);
+        return out;
     }
-    int skipped = 0;
+    size_t keyless = 0;
     while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
         sqlite3_stmt* s = select.Get();
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-            ++skipped;
+            ++keyless;
             continue;
         }
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        int64_t kind = sqlite3_column_int64(s, 1);
-        std::optional<Value> value;
-        if (kind == KindInt && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
-            int64_t v = sqlite3_column_int64(s, 2);
-            if (v >= INT32_MIN && v <= INT32_MAX) value = static_cast<int32_t>(v);
-        } else if (kind == KindText && sqlite3_column_type(s, 3) == SQLITE_TEXT) {
-            const unsigned char* text = sqlite3_column_text(s, 3);
-            value = std::string(reinterpret_cast<const char*>(text),
-                                static_cast<size_t>(sqlite3_column_bytes(s, 3)));
-        }
+        std::string why;
+        std::optional<Value> value = DecodeRow(s, 1, why);
         if (!value) {
-            Log::Error("KeyValueStore: ignoring the unreadable value of key '" + key + "'");
-            ++skipped;
+            if (!quiet && out.unreadable.size() < kMaxRowLines)
+                Log::Error("KeyValueStore: key '" + LoggedKey(key) + "' holds " + why + "; it is not read");
+            out.unreadable.push_back(std::move(key));
             continue;
         }
         auto [it, inserted] = values_.try_emplace(std::move(key));
@@ -317,11 +509,20 @@ bool KeyValueStore::LoadValues(sqlite3* db, std::string& problem, bool& corrupt,
     }
     if (rc != SQLITE_DONE) {
         ClearValues();
+        out.unreadable.clear();
         return fail("reading the values failed");
     }
-    if (skipped > 0) Log::Error("KeyValueStore: ignored " + std::to_string(skipped) + " unreadable rows");
-    corrupt = false;
-    return true;
+    const size_t skipped = keyless + out.unreadable.size();
+    if (!quiet && skipped > kMaxRowLines)
+        Log::Error("KeyValueStore: " + std::to_string(skipped) + " rows in all could not be read");
+    else if (!quiet && keyless > 0)
+        Log::Error("KeyValueStore: ignored " + std::to_string(keyless) + " rows without a text key");
+    out.corrupt = false;
+    out.code = SQLITE_OK;
+    out.ok = true;
+    // Rows without a key cannot be recovered by key, but a backup is only good when every row reads.
+    if (keyless > 0) out.unreadable.emplace_back();
+    return out;
 }
 
 bool KeyValueStore::LoadReadOnly(const std::string& path) {
@@ -346,13 +547,25 @@ bool KeyValueStore::LoadReadOnly(const std::string& path) {
         sqlite3_close_v2(db);
         return false;
     }
-    std::string problem;
-    bool corrupt = false;
-    bool fresh = false;
-    bool ok = LoadValues(db, problem, corrupt, fresh);
+    Loaded loaded = LoadValues(db, /*quiet=*/false);
     sqlite3_close_v2(db);
-    if (!ok) ClearValues();
-    return ok;
+    if (!loaded.ok || loaded.fresh) ClearValues();
+    return loaded.ok && !loaded.fresh;
+}
+
+std::string KeyValueStore::LoadNewestBackupReadOnly(const std::string& path) {
+    for (const std::string& backup : BackupFiles(path)) {
+        sqlite3* db = nullptr;
+        bool good = false;
+        if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            Loaded loaded = LoadValues(db, /*quiet=*/true);
+            good = loaded.ok && !loaded.fresh && loaded.unreadable.empty();
+        }
+        sqlite3_close_v2(db);
+        if (good) return backup;
+        ClearValues();
+    }
+    return {};
 }
 
 bool KeyValueStore::PrepareForWriting() {
@@ -389,68 +602,185 @@ bool KeyValueStore::PrepareForWriting() {
     return true;
 }
 
-bool KeyValueStore::MoveAside(const std::string& path, const std::string& problem, std::string& target) {
+bool KeyValueStore::KeepAside(const std::string& path, bool leavePath, std::string& target,
+                              std::string& error) {
+    target.clear();
+    const bool hasFile = Exists(path) && !IsEmptyFile(path);
+    if (!hasFile && !HasSiblings(path)) return true;  // nothing worth keeping
     const std::string base = path + ".corrupt-" + std::to_string(WallClock::NowSeconds());
     target = base;
-    for (int n = 1; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
-        target = base + "-" + std::to_string(n);
+    for (int n = 1; Exists(target) || HasSiblings(target); ++n) target = base + "-" + std::to_string(n);
 
     std::error_code ec;
-    fs::rename(path, target, ec);
-    if (ec) {
-        Log::Error("KeyValueStore: '" + path + "' is not a valid store (" + problem +
-                   ") and could not be moved to '" + target + "': " + ec.message() +
-                   "; values are kept in memory only and will not be saved");
-        return false;
+    if (hasFile) {
+        // A second name keeps the file where it is until its replacement is renamed over it.
+        bool linked = leavePath && ::link(path.c_str(), target.c_str()) == 0;
+        if (!linked) fs::rename(path, target, ec);
+        if (ec) {
+            error = "could not move '" + path + "' to '" + target + "': " + ec.message();
+            return false;
+        }
     }
+    // The journal goes with it: left beside the replacement it would be replayed into it.
     for (const char* suffix : kSiblingSuffixes) {
         if (!Exists(path + suffix)) continue;
         fs::rename(path + suffix, target + suffix, ec);
         if (ec) {
-            // A stale journal left beside a fresh file would be replayed into it: do not go on.
-            Log::Error("KeyValueStore: could not move '" + path + suffix + "' to '" + target + suffix +
-                       "': " + ec.message() + "; values are kept in memory only and will not be saved");
+            error = "could not move '" + path + suffix + "' to '" + target + suffix + "': " + ec.message();
             return false;
         }
     }
+    SyncPath(ParentDir(path), true);
     return true;
 }
 
-std::string KeyValueStore::RestoreNewestBackup(const std::string& path) {
+KeyValueStore::RestoreResult KeyValueStore::RestoreFromBackups(const std::string& path, std::string& note) {
+    // The newest backup whose rows all read; else the newest that reads at all.
+    std::string chosen;
+    std::string partial;
     int damaged = 0;
     for (const std::string& backup : BackupFiles(path)) {
         sqlite3* db = nullptr;
-        bool good = false;
-        if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            std::string problem;
-            bool corrupt = false;
-            bool fresh = false;
-            good = LoadValues(db, problem, corrupt, fresh) && !fresh;
-        }
+        Loaded loaded;
+        if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            loaded = LoadValues(db, /*quiet=*/true);
         sqlite3_close_v2(db);
         ClearValues();
-        if (!good) {
-            ++damaged;
-            continue;
+        if (loaded.ok && !loaded.fresh && loaded.unreadable.empty()) {
+            chosen = backup;
+            break;
         }
-        // Copied under a temp name first: a kill halfway leaves no half store under the save's name.
-        const std::string temp = path + ".restore" + kTempSuffix;
-        std::error_code ec;
-        fs::copy_file(backup, temp, fs::copy_options::overwrite_existing, ec);
-        if (!ec && SyncPath(temp, false)) fs::rename(temp, path, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            ++damaged;
-            continue;
-        }
-        SyncPath(ParentDir(path), true);
-        std::string note = "restored the newest good backup '" + backup + "'";
-        if (damaged > 0) note += " (" + std::to_string(damaged) + " newer backups failed their check)";
-        return note;
+        if (loaded.ok && !loaded.fresh && partial.empty()) partial = backup;
+        ++damaged;
     }
-    if (damaged > 0)
-        return "started a fresh store: none of its " + std::to_string(damaged) + " backups passed its check";
-    return "started a fresh store";
+    if (chosen.empty()) chosen = partial;
+    std::string error;
+    std::string aside;
+    if (chosen.empty()) {
+        if (!KeepAside(path, /*leavePath=*/false, aside, error)) {
+            note = error;
+            return RestoreResult::Failed;
+        }
+        note = aside.empty() ? "" : "moved it to '" + aside + "' and ";
+        note += damaged > 0 ? "started a fresh store: none of its " + std::to_string(damaged) +
+                                  " backups passed its check"
+                            : "started a fresh store";
+        return RestoreResult::NoGoodBackup;
+    }
+
+    // 1. A complete, synced copy under a temp name: a start that finds it finishes the restore.
+    const std::string temp = path + kRestoreTemp;
+    sqlite3* src = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(chosen.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        copied = CopyStoreTo(src, temp, error);
+    else
+        error = "cannot open it: " + ErrorText(src);
+    sqlite3_close_v2(src);
+    if (!copied) {
+        note = "copying backup '" + chosen + "' failed: " + error;
+        return RestoreResult::Failed;
+    }
+    SyncPath(ParentDir(path), true);
+    // 2. The damaged file gains a second name; its journal moves there.
+    if (!KeepAside(path, /*leavePath=*/true, aside, error)) {
+        RemoveWithSiblings(temp);
+        note = error;
+        return RestoreResult::Failed;
+    }
+    // 3. The copy replaces it in one step.
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        note = "renaming '" + temp + "' to '" + path + "' failed: " + ec.message();
+        return RestoreResult::Failed;  // the temp stays: the next start finishes the restore
+    }
+    SyncPath(ParentDir(path), true);
+    note = (aside.empty() ? "" : "kept it as '" + aside + "' and ") + "restored the newest good backup '" +
+           chosen + "'";
+    if (damaged > 0) note += " (" + std::to_string(damaged) + " newer backups failed their check)";
+    return RestoreResult::Restored;
+}
+
+void KeyValueStore::FinishInterruptedRestore(const std::string& path) {
+    const std::string temp = path + kRestoreTemp;
+    if (!Exists(temp)) return;
+    // Nothing goes in over a folder or through a link; the copy waits until the save can be written.
+    if (!UnusableReason(path).empty()) return;
+    // The copy is complete only when it was closed (no journal of its own) and passes the check.
+    bool complete = !HasSiblings(temp);
+    if (complete) {
+        sqlite3* db = nullptr;
+        Loaded loaded;
+        if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            loaded = LoadValues(db, /*quiet=*/true);
+        sqlite3_close_v2(db);
+        ClearValues();
+        complete = loaded.ok && !loaded.fresh;
+    }
+    if (!complete) {
+        RemoveWithSiblings(temp);
+        Log::Info("KeyValueStore: removed the unfinished restore copy '" + temp + "'");
+        return;
+    }
+    std::string aside;
+    std::string error;
+    std::error_code ec;
+    if (KeepAside(path, /*leavePath=*/true, aside, error)) fs::rename(temp, path, ec);
+    if (!error.empty() || ec) {
+        Log::Error("KeyValueStore: could not finish the restore of '" + path +
+                   "': " + (error.empty() ? ec.message() : error));
+        return;
+    }
+    SyncPath(ParentDir(path), true);
+    Log::Error("KeyValueStore: finished the restore of '" + path + "' that was interrupted" +
+               (aside.empty() ? "" : "; the file it replaced is kept as '" + aside + "'"));
+    SetStatus(StoreHealth::Restored,
+              "The save " + path + " was damaged, missing or empty; the newest good backup took its place.");
+}
+
+void KeyValueStore::RecoverUnreadable(const std::string& path, const std::vector<std::string>& keys) {
+    std::vector<std::string> missing;
+    for (const std::string& key : keys)
+        if (!key.empty()) missing.push_back(key);
+    size_t recovered = 0;
+    for (const std::string& backup : BackupFiles(path)) {
+        if (missing.empty()) break;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(backup.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            continue;
+        }
+        int rc = SQLITE_OK;
+        if (IntegrityVerdict(db, rc) == "ok") {
+            Statement find(db, "SELECT kind, ival, sval FROM kv WHERE key = ?1");
+            for (auto it = missing.begin(); find.Ok() && it != missing.end();) {
+                sqlite3_bind_text(find.Get(), 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+                std::optional<Value> value;
+                std::string why;
+                if (sqlite3_step(find.Get()) == SQLITE_ROW) value = DecodeRow(find.Get(), 0, why);
+                sqlite3_reset(find.Get());
+                if (!value) {
+                    ++it;
+                    continue;
+                }
+                if (recovered < kMaxRowLines)
+                    Log::Error("KeyValueStore: key '" + LoggedKey(*it) + "' is read from backup '" + backup +
+                               "' instead");
+                auto [slot, inserted] = values_.try_emplace(*it);
+                slot->second.value = std::move(*value);
+                slot->second.present = true;
+                if (inserted) ++liveCount_;
+                MarkChanged(*slot);  // the next flush mends the row
+                ++recovered;
+                it = missing.erase(it);
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    if (!missing.empty())
+        Log::Error("KeyValueStore: " + std::to_string(missing.size()) +
+                   " unreadable keys are in no backup either; their rows are left as they are");
 }
 
 std::vector<std::string> KeyValueStore::BackupFiles(const std::string& path) {
@@ -474,6 +804,7 @@ void KeyValueStore::SetBackups(int keep, double intervalSeconds) {
 }
 
 bool KeyValueStore::Backup(bool evenIfUnchanged) {
+    if (fellBackToMemory_) return false;  // there is no file to back up, and nothing must replace one
     if (!db_ || backupsKept_ <= 0) return true;
     if (!Flush()) return false;
     std::vector<std::string> existing = BackupFiles(path_);
@@ -489,37 +820,8 @@ bool KeyValueStore::Backup(bool evenIfUnchanged) {
     const std::string temp = target + kTempSuffix;
 
     std::string problem;
-    sqlite3* dst = nullptr;
-    if (sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-        SQLITE_OK) {
-        // The temp file needs no syncs of its own: until it is renamed nothing relies on
-        // it, and it is synced once, whole, before that.
-        if (!Exec(dst, "PRAGMA synchronous=OFF")) problem = "setting up failed: " + ErrorText(dst);
-        // SQLite's online backup: a consistent copy of the last flush, page by page.
-        sqlite3_backup* copy = problem.empty() ? sqlite3_backup_init(dst, "main", db_, "main") : nullptr;
-        if (copy) {
-            int rc = sqlite3_backup_step(copy, -1);
-            sqlite3_backup_finish(copy);
-            if (rc != SQLITE_DONE) problem = "copying failed: " + ErrorText(dst);
-        } else if (problem.empty()) {
-            problem = "copying failed: " + ErrorText(dst);
-        }
-        // The copy carries the save's WAL mark; a plain file needs no journal beside it to be read back.
-        if (problem.empty() && !Exec(dst, "PRAGMA journal_mode=DELETE"))
-            problem = "writing failed: " + ErrorText(dst);
-        if (problem.empty()) {
-            int rc = SQLITE_OK;
-            std::string verdict = IntegrityVerdict(dst, rc);
-            if (verdict != "ok")
-                problem = "the copy failed its check: " + (verdict.empty() ? ErrorText(dst) : verdict);
-        }
-    } else {
-        problem = "cannot create it: " + ErrorText(dst);
-    }
-    if (sqlite3_close(dst) != SQLITE_OK && problem.empty()) problem = "closing failed";
     std::error_code ec;
-    if (problem.empty() && !SyncPath(temp, false)) problem = "syncing failed";
-    if (problem.empty()) {
+    if (CopyStoreTo(db_, temp, problem)) {
         fs::rename(temp, target, ec);
         if (ec) problem = "renaming failed: " + ec.message();
     }
@@ -532,10 +834,45 @@ bool KeyValueStore::Backup(bool evenIfUnchanged) {
     backedUpChangeCount_ = changeCount_;
 
     existing.insert(existing.begin(), target);
-    for (size_t i = static_cast<size_t>(backupsKept_); i < existing.size(); ++i)
-        RemoveWithSiblings(existing[i]);
+    RollBackups(existing);
     Log::Info("KeyValueStore: backup written to '" + target + "'");
     return true;
+}
+
+void KeyValueStore::RollBackups(std::vector<std::string>& existing) {
+    if (existing.size() <= static_cast<size_t>(backupsKept_)) return;
+    // Rows that read in a backup, or -1 when it fails its check.
+    auto rows = [](const std::string& file) -> int64_t {
+        sqlite3* db = nullptr;
+        int64_t count = -1;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            int rc = SQLITE_OK;
+            if (IntegrityVerdict(db, rc) == "ok" && !ReadIntPragma(db, "SELECT count(*) FROM kv", count, rc))
+                count = -1;
+        }
+        sqlite3_close_v2(db);
+        return count;
+    };
+    // The newest backup is the store as flushed just now.
+    int64_t most = static_cast<int64_t>(liveCount_);
+    bool keptOne = false;
+    for (size_t i = 0; i < existing.size(); ++i) {
+        if (i < static_cast<size_t>(backupsKept_)) {
+            if (i > 0) most = std::max(most, rows(existing[i]));
+            continue;
+        }
+        // More values than anything newer: progress a fresh or reset game has not reached again.
+        if (!keptOne) {
+            const int64_t n = rows(existing[i]);
+            if (n > most) {
+                keptOne = true;
+                Log::Info("KeyValueStore: keeping backup '" + existing[i] + "' (" + std::to_string(n) +
+                          " values, more than any newer one)");
+                continue;
+            }
+        }
+        RemoveWithSiblings(existing[i]);
+    }
 }
 
 bool KeyValueStore::BackupIfDue(double nowSeconds) {
@@ -677,7 +1014,11 @@ bool KeyValueStore::Flush() {
     auto fail = [&](const char* step) {
         Log::Error("KeyValueStore: saving " + std::to_string(dirty_.size()) + " changes to '" + path_ +
                    "' failed (" + step + "): " + ErrorText(db_) + "; will retry");
+        const std::string why = ErrorText(db_);
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        if (status_.health != StoreHealth::NotSaved)
+            SetStatus(StoreHealth::NotSaved,
+                      "Writing " + path_ + " failed (" + why + "); the game tries again.");
         return false;
     };
 
@@ -711,6 +1052,7 @@ bool KeyValueStore::Flush() {
     }
     if (!Exec(db_, "COMMIT")) return fail("commit");
     settle();
+    if (status_.health == StoreHealth::NotSaved) SetStatus(StoreHealth::Ok, {});
     firstChangeSeenAt_ = -1.0;
     return true;
 }

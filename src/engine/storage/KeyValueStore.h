@@ -4,7 +4,9 @@
 // transaction (WAL journal, synchronous=FULL), so after a crash or a power cut the file holds exactly the
 // values of the last completed flush. SQLite cannot tell a damaged page from good data everywhere, so the
 // store can also keep rolling backups beside the file ("<path>.backup-<n>", each checked after writing)
-// and falls back on the newest good one when the file fails its check. Main thread only.
+// and falls back on the newest good one when the file fails its check, is missing or is empty. A file that
+// cannot be written (a folder, a device, a dangling link, no permission) is never replaced: the store then
+// runs in memory and Status() says why nothing is saved. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +20,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+// What the last Open found, for a notice to the player.
+enum class StoreHealth : int32_t {
+    Ok = 0,
+    Restored = 1,  // the file was damaged, missing or empty and came back from a backup
+    NotSaved = 2,  // the store runs in memory: changes are not saved
+    // The file was damaged (kept aside) or missing with only unreadable backups: a fresh store started.
+    StartedFresh = 3,
+};
+
+struct StoreStatus {
+    StoreHealth health = StoreHealth::Ok;
+    // One plain sentence: why the store was restored or why it cannot save.
+    std::string reason;
+};
 
 class KeyValueStore {
 public:
@@ -42,6 +59,10 @@ public:
     void CloseWithoutSaving();
     // True while a file backs the store.
     bool IsOpen() const { return db_ != nullptr; }
+    // Why the file was restored or cannot be written; a failing flush also turns it to NotSaved, and
+    // the next good flush back to Ok. `StatusVersion()` rises with every change.
+    const StoreStatus& Status() const { return status_; }
+    uint64_t StatusVersion() const { return statusVersion_; }
     const std::string& Path() const { return path_; }
 
     // nullopt when absent, or (with a logged error naming the key) when the key holds the other kind.
@@ -71,7 +92,9 @@ public:
     bool FlushIfIdle(double nowSeconds, double delaySeconds, double maxWaitSeconds = 0.0);
 
     // Rolling backups: keep the newest `keep` (0 turns them off, the default), written at most every
-    // `intervalSeconds` by BackupIfDue and at Close. Set before Open.
+    // `intervalSeconds` by BackupIfDue and at Close. Set before Open. An older backup that holds more
+    // values than every newer one kept is not rolled out (a fresh game must not push the last backup of
+    // real progress out) until a backup with as many values replaces it.
     void SetBackups(int keep, double intervalSeconds);
     // Flushes, then copies the file to a new backup (temp name, checked, renamed into place) and drops the
     // oldest beyond the kept number. True when a backup was written or nothing changed since the last one
@@ -92,15 +115,36 @@ private:
     };
     using Slot = std::pair<const std::string, Entry>;
 
+    struct Loaded {
+        bool ok = false;
+        bool fresh = false;    // a new, empty file
+        bool corrupt = false;  // the file itself is damaged (as opposed to busy or unreachable)
+        int code = 0;          // SQLite's code when reading failed
+        std::string problem;
+        std::vector<std::string> unreadable;  // keys whose rows did not read
+    };
+    enum class RestoreResult { Restored, NoGoodBackup, Failed };
+
     void MarkChanged(Slot& slot);
     bool OpenFile(const std::string& path);
-    // Reads and checks the store in `db` into values_; `fresh` when it is a new, empty file.
-    bool LoadValues(sqlite3* db, std::string& problem, bool& corrupt, bool& fresh);
+    // Reads and checks the store in `db` into values_; `quiet` leaves the per-row lines out.
+    Loaded LoadValues(sqlite3* db, bool quiet);
     bool LoadReadOnly(const std::string& path);
+    // Loads the newest backup whose rows all read, without writing anything; its name or "".
+    std::string LoadNewestBackupReadOnly(const std::string& path);
     bool PrepareForWriting();
-    bool MoveAside(const std::string& path, const std::string& problem, std::string& target);
-    // Puts the newest backup that passes its check in place of `path`; says what it did, for the log.
-    std::string RestoreNewestBackup(const std::string& path);
+    // Keeps the file (and its journal) under a new "<path>.corrupt-<time>" name; the file itself stays
+    // under `path` too unless `leavePath` is false. Nothing to keep (no file, or an empty one): true, "".
+    bool KeepAside(const std::string& path, bool leavePath, std::string& target, std::string& error);
+    // Puts the newest good backup in place of `path`, so that a kill at any point leaves either the
+    // old file or the restored one there. `note` says what happened, for the log.
+    RestoreResult RestoreFromBackups(const std::string& path, std::string& note);
+    // A restore killed after its copy was complete is finished; an incomplete copy is removed.
+    void FinishInterruptedRestore(const std::string& path);
+    // Values for keys that did not read, from the newest backup where they do.
+    void RecoverUnreadable(const std::string& path, const std::vector<std::string>& keys);
+    void RollBackups(std::vector<std::string>& existing);
+    void SetStatus(StoreHealth health, std::string reason);
     void CloseDb();
     void ClearValues();
 
@@ -113,6 +157,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     std::string path_;
+    StoreStatus status_;
+    uint64_t statusVersion_ = 0;
 
     uint64_t changeCount_ = 0;
     uint64_t seenChangeCount_ = 0;

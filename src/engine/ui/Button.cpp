@@ -134,8 +134,22 @@ void Button::Press() {
     onClick.Invoke();
 }
 
+namespace {
+std::function<void()>& TapObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+}  // namespace
+
+void Button::SetTapObserver(std::function<void()> observer) { TapObserver() = std::move(observer); }
+
+void Button::NotifyTap() {
+    if (TapObserver()) TapObserver()();
+}
+
 void Button::OnPointerClick(PointerEventData& data) {
     if (data.button != 0) return;
+    if (IsActiveAndEnabled() && IsInteractable()) NotifyTap();
     Press();
 }
 

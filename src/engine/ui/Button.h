@@ -4,6 +4,8 @@
 // invokes onClick on a click while interactable. The pointer handlers are virtual so that extensions can
 // run after the button's own handling.
 
+#include <functional>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -70,8 +72,12 @@ public:
 
     // What a click does: onClick when active and interactable.
     void Press();
+    // Runs on every tap a button takes from the pointer (a game plays its tap sound); empty: nothing.
+    static void SetTapObserver(std::function<void()> observer);
 
 protected:
+    // Tells the tap observer, when there is one.
+    static void NotifyTap();
     void OnPointerClick(PointerEventData& data) override;
 };
 

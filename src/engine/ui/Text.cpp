@@ -6,6 +6,7 @@
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LineBreaker.h"
 
 namespace engine::ui {
 namespace {
@@ -14,40 +15,6 @@ const char* const kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight", 
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
-// Scripts written without spaces where a line may break between any two characters.
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Closing punctuation stays with the character before it.
-bool NoBreakBefore(char32_t c) {
-    switch (c) {
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF0E:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF1A:
-        case 0xFF1B:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0x3011:
-        case 0x201D:
-        case 0x2019:
-        case 0x30FC:
-        case ')':
-        case '.':
-        case ',':
-        case '!':
-        case '?':
-        case ':':
-        case ';': return true;
-        default: return false;
-    }
-}
 }  // namespace
 
 bool ParseTextAnchor(const std::string& name, TextAnchor& out) {
@@ -66,6 +33,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
     missing = 0;
     float ascent = FontLibrary::Ascent(size), advanceY = FontLibrary::LineHeight(size) * lineSpacing;
     std::vector<ShapedGlyph> shaped;
+    std::vector<uint8_t> breaks;
     size_t paraStart = 0;
     while (paraStart <= text.size()) {
         size_t paraEnd = text.find(U'\n', paraStart);
@@ -95,13 +63,23 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
             width = std::max(width, visible);
             lines.push_back(line);
         };
+        // Where lines may break is asked only of paragraphs that are too wide: most texts fit.
+        bool mayWrap = false;
+        if (wrapWidth > 0) {
+            float total = 0;
+            for (const ShapedGlyph& g : shaped) total += g.advance;
+            mayWrap = total > wrapWidth + 0.01f;
+        }
+        if (mayWrap) LineBreaker::Breaks(para, breaks);
         size_t start = 0, lastBreak = 0;
         float x = 0;
         for (size_t k = 0; k < shaped.size(); ++k) {
             char32_t c = charOf(k);
             bool newCluster = k == 0 || shaped[k].cluster != shaped[k - 1].cluster;
-            if (newCluster && k > start && IsCjk(c) && !NoBreakBefore(c)) lastBreak = k;
-            if (wrapWidth > 0 && k > start && !IsSpace(c) && x + shaped[k].advance > wrapWidth + 0.01f) {
+            if (mayWrap && newCluster && k > start && shaped[k].cluster < breaks.size() &&
+                breaks[shaped[k].cluster])
+                lastBreak = k;
+            if (mayWrap && k > start && !IsSpace(c) && x + shaped[k].advance > wrapWidth + 0.01f) {
                 size_t at = lastBreak > start ? lastBreak : k;
                 // Never split a cluster (Thai vowels, Vietnamese marks stay with their letter).
                 while (at > start + 1 && shaped[at].cluster == shaped[at - 1].cluster) --at;
@@ -112,8 +90,6 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
                 for (size_t m = start; m < k; ++m) x += shaped[m].advance;
             }
             x += shaped[k].advance;
-            if (IsSpace(c) || (IsCjk(c) && k + 1 < shaped.size() && !NoBreakBefore(charOf(k + 1))))
-                if (k + 1 < shaped.size() && shaped[k + 1].cluster != shaped[k].cluster) lastBreak = k + 1;
         }
         emit(start, shaped.size());
         if (paraEnd >= text.size()) break;

@@ -1,6 +1,6 @@
 #pragma once
-// Text: a string drawn with the font fallback chain: shaped by HarfBuzz, wrapped at spaces and between
-// CJK characters (inside a word only when it alone is wider than the line), "\n" for new lines, aligned
+// Text: a string drawn with the font fallback chain: shaped by HarfBuzz, wrapped where ICU's line-break
+// rules allow (inside a word only when it alone is wider than the line), "\n" for new lines, aligned
 // in the rect, optionally shrunk to fit (best fit). Glyphs are rasterised at the canvas's pixel scale so
 // text stays sharp on every screen.
 

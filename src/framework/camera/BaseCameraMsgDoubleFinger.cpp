@@ -244,10 +244,9 @@ void BaseCameraMsgDoubleFinger::SetFollow(engine::Transform* trans, CameraFollow
 void BaseCameraMsgDoubleFinger::RemoveFollow() {
     cameraFollowType = CameraFollowType::None;
     urgency = Urgency::None;
-    if (engine::Transform* follow = transFollow.Get()) {
-        const engine::Vec3 p = follow->position();
-        TargerPos = p + GetCameraLookYPos(p.y);
-    }
+    // Back to the standing view a fresh start shows. Aiming at the followed point instead would keep the
+    // follow's close height for good: drags keep the height and zoom only turns the field of view.
+    if (transFollow) TargerPos = InitPos;
     transFollow.Reset();
 }
 

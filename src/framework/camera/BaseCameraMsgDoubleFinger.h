@@ -84,6 +84,7 @@ public:
     // Glides to look at `point` in `time` seconds; `action` runs when it arrives.
     engine::Tween MoveCameraLook(const engine::Vec3& point, float time, std::function<void()> action = {});
     void SetFollow(engine::Transform* trans, CameraFollowType type, Urgency urg, float distance);
+    // Ends a follow; the camera eases back to its standing view (InitPos).
     void RemoveFollow();
 
     engine::Vec3 CameraPosition() const;

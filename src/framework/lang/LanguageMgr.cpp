@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/window/SystemLocale.h"
 #include "framework/msg/Send.h"
 #include "framework/refdata/RefLanguage.h"
 #include "framework/save/LocalSave.h"
@@ -50,6 +52,7 @@ constexpr CodeInfo kCodes[] = {
     {"zh-hans", SystemLanguage::ChineseSimplified},
     {"zh-tw", SystemLanguage::ChineseTraditional},
     {"zh-hk", SystemLanguage::ChineseTraditional},
+    {"zh-mo", SystemLanguage::ChineseTraditional},
     {"zh-hant", SystemLanguage::ChineseTraditional},
     {"de", SystemLanguage::German},
     {"es", SystemLanguage::Spanish},
@@ -94,14 +97,64 @@ void LanguageMgr::Init() {
         {SystemLanguage::Indonesian, "Bahasa Indonesia"},
         {SystemLanguage::Italian, "Italiano"},
         {SystemLanguage::Japanese, "日本語"},
-        {SystemLanguage::Korean, "한국인"},
+        {SystemLanguage::Korean, "한국어"},
         {SystemLanguage::Portuguese, "português"},
         {SystemLanguage::Russian, "русский"},
         {SystemLanguage::Thai, "ไทย"},
-        {SystemLanguage::Turkish, "Türk"},
+        {SystemLanguage::Turkish, "Türkçe"},
         {SystemLanguage::Vietnamese, "Tiếng Việt"},
     };
-    SetCurLang(SystemLanguage::ChineseSimplified);
+    SetCurLang(StartLanguage());
+}
+
+std::optional<SystemLanguage> LanguageMgr::Offered(int number) const {
+    if (number == static_cast<int>(SystemLanguage::Chinese)) return SystemLanguage::ChineseSimplified;
+    for (const auto& [lang, name] : languageDic_)
+        if (static_cast<int>(lang) == number) return lang;
+    return std::nullopt;
+}
+
+SystemLanguage LanguageMgr::StartLanguage() const {
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const int saved = LocalSave::GetInt(SaveKeys::LanguageMgr::CurLanguage, kNone);
+    if (saved != kNone) {
+        if (std::optional<SystemLanguage> lang = Offered(saved)) return *lang;
+        engine::Log::Error("LanguageMgr: the saved language " + std::to_string(saved) +
+                           " is not one the game offers; choosing again");
+    }
+    return FirstStartLanguage(engine::SystemLocale::Preferred());
+}
+
+std::optional<SystemLanguage> LanguageMgr::ParseLocale(std::string_view locale) {
+    // "pt_BR.UTF-8@euro": the encoding and modifier say nothing about the language.
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale.empty() || locale.size() > 32) return std::nullopt;
+    for (char c : locale)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return std::nullopt;
+    // The region decides between the two Chinese forms; elsewhere the language alone does.
+    if (std::optional<SystemLanguage> lang = ParseLanguageCode(locale)) return lang;
+    if (Normalized(locale).starts_with("zh-hant")) return SystemLanguage::ChineseTraditional;
+    const size_t cut = locale.find_first_of("_-");
+    if (cut == std::string_view::npos || cut == 0) return std::nullopt;
+    return ParseLanguageCode(locale.substr(0, cut));
+}
+
+SystemLanguage LanguageMgr::FirstStartLanguage(const std::vector<std::string>& locales) {
+    for (const std::string& locale : locales)
+        if (std::optional<SystemLanguage> lang = ParseLocale(locale)) return *lang;
+    if (!locales.empty()) {
+        // Shown as written, but short and printable: the strings come from outside.
+        std::string shown;
+        for (const std::string& locale : locales) {
+            if (shown.size() > 80) break;
+            if (!shown.empty()) shown += ", ";
+            for (char c : locale.substr(0, 24))
+                shown.push_back(std::isprint(static_cast<unsigned char>(c)) ? c : '?');
+        }
+        engine::Log::Info("LanguageMgr: the game has none of the system's languages (" + shown +
+                          "); Simplified Chinese");
+    }
+    return SystemLanguage::ChineseSimplified;
 }
 
 void LanguageMgr::SetCurLang(SystemLanguage lang) {

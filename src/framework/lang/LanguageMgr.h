@@ -1,7 +1,9 @@
 #pragma once
 // LanguageMgr: the language texts are shown in and the native names of the languages the game offers.
-// Every start begins in Simplified Chinese; the language window (or --lang) changes it for the run. The
-// text engine is told the language's tag, so that Han characters take that language's forms.
+// A start takes the language the player chose last (saved under "CurLanguage"); a first start takes the
+// system's preferred language when the game has it, else Simplified Chinese. The language window (or
+// --lang) changes it. The text engine is told the language's tag, so that Han characters take that
+// language's forms.
 
 #include <cstdint>
 #include <optional>
@@ -36,8 +38,16 @@ const char* SystemLanguageName(SystemLanguage lang);
 
 class LanguageMgr : public Singleton<LanguageMgr> {
 public:
-    // Fills the display names, then switches to Simplified Chinese.
+    // Fills the display names, then switches to the start language (StartLanguage).
     void Init();
+    // The saved language when the game offers it (a saved number it lacks is logged), else the first
+    // start's choice from the system's languages.
+    SystemLanguage StartLanguage() const;
+    // The first of `locales` ("de_DE.UTF-8", "zh_TW", "pt") the game has; Simplified Chinese when none is
+    // (logged once, unless the list is empty).
+    static SystemLanguage FirstStartLanguage(const std::vector<std::string>& locales);
+    // The language of one locale string; none for one the game lacks or that is not a locale at all.
+    static std::optional<SystemLanguage> ParseLocale(std::string_view locale);
 
     SystemLanguage CurLang() const { return curLang; }
     // Stores the language, saves it under "CurLanguage" and sends LangChange.
@@ -62,6 +72,8 @@ public:
 private:
     friend class Singleton<LanguageMgr>;
     LanguageMgr();
+    // The offered language of a saved number (Chinese counts as Simplified Chinese).
+    std::optional<SystemLanguage> Offered(int number) const;
 
     SystemLanguage curLang = SystemLanguage::English;
     std::vector<std::pair<SystemLanguage, std::string>> languageDic_;

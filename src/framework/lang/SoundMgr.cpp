@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/FrameTime.h"
 #include "engine/scene/Scene.h"
+#include "framework/lang/SettingsMgr.h"
 #include "framework/util/LocalAssetMgr.h"
 
 namespace {
@@ -32,9 +33,11 @@ void SoundMgr::PlayMusic(const std::string& name) {
 }
 
 void SoundMgr::PlaySound(const std::string& name) {
+    if (!SettingsMgr::Instance().OpenSound()) return;
     const double now = engine::FrameTime::Time();
     if (auto it = playRecord.find(name); it != playRecord.end() && now - it->second < playCD) return;
     playRecord[name] = now;
+    ++playCount[name];
     engine::AudioSource* source = soundSource.Get();
     if (!source) return;
     if (std::shared_ptr<engine::AudioClip> clip = LoadClip(name)) source->PlayOneShot(clip);

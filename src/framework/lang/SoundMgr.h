@@ -1,6 +1,7 @@
 #pragma once
 // SoundMgr: plays the background music and one-shot sounds ("Sound/" + name) from two child sources of
-// its object; a sound asked for again within playCD seconds of game time is skipped.
+// its object; a sound asked for again within playCD seconds of game time is skipped, and none plays while
+// the player has switched sound effects off (SettingsMgr.OpenSound).
 
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@ public:
     engine::Ref<engine::AudioSource> soundSource;
     engine::Ref<engine::AudioSource> bgSource;
     std::unordered_map<std::string, double> playRecord;  // sound name -> game time it last played
+    std::unordered_map<std::string, int> playCount;      // sound name -> times it played this run
     float playCD = 0.1f;
 
     void PlayMusic(const std::string& name);

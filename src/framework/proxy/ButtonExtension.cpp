@@ -9,6 +9,7 @@ double Now() { return engine::FrameTime::UnscaledTime(); }
 
 void ButtonExtension::OnPointerClick(engine::ui::PointerEventData& data) {
     if (data.button != 0 || !CanReact()) return;
+    NotifyTap();
     if (singleClickEnabled) onClick.Invoke();
     const double now = Now();
     if (doubleClickEnabled) {

@@ -21,11 +21,3 @@ void ClickProxy::OnDestroy() {
 void ClickProxy::Invoke() {
     if (ClickEvent) ClickEvent();
 }
-
-void ClickProxy::OnPointerDown(engine::ui::PointerEventData&) { Invoke(); }
-
-bool ClickProxy::HandlesEvent(EventTriggerType type) const { return type == EventTriggerType::PointerDown; }
-
-void ClickProxy::OnPointerEvent(EventTriggerType type, engine::ui::PointerEventData& data) {
-    if (type == EventTriggerType::PointerDown) OnPointerDown(data);
-}

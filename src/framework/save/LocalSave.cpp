@@ -84,6 +84,10 @@ bool LocalSave::Open(const std::string& path) {
 
 void LocalSave::Close() { Store().Close(); }
 
+const engine::StoreStatus& LocalSave::Status() { return Store().Status(); }
+
+uint64_t LocalSave::StatusVersion() { return Store().StatusVersion(); }
+
 void LocalSave::Update(double nowSeconds) {
     Store().FlushIfIdle(nowSeconds, FLUSH_DELAY_SECONDS, FLUSH_MAX_WAIT_SECONDS);
     Store().BackupIfDue(nowSeconds);

@@ -5,12 +5,14 @@
 // BACKUP_INTERVAL_SECONDS and at Close), and a save that fails its check at start comes back from the
 // newest good one. Before Open() everything lives in memory only. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 class KeyValueStore;
-}
+struct StoreStatus;
+}  // namespace engine
 
 class LocalSave {
 public:
@@ -29,6 +31,10 @@ public:
     // Call every frame with a steadily rising clock in seconds (unscaled time or wall clock).
     static void Update(double nowSeconds);
     static engine::KeyValueStore& Store();
+    // Whether the save was restored from a backup or cannot be written, and why (for a notice to the
+    // player); the version rises with every change.
+    static const engine::StoreStatus& Status();
+    static uint64_t StatusVersion();
 
     // Absent keys give the default; a key holding the other kind gives the default and a logged error.
     static int GetInt(const std::string& key, int defaultValue);

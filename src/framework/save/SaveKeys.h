@@ -16,7 +16,8 @@ inline constexpr const char* CurLanguage = "CurLanguage";  // int language code
 
 namespace SettingsMgr {
 inline constexpr const char* OpenMusic = "OpenMusic";  // bool, default true
-}
+inline constexpr const char* OpenSound = "OpenSound";  // bool, default true
+}  // namespace SettingsMgr
 
 namespace BaseTutorial {
 inline constexpr const char* GameCount = "GameCount";  // int, default 0

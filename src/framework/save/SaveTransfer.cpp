@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,19 @@ std::string Quoted(const std::string& key) {
     std::string text = json(key).dump(-1, ' ', true, json::error_handler_t::replace);
     if (text.size() > 80) text = text.substr(0, 77) + "...";
     return text;
+}
+
+// "line L, column C" of the 1-based byte `byte` (columns count bytes).
+std::string Place(const std::string& text, size_t byte) {
+    const size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
 }
 
 }  // namespace
@@ -67,19 +81,45 @@ bool SaveTransfer::Parse(const std::string& text, Values& out, std::string& erro
     out.clear();
     std::set<std::string> seen;
     std::string duplicate;
-    // The reader keeps the last of two equal keys without a word: catch them on the way.
+    std::string lastKey;
+    std::string nestedKey;
+    bool nested = false;
+    // The reader keeps the last of two equal keys without a word: catch them on the way. Nothing
+    // nested is kept, so a document of a million "[" costs no more memory than a flat one.
     json::parser_callback_t onEvent = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1 && duplicate.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!seen.insert(key).second) duplicate = key;
+        if (event == json::parse_event_t::key && depth == 1) {
+            lastKey = parsed.get_ref<const std::string&>();
+            if (duplicate.empty() && !seen.insert(lastKey).second) duplicate = lastKey;
+        }
+        const bool opens =
+            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= 1) {
+            if (!nested) nestedKey = depth == 1 ? lastKey : std::string();
+            nested = true;
+            return false;
         }
         return true;
     };
     // The reader takes a NUL byte for the end of the text; JSON never holds a raw one.
-    json doc = text.find('\0') == std::string::npos ? json::parse(text, onEvent, /*allow_exceptions=*/false)
-                                                    : json(json::value_t::discarded);
-    if (doc.is_discarded()) {
-        error = "not a save export: the file is not one valid JSON document";
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        error = "not a save export: a NUL byte, which JSON never holds, at " + Place(text, nul + 1);
+        return false;
+    }
+    json doc;
+    try {
+        doc = json::parse(text, onEvent);
+    } catch (const json::parse_error& e) {
+        // The reader's message says what it expected; the place is ours, in lines and columns.
+        std::string what = e.what();
+        if (const size_t colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        error = "not a save export: a JSON syntax error at " + Place(text, e.byte) + ": " + what;
+        return false;
+    }
+    if (nested && doc.is_object()) {
+        error = nestedKey.empty()
+                    ? std::string("the file holds a nested list or object")
+                    : "the value of key " + Quoted(nestedKey) +
+                          " is neither a whole number from -2147483648 to 2147483647 nor a text";
         return false;
     }
     if (!doc.is_object()) {
@@ -130,8 +170,24 @@ bool SaveTransfer::Parse(const std::string& text, Values& out, std::string& erro
 bool SaveTransfer::ReadFile(const std::string& file, Values& out, std::string& error) {
     out.clear();
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        error = "cannot read " + file + ": no such file";
+    const fs::file_status status = fs::status(file, ec);
+    const char* notFile = nullptr;
+    switch (status.type()) {
+        case fs::file_type::regular: break;
+        case fs::file_type::not_found: notFile = "no such file"; break;
+        case fs::file_type::directory: notFile = "it is a folder, not a file"; break;
+        case fs::file_type::fifo: notFile = "it is a FIFO (named pipe), not a file"; break;
+        case fs::file_type::character:
+        case fs::file_type::block: notFile = "it is a device, not a file"; break;
+        case fs::file_type::socket: notFile = "it is a socket, not a file"; break;
+        default: notFile = "it is not a regular file"; break;
+    }
+    if (ec && status.type() != fs::file_type::not_found) {
+        error = "cannot read " + file + ": " + ec.message();
+        return false;
+    }
+    if (notFile) {
+        error = "cannot read " + file + ": " + notFile;
         return false;
     }
     uintmax_t size = fs::file_size(file, ec);

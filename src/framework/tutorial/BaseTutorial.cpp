@@ -1,5 +1,7 @@
 #include "framework/tutorial/BaseTutorial.h"
 
+#include <cstdint>
+
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
@@ -43,7 +45,8 @@ void TutorialCore::SetIsEnd(bool value) {
 }
 
 void TutorialCore::Begin() {
-    if (!IsEnd()) SetGameCount(GameCount() + 1);
+    // Saturates: a saved count at the top of the range must not wrap round and start the tutorial over.
+    if (!IsEnd() && GameCount() < INT32_MAX) SetGameCount(GameCount() + 1);
     if (GameCount() > 1) {
         if (!IsEnd()) engine::Log::Info("Tutorial " + strType + " was left unfinished; it is over");
         SetIsEnd(true);

@@ -16,6 +16,7 @@ engine::GameObject* ObjectPool::GetGO(const std::optional<std::string>& path, co
     const std::string& name = prefabName;
     std::string key = name + "(Clone)";
     engine::GameObject* go = nullptr;
+    bool reused = false;
 
     auto& list = poolDic[key];
     // Objects destroyed behind the pool's back are dropped, not handed out.
@@ -24,6 +25,7 @@ engine::GameObject* ObjectPool::GetGO(const std::optional<std::string>& path, co
         go = list.front().Get();
         list.erase(list.begin());
         go->transform().SetParent(parentTrans, true);
+        reused = true;
     } else {
         auto it = GODic.find(name);
         std::shared_ptr<engine::Prefab> prefab = it != GODic.end() ? it->second : nullptr;
@@ -42,7 +44,17 @@ engine::GameObject* ObjectPool::GetGO(const std::optional<std::string>& path, co
         go->transform().SetLocalEulerAngles(engine::Vec3(0));
     }
     go->SetActive(true);
+    if (reused) StartOver(*go);
     return go;
+}
+
+void ObjectPool::StartOver(engine::GameObject& go) {
+    // Collected first: a component starting over may change the hierarchy it sits in.
+    std::vector<engine::Ref<engine::Component>> found;
+    for (engine::Component* c : go.GetComponentsInChildren<engine::Component>(true))
+        if (dynamic_cast<IPoolReuse*>(c)) found.emplace_back(c);
+    for (auto& c : found)
+        if (auto* r = dynamic_cast<IPoolReuse*>(c.Get())) r->OnReuse();
 }
 
 engine::GameObject* ObjectPool::Recycle(engine::GameObject* o, bool isResetParent) {

@@ -234,6 +234,25 @@ void BaseWindow::OnClose() {
 
 void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(winName()); }
 
+namespace {
+engine::Transform* FindByName(engine::Transform& t, std::string_view name) {
+    for (engine::Transform* child : t.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (engine::Transform* found = FindByName(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void BaseWindow::OnBackPressed() {
+    engine::Transform* close = FindByName(transform(), "btnClose");
+    if (!close) {
+        CloseWindow();
+        return;
+    }
+    if (auto* button = close->gameObject().GetComponent<engine::ui::Button>()) button->Press();
+}
+
 void BaseWindow::PlayAD(const std::string& adType) {
     const std::string& name = winName();
     if (name == "LoadingWindow" || name == "ZoMsgTipWindow") return;

@@ -51,6 +51,10 @@ public:
     virtual void InitMsg() {}     // register message handlers and button listeners
     virtual void ClearMsg() {}    // remove them
     virtual void CloseWindow();   // base: the window manager closes this window by name
+    // The back key while this window is on top. Base: presses the window's close button ("btnClose"), so
+    // that the key leaves the window the way a tap does; a close button that is hidden or disabled means
+    // the window cannot be left now, so nothing happens; a window without one closes.
+    virtual void OnBackPressed();
 
 protected:
     void Awake() override;

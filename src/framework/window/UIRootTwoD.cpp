@@ -2,9 +2,11 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/window/WindowMgr.h"
 #include "framework/window/ZoGraphicRaycaster.h"
 
 using engine::ui::Canvas;
@@ -63,4 +65,8 @@ void UIRootTwoD::SortWindow(engine::Transform* winTransform, WindowType winType)
     if (!winTransform) return;
     if (!normalCanvas || !modalCanvas || !tipCanvas || !systemCanvas) FindCanvases();
     if (Canvas* c = CanvasOf(winType)) winTransform->SetParent(&c->transform(), false);
+}
+
+void UIRootTwoD::Update() {
+    if (engine::Input::backPressed()) WindowMgr::Instance().BackPressed();
 }

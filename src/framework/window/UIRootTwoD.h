@@ -33,6 +33,8 @@ public:
 
 protected:
     void CreationStep() override;
+    // The back key (Escape, Android back) goes to the window manager.
+    void Update() override;
 
 private:
     void FindCanvases();

@@ -64,6 +64,24 @@ bool WindowMgr::IsOpen(const std::string& name) const {
     return std::find(openList.begin(), openList.end(), name) != openList.end();
 }
 
+BaseWindow* WindowMgr::TopWindow() {
+    BaseWindow* top = nullptr;
+    for (auto it = openList.rbegin(); it != openList.rend(); ++it) {
+        auto found = allList.find(*it);
+        BaseWindow* window = found != allList.end() ? found->second.Get() : nullptr;
+        if (!window || !window->hasOpen) continue;
+        const WindowType type = window->windowInfo()->windowType;
+        if (type == WindowType::System) return nullptr;
+        if (type == WindowType::Tips) continue;
+        if (!top || type > top->windowInfo()->windowType) top = window;
+    }
+    return top;
+}
+
+void WindowMgr::BackPressed() {
+    if (BaseWindow* top = TopWindow()) top->OnBackPressed();
+}
+
 void WindowMgr::OpenWindow(const std::string& winName) {
     BaseWindow* window = GetWindow(winName);
     if (!window) {

@@ -36,6 +36,11 @@ public:
     // The window, created hidden on first use; null (logged) when its asset or component is missing.
     BaseWindow* GetWindow(const std::string& name);
     bool IsOpen(const std::string& name) const;
+    // The back key: the open window on top (modal before normal, the last opened first; tips and the
+    // system layer's loading and transition screens left out) gets OnBackPressed. Nothing happens with no
+    // such window or while a system screen covers everything.
+    void BackPressed();
+    BaseWindow* TopWindow();
 
     BaseWindow* InstantiateWin(const std::string& winName);
     void WinSetParent(BaseWindow* window);

@@ -4,6 +4,7 @@
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "model/building/BuildingInfo.h"
+#include "model/builditem/CountMath.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefMap.h"
@@ -45,12 +46,14 @@ FactoryInfo* FactoryMgr::CreateFactoryInfo(int32_t worldID) {
     return slot.get();
 }
 
-FactoryInfo* FactoryMgr::GetNextFactory() { return GetFactoryInfoFromID(m_curWorldID + 1); }
+// A saved or imported world id at the top of the range has no next world: it stays where it is.
+FactoryInfo* FactoryMgr::GetNextFactory() { return GetFactoryInfoFromID(CountMath::Add(m_curWorldID, 1)); }
 
 int32_t FactoryMgr::GetFactoryIDFromWorldID(int32_t worldID) const {
     const auto maps = static_cast<int32_t>(RefMap::cacheMap.size());
     if (maps <= 0) return worldID;
-    return ((worldID - 1) % maps + maps) % maps + 1;
+    // In 64 bits: any world id from a save, a flag or a neighbour's +1 maps without overflow.
+    return static_cast<int32_t>(((int64_t{worldID} - 1) % maps + maps) % maps + 1);
 }
 
 void FactoryMgr::RefreshCurFactoryInfo() { curFactoryInfo = GetFactoryInfoFromID(m_curWorldID); }

@@ -41,6 +41,14 @@ TEST_F(AudioTest, TheShippedMusicLoadsWithItsLength) {
     EXPECT_NEAR(clip->length, 20.0f, 0.01f);
     EXPECT_LT(std::filesystem::file_size(clip->file()), 1u << 20);
     EXPECT_EQ(AudioClip::Load("Sound/none"), nullptr);
+    // The short effects: each a proper WAV, short enough for a burst of them not to pile up.
+    for (const char* name :
+         {"sfx_tap", "sfx_land", "sfx_piece", "sfx_part_complete", "sfx_world_complete", "sfx_boost"}) {
+        auto fx = AudioClip::Load(std::string("Sound/") + name);
+        ASSERT_TRUE(fx) << name;
+        EXPECT_GT(fx->length, 0.03f) << name;
+        EXPECT_LT(fx->length, 3.0f) << name;
+    }
 }
 
 TEST_F(AudioTest, NullBackendKeepsSourcesBehavingWithoutADevice) {

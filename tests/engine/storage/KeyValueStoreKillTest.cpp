@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -226,6 +227,94 @@ TEST_F(KeyValueStoreKillTest, KillDuringABackupThenDamageFallsBackToTheOlderBack
     }
     // Proves the kill really landed inside a backup at least once.
     EXPECT_GT(interrupted, 0);
+}
+
+// A start that restores a damaged save, killed at many moments: every kill leaves a save.db that is
+// either the damaged file or the whole restored store, and the next start ends with the backup's values.
+TEST_F(KeyValueStoreKillTest, KillDuringARestoreAlwaysLeavesTheOldFileOrTheRestoredOne) {
+    constexpr int kKeys = 3000;
+    {
+        KeyValueStore writer;
+        writer.SetBackups(3, 0.0);
+        ASSERT_TRUE(writer.Open(path));
+        for (int i = 0; i < kKeys; ++i) writer.SetString("t" + std::to_string(i), std::string(120, 'r'));
+        writer.SetInt("gen", 7);
+        ASSERT_TRUE(writer.Backup());
+    }
+    const std::string damaged = std::string(64 * 1024, '\x7f');
+    storetest::WriteBytes(path, damaged);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    const auto pristine = storetest::FolderFiles(dir.Path());
+    auto reset = [&] {
+        for (auto& name : dir.Names()) std::filesystem::remove_all(dir.Path() / name);
+        for (auto& [name, bytes] : pristine) storetest::WriteBytes(dir.File(name), bytes);
+    };
+
+    // How long a whole restoring start takes, to spread the kills over it.
+    auto started = std::chrono::steady_clock::now();
+    {
+        Child child({KV_KILL_CHILD, path, "open"});
+        ASSERT_EQ(child.ReadLine(), "opened 7");
+    }
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+
+    constexpr int kTrials = 50;
+    int midway = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        reset();
+        errors.Clear();
+        Child child({KV_KILL_CHILD, path, "open"});
+        ASSERT_TRUE(child.Running());
+        usleep(static_cast<useconds_t>(whole * trial / kTrials));
+        child.Kill();
+        const bool tempLeft = std::filesystem::exists(path + ".restore.tmp");
+        if (tempLeft) ++midway;
+
+        ASSERT_TRUE(std::filesystem::exists(path));
+        const std::string bytes = storetest::ReadBytes(path);
+        if (bytes != damaged) {
+            // Read from a copy with its journals, so that a hot journal is rolled back as a start would.
+            const std::string copy =
+                (std::filesystem::temp_directory_path() / dir.Path().filename()).string() + ".check";
+            for (const char* suffix : {"", "-wal", "-journal"}) {
+                std::filesystem::remove(copy + suffix);
+                if (std::filesystem::exists(path + suffix))
+                    std::filesystem::copy_file(path + suffix, copy + suffix);
+            }
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            auto contents = storetest::FileContents(copy);
+            for (const char* suffix : {"", "-wal", "-journal", "-shm"})
+                std::filesystem::remove(copy + suffix);
+            ASSERT_EQ(contents.size(), kKeys + 1u);
+            EXPECT_EQ(contents.at("gen"), "i:7");
+        }
+        KeyValueStore store;
+        store.SetBackups(3, 0.0);
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_EQ(store.GetInt("gen"), 7);
+        EXPECT_EQ(store.Count(), kKeys + 1u);
+        // A restore the kill cut short is done (or finished) by this start.
+        if (tempLeft || bytes == damaged) EXPECT_EQ(store.Status().health, engine::StoreHealth::Restored);
+        store.CloseWithoutSaving();
+        EXPECT_FALSE(std::filesystem::exists(path + ".restore.tmp"));
+        // The damaged file is kept aside, once.
+        int aside = 0;
+        for (auto& name : dir.Names())
+            if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos) {
+                ++aside;
+                EXPECT_EQ(storetest::ReadBytes(dir.File(name)), damaged) << name;
+            }
+        EXPECT_GE(aside, 1);
+    }
+    // Proves kills landed inside the restore.
+    EXPECT_GT(midway, 0);
 }
 
 }  // namespace

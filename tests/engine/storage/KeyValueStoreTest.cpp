@@ -311,6 +311,7 @@ TEST_F(KeyValueStoreTest, InvalidFilesAreMovedAsideUntouchedAndAFreshStoreStarts
         EXPECT_TRUE(kv.Open(path));
         EXPECT_TRUE(kv.IsOpen());
         EXPECT_EQ(kv.Count(), 0u);
+        EXPECT_EQ(kv.Status().health, engine::StoreHealth::StartedFresh);  // the player is told
         const std::string aside = path + ".corrupt-1700000000";
         EXPECT_EQ(ReadBytes(aside), c.bytes);
         EXPECT_EQ(ReadBytes(aside + "-wal"), "stale journal");

@@ -79,16 +79,39 @@ inline std::map<std::string, std::string> FileContents(const std::string& path) 
         if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, sval FROM kv", -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                const unsigned char* text = sqlite3_column_text(st, 3);
                 if (sqlite3_column_int(st, 1) == 0)
                     out[key] = "i:" + std::to_string(sqlite3_column_int64(st, 2));
+                else if (sqlite3_column_int(st, 1) == 1 && text)
+                    out[key] = std::string("s:") + reinterpret_cast<const char*>(text);
                 else
-                    out[key] = std::string("s:") + reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+                    out[key] = "?:kind " + std::to_string(sqlite3_column_int(st, 1));
             }
         }
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(db);
     return out;
+}
+
+// Every file of a folder, name -> bytes (sub-folders and links left out).
+inline std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            out[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    return out;
+}
+
+// Another program's SQLite database.
+inline std::string ForeignDatabaseBytes(const std::string& scratchPath) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratchPath.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE other(x); INSERT INTO other VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = ReadBytes(scratchPath);
+    std::filesystem::remove(scratchPath);
+    return bytes;
 }
 
 }  // namespace storetest

@@ -2,6 +2,7 @@
 //   kv_kill_child <path> sleep        flush one generation, change a value without flushing, then sleep
 //   kv_kill_child <path> churn <n>    flush generation after generation of n int and n text keys
 //   kv_kill_child <path> backup <n>   the same, with a backup (three kept) after every flush
+//   kv_kill_child <path> open         open the store (three backups kept; a damaged one is restored)
 // Progress lines on stdout: "flushed", "begin <gen>", "done <gen>", "backup <gen>", "backed up <gen>".
 
 #include <unistd.h>
@@ -29,9 +30,14 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     engine::KeyValueStore store;
     std::string mode = argv[2];
-    if (mode == "backup") store.SetBackups(3, 0.0);
+    if (mode == "backup" || mode == "open") store.SetBackups(3, 0.0);
     if (!store.Open(argv[1])) return 3;
 
+    if (mode == "open") {
+        Say("opened " + std::to_string(store.GetInt("gen").value_or(-1)));
+        store.CloseWithoutSaving();
+        return 0;
+    }
     if (mode == "sleep") {
         for (int i = 0; i < 100; ++i) store.SetInt("k" + std::to_string(i), 1);
         store.SetString("name", "first");

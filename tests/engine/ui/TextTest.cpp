@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
 #include <numeric>
+#include <set>
 
 #include "UiFixture.h"
 #include "engine/ui/FontLibrary.h"
@@ -110,6 +116,61 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenChineseCharactersAndHonoursNewLines) {
     latin->SetVerticesDirty();
     UpdateCanvases();
     EXPECT_EQ(latin->layout().lines.size(), 1u);
+}
+
+// ICU's own line-break opportunities of `text` in language `tag`, as code point indices.
+std::set<uint32_t> IcuBreaks(const std::u32string& text, const char* tag) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createLineInstance(icu::Locale::forLanguageTag(tag, status), status));
+    EXPECT_TRUE(U_SUCCESS(status));
+    icu::UnicodeString u = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                                         static_cast<int32_t>(text.size()));
+    it->setText(u);
+    std::set<uint32_t> out;
+    for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
+        out.insert(static_cast<uint32_t>(u.countChar32(0, b)));
+    return out;
+}
+
+TEST_F(TextTest, ThaiAndJapaneseParagraphsBreakWhereIcuBreaksThem) {
+    struct Case {
+        const char* tag;
+        const char* icuTag;  // Japanese takes ICU's strict rules
+        const char* text;
+        std::u32string neverStartsWith;  // characters that may not begin a line
+        std::u32string word;             // a word that must stay whole
+    };
+    const Case cases[] = {
+        {"th", "th", "เหมืองใต้สถานีต้องการพลังงานเพิ่มเติมก่อนที่จะสร้างชิ้นส่วนถัดไปของสถานีอวกาศได้", U"ะาำิีึืุูั่้๊๋็์", U"ใต้"},
+        {"ja", "ja-u-lb-strict",
+         "宇宙ステーションの次の部品を建設するには、もっとたくさんの合金とチップが必要です。",
+         U"、。ーョッュャ", U""},
+    };
+    for (const Case& c : cases) {
+        FontLibrary::SetLanguage(c.tag);
+        Text* t = MakeText(c.text, Vec2(10000, 2000));
+        const float full = t->preferredWidth();
+        const std::u32string cps = DecodeUtf8(c.text);
+        const std::set<uint32_t> icu = IcuBreaks(cps, c.icuTag);
+        for (float share : {0.22f, 0.31f, 0.45f}) {
+            R(&t->gameObject())->SetSizeDelta(Vec2(full * share, 2000));
+            UpdateCanvases();
+            const TextLayout& l = t->layout();
+            ASSERT_GE(l.lines.size(), 2u) << c.tag << " " << share;
+            for (size_t i = 1; i < l.lines.size(); ++i) {
+                const uint32_t at = l.glyphs[l.lines[i].first].index;
+                EXPECT_TRUE(icu.count(at)) << c.tag << " line " << i << " starts inside a word at " << at;
+                EXPECT_EQ(c.neverStartsWith.find(cps[at]), std::u32string::npos) << c.tag << " line " << i;
+                if (!c.word.empty()) {
+                    const size_t w = cps.find(c.word);
+                    EXPECT_FALSE(at > w && at < w + c.word.size()) << c.tag << ": " << share;
+                }
+            }
+            for (const auto& line : l.lines) EXPECT_LE(line.width, full * share + 0.01f) << c.tag;
+        }
+    }
+    FontLibrary::SetLanguage("");
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockAndBestFitShrinksToTheRect) {

@@ -363,9 +363,11 @@ TEST_F(CameraTest, FollowingAtAFixedDistanceTracksTheObject) {
     Step();
     EXPECT_NEAR(glm::length(Pos() - (Vec3(3, 5, 4) - fwd * 14.0f)), 0, 1e-4f);
 
+    // The follow's end gives back the standing view, height included, not the follow's close view.
     ctrl->RemoveFollow();
     EXPECT_TRUE(ctrl->UpdateExtend());
-    EXPECT_NEAR(ctrl->TargerPos.y, Pos().y, 1e-4f);
+    StepSeconds(3);
+    EXPECT_NEAR(glm::length(Pos() - Vec3(0, 15, 0)), 0, 0.01f);
 
     // A followed object that goes away releases the camera.
     ctrl->SetFollow(&platform->transform(), Tallow::CameraFollowType::Normal, Tallow::Urgency::Ease, 0);

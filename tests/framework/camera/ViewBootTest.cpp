@@ -1,6 +1,6 @@
-// The real game booted headless with the framework's view managers wired in: every start in Simplified
-// Chinese (or the --lang choice), the camera control over the scene's main camera driven by the frame
-// loop, and the sound object on Launch.
+// The real game booted headless with the framework's view managers wired in: a first start in Simplified
+// Chinese (or the --lang choice), later starts in the language chosen last, the camera control over the
+// scene's main camera driven by the frame loop, and the sound object on Launch.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void Wire(const std::string& lang) {
     RegisterFrameworkViewComponents();
 }
 
-TEST(ViewBootTest, EveryStartIsInSimplifiedChineseWithTheCameraAndSoundReady) {
+TEST(ViewBootTest, AFirstStartIsInSimplifiedChineseWithTheCameraAndSoundReady) {
     TestGame game;
     game.SetWiring([] { Wire({}); });
     ASSERT_TRUE(game.Boot());
@@ -49,11 +49,11 @@ TEST(ViewBootTest, EveryStartIsInSimplifiedChineseWithTheCameraAndSoundReady) {
     Tallow::BaseEventTriggerSend::OnCtrlUpEvent.Invoke(e);
     EXPECT_LT(view.transCamera->position().x, before.x - 0.1f);
 
-    // The language is not read back: a restart is Chinese again even after a change.
+    // The player's choice is read back at the next start.
     LanguageMgr::Instance().SetCurLang(SystemLanguage::German);
     ASSERT_TRUE(game.Restart());
     ASSERT_TRUE(game.StepUntilReady());
-    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::ChineseSimplified);
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::German);
 }
 
 // The start scene carries the background music; the settings switch starts and stops it, and the choice

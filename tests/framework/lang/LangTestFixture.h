@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/window/SystemLocale.h"
 #include "framework/base/ISingleton.h"
 #include "framework/refdata/D2TableMgr.h"
 #include "framework/refdata/RefLanguage.h"
@@ -18,10 +19,12 @@ class LangTestFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
+        engine::SystemLocale::Replace([] { return std::vector<std::string>{}; });
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
     }
     void TearDown() override {
         engine::Log::RemoveSink(sink_);
+        engine::SystemLocale::Replace({});
         Reset();
     }
     static void Reset() {

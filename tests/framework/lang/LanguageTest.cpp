@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
+#include "engine/window/SystemLocale.h"
 #include "framework/lang/LangProxy.h"
 #include "framework/lang/LanguageMgr.h"
 #include "framework/lang/UtilUi.h"
@@ -61,7 +62,7 @@ TEST_F(LanguageTest, GetValueFallsBackToTheKeyAndTurnsBackslashNIntoLineBreaks) 
     }
 }
 
-TEST_F(LanguageTest, InitStartsInSimplifiedChineseAndEveryChangeIsSavedAndAnnounced) {
+TEST_F(LanguageTest, AFirstStartIsInSimplifiedChineseAndEveryChangeIsSavedAndAnnounced) {
     int changes = 0;
     static int* counter = nullptr;
     counter = &changes;
@@ -87,6 +88,46 @@ TEST_F(LanguageTest, InitStartsInSimplifiedChineseAndEveryChangeIsSavedAndAnnoun
     Send::UnregisterMsg(SendType::LangChange, onChange);
 }
 
+TEST_F(LanguageTest, AStartTakesTheSavedLanguageElseTheSystemsElseSimplifiedChinese) {
+    LanguageMgr& mgr = LanguageMgr::Instance();
+    mgr.Init();
+    mgr.SetCurLang(SystemLanguage::English);
+    LanguageMgr::Instance().Init();  // the next start reads the save back
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::English) << "the player's choice is kept";
+
+    // A saved number the game does not offer: one line, then the first start's choice.
+    LocalSave::SetInt("CurLanguage", 77);
+    engine::SystemLocale::Replace([] { return std::vector<std::string>{"de_AT.UTF-8"}; });
+    LanguageMgr::Instance().Init();
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::German);
+    EXPECT_EQ(CountLog("saved language 77"), 1);
+    EXPECT_EQ(LocalSave::GetInt("CurLanguage", -1), 15);
+
+    struct Case {
+        std::vector<std::string> locales;
+        SystemLanguage expected;
+        int logged;  // lines saying none was offered
+    };
+    const Case cases[] = {
+        {{"ja_JP"}, SystemLanguage::Japanese, 0},
+        {{"pt_BR.UTF-8@x"}, SystemLanguage::Portuguese, 0},
+        {{"zh_TW"}, SystemLanguage::ChineseTraditional, 0},
+        {{"zh_Hant_HK"}, SystemLanguage::ChineseTraditional, 0},
+        {{"zh_CN"}, SystemLanguage::ChineseSimplified, 0},
+        {{"pl_PL", "tr_TR"}, SystemLanguage::Turkish, 0},  // the first one the game has
+        {{}, SystemLanguage::ChineseSimplified, 0},
+        {{"pl_PL"}, SystemLanguage::ChineseSimplified, 1},
+        {{"\x01\xff;rm -rf", std::string(5000, 'e'), "", "_"}, SystemLanguage::ChineseSimplified, 1},
+    };
+    for (const Case& c : cases) {
+        logs.clear();
+        EXPECT_EQ(LanguageMgr::FirstStartLanguage(c.locales), c.expected)
+            << testing::PrintToString(c.locales);
+        EXPECT_EQ(CountLog("none of the system's languages"), c.logged);
+        for (const std::string& l : logs) EXPECT_LT(l.size(), 200u) << "outside text is cut short";
+    }
+}
+
 TEST_F(LanguageTest, TheTextEngineIsToldEachLanguageSoHanCharactersTakeItsForms) {
     LanguageMgr& mgr = LanguageMgr::Instance();
     mgr.Init();
@@ -110,7 +151,8 @@ TEST_F(LanguageTest, DisplayNamesAndLanguageCodes) {
     LanguageMgr& mgr = LanguageMgr::Instance();
     mgr.Init();
     EXPECT_EQ(mgr.GetLanguageDesc(SystemLanguage::Chinese), "简体中文");
-    EXPECT_EQ(mgr.GetLanguageDesc(SystemLanguage::Korean), "한국인");
+    EXPECT_EQ(mgr.GetLanguageDesc(SystemLanguage::Korean), "한국어");
+    EXPECT_EQ(mgr.GetLanguageDesc(SystemLanguage::Turkish), "Türkçe");
     EXPECT_EQ(mgr.GetLanguageDesc(static_cast<SystemLanguage>(99)), "English");
 
     const std::pair<const char*, SystemLanguage> codes[] = {

@@ -172,16 +172,24 @@ TEST_F(PassThroughTest, AClosedAreaBroadcastsNothing) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
-TEST_F(PassThroughTest, ClickProxyBeneathTheAreaHearsThePressAndTheTap) {
+TEST_F(PassThroughTest, ClickProxyBeneathTheAreaActsOnATapAndNotOnADrag) {
     int clicks = 0;
     beneath->AddComponent<ClickProxy>()->ClickEvent = [&] { ++clicks; };
     ASSERT_NE(beneath->GetComponent<EventTrigger>(), nullptr);
-    Tap(Vec2(300, 300));
-    EXPECT_EQ(clicks, 2);
+    EventSystem::PointerDown(1, Vec2(300, 300));
+    EXPECT_EQ(clicks, 0) << "nothing on the press: it may become a drag";
+    EventSystem::PointerUp(1, Vec2(300, 300));
+    EXPECT_EQ(clicks, 1);
+    // A camera drag that starts on the object.
     EventSystem::PointerDown(1, Vec2(300, 300));
     EventSystem::PointerMove(1, Vec2(360, 300));
     EventSystem::PointerUp(1, Vec2(360, 300));
-    EXPECT_EQ(clicks, 3);  // the press only
+    EXPECT_EQ(clicks, 1);
+    // A finger that trembles within the drag threshold still taps.
+    EventSystem::PointerDown(1, Vec2(300, 300));
+    EventSystem::PointerMove(1, Vec2(303, 302));
+    EventSystem::PointerUp(1, Vec2(303, 302));
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(PassThroughTest, TapsReachWorldCollidersThroughTheMainCamera) {
@@ -195,10 +203,10 @@ TEST_F(PassThroughTest, TapsReachWorldCollidersThroughTheMainCamera) {
     int clicks = 0;
     figure->AddComponent<ClickProxy>()->ClickEvent = [&] { ++clicks; };
     Tap(Vec2(375, 667));  // the screen centre looks at the figure
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(heard, (Events{"down", "up"}));
     Tap(Vec2(20, 20));
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(heard.size(), 4u);
 }
 

@@ -1,6 +1,9 @@
 #include "framework/save/SaveTransfer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/storage/StoreTestSupport.h"
 
@@ -78,6 +81,12 @@ TEST_F(SaveTransferTest, BadDocumentsAreRefusedWithOneLineAndNothingRead) {
         {"duplicate key", "{\"a\": 1, \"b\": 2, \"a\": 3}", "\"a\""},
         {"long key", "{\"" + longKey + "\": 1}", "longer"},
         {"long text", "{\"a\": \"" + longText + "\"}", "longer"},
+        {"syntax error placed", "{\n  \"a\": 1,\n  \"b\" 2\n}", "line 3, column 7"},
+        {"cut short", "{\n\"a\": 1,", "line 2, column 8"},
+        {"NUL placed", std::string("{\"a\":\n 1\0}", 11), "line 2, column 3"},
+        {"deeply nested", "{\"deep\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "\"deep\""},
+        {"deeply nested list", std::string(200000, '['), "line 1, column 200001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,11 +107,28 @@ TEST_F(SaveTransferTest, BadDocumentsAreRefusedWithOneLineAndNothingRead) {
     EXPECT_EQ(std::get<std::string>(values.at("c")), "");
 }
 
-TEST_F(SaveTransferTest, AMissingFileIsRefused) {
-    SaveTransfer::Values values;
-    std::string error;
-    EXPECT_FALSE(SaveTransfer::ReadFile(dir.File("none.json"), values, error));
-    EXPECT_NE(error.find("none.json"), std::string::npos);
+TEST_F(SaveTransferTest, WhatIsNotAFileIsNamedForWhatItIs) {
+    std::filesystem::create_directory(dir.File("folder.json"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.json").c_str(), 0600), 0);  // reading it would block for ever
+    struct Case {
+        std::string file;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {dir.File("none.json"), "no such file"},
+        {dir.File("folder.json"), "folder"},
+        {dir.File("pipe.json"), "FIFO"},
+        {"/dev/null", "device"},
+        {"/dev/zero", "device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SaveTransfer::Values values;
+        std::string error;
+        EXPECT_FALSE(SaveTransfer::ReadFile(c.file, values, error));
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -108,13 +108,18 @@ TEST_F(AdsWindowTest, AnOfferCountsDownOpensTheWindowAndOnlyAWatchedVideoStartsT
     EXPECT_FALSE(Shown(std::string(kAds) + "Manager"));
     EXPECT_TRUE(Shown(std::string(kAds) + "Top/btnClose"));
 
-    // Closed early and failed: nothing granted, the window stays for another try.
-    for (int code : {1, 2}) {
+    // Closed early and failed: nothing granted, the window stays for another try, and a tip says why.
+    const std::string tip = "UIRoot/TipsPanel/Win_ZoMsgTipWindow/Root/imgBG/txtTitle";
+    for (auto [code, says] :
+         {std::pair{1, AdsWindow::kClosedEarlyTip}, std::pair{2, AdsWindow::kFailedTip}}) {
         ASSERT_TRUE(game.TapUI(std::string(kAds) + "Vehicle/button"));
         Answer(code);
         game.Step(1);
         EXPECT_EQ(info(T::FlyBag).state, ADRewardState::Show) << code;
         EXPECT_TRUE(AdsWindow::IsShowing(T::FlyBag)) << code;
+        EXPECT_TRUE(Shown(tip)) << code;
+        EXPECT_EQ(TextAt(tip), says);
+        game.StepSeconds(2.5);  // the tip goes by itself
     }
     // Two videos for one offer (a double tap): the first to finish grants, the second nothing.
     ASSERT_TRUE(game.TapUI(std::string(kAds) + "Vehicle/button"));
@@ -226,6 +231,9 @@ TEST_F(AdsWindowTest, TheOfflineWindowOffersTheRewardSingleWithoutAVideoAndDoubl
         game.StepSeconds(1.0);
         HoldVideos();
         ASSERT_TRUE(AdsWindow::IsShowing(T::Offline)) << "opened on coming back";
+        // Ten minutes on the clock, and the second the quit and the boot took.
+        const std::string away = TextAt(std::string(kAds) + "Offline/Desc");
+        EXPECT_EQ(away.rfind("You were away for 10:0", 0), 0u) << away;
         EXPECT_FALSE(Shown(std::string(kAds) + "Top/btnClose")) << "the player must choose";
         const int cap = store(EnumCurrencyType::Alloy)->maxNum;
         EXPECT_EQ(TextAt(std::string(kAds) + "Offline/Iron/Text"), std::to_string(2 * cap));
@@ -265,6 +273,12 @@ TEST_F(AdsWindowTest, WithTheStandInVideoAWatchedOfferStartsItsBoostWhenTheVideo
     EXPECT_EQ(info(T::Manager).state, ADRewardState::InUse);
     EXPECT_FALSE(AdsWindow::IsShowing(T::Manager));
     EXPECT_TRUE(Shown(std::string(kPanel) + "Manager_Buff"));
+}
+
+TEST(AdsWindowText, TimeAwayReadsLikeTheGamesTimers) {
+    const std::pair<int64_t, const char*> cases[] = {{0, "0:00"},       {59, "0:59"},      {600, "10:00"},
+                                                     {3600, "1:00:00"}, {7322, "2:02:02"}, {-5, "0:00"}};
+    for (auto [seconds, text] : cases) EXPECT_EQ(AdsWindow::AwayClock(seconds), text) << seconds;
 }
 
 TEST(RewardTimePanelText, TimeLeftReadsMinutesAndSeconds) {

@@ -17,6 +17,7 @@
 #include "framework/lang/MainSound.h"
 #include "framework/lang/SettingsMgr.h"
 #include "framework/msg/Send.h"
+#include "framework/refdata/RefLanguage.h"
 #include "framework/save/LocalSave.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityData.h"
@@ -183,6 +184,21 @@ TEST(MinorWindows, LanguageWindowListsEveryLanguageAndSwitchesTheTexts) {
     ASSERT_TRUE(game.TapUI(list + "Lang_English"));
     EXPECT_EQ(title->text(), "Settings");
     EXPECT_EQ(lw->btnViewList[1]->txtDesc->text(), "简体中文") << "language names are never translated";
+    EXPECT_EQ(lw->btnViewList[9]->txtDesc->text(), "한국어");
+    EXPECT_EQ(lw->btnViewList[13]->txtDesc->text(), "Türkçe");
+
+    // The choice outlives the run, whatever the system prefers.
+    game.SetSystemLocales({"fr_FR.UTF-8"});
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::English);
+}
+
+TEST(MinorWindows, AFirstStartSpeaksTheSystemsLanguageWhenTheGameHasIt) {
+    TestGame game;
+    game.SetSystemLocales({"pl_PL.UTF-8", "de_CH.UTF-8"});
+    ASSERT_TRUE(BootMinor(game));
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), SystemLanguage::German);
+    EXPECT_EQ(RefLanguage::GetValue("Queue Max"), "Warteschlange voll");
 }
 
 TEST(MinorWindows, TipClosesTwoSecondsAfterItShowsOrHalfASecondAfterATap) {

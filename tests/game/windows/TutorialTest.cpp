@@ -84,6 +84,7 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_EQ(c->GetCurFeatureType(), BaseTutorialState::FollowUp);
     auto* cam = CameraViewMgr::Instance().cameraCtrl.get();
     ASSERT_NE(cam, nullptr);
+    const engine::Vec3 standing = cam->InitPos;
     ASSERT_NE(c->liftPlatformView.Get(), nullptr) << "the lift of the alloy platform";
     EXPECT_EQ(cam->transFollow.Get(), c->liftPlatformView.Get());
     EXPECT_FLOAT_EQ(cam->followDistance, 14.0f);
@@ -104,6 +105,10 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     }
     ASSERT_EQ(c->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain) << "after " << waited << " s";
     EXPECT_EQ(cam->transFollow.Get(), nullptr);
+    // The ride ends back at the station's standing view, not at the ride's close height.
+    game.StepSeconds(3);
+    EXPECT_NEAR(cam->CameraPosition().y, standing.y, 0.05f);
+    EXPECT_NEAR(glm::length(cam->CameraPosition() - standing), 0, 0.1f);
     game.Step();
     EXPECT_TRUE(MainButton(TutorialCtrl::kStationButton)->activeSelf());
     EXPECT_FALSE(MainButton(TutorialCtrl::kFacilityButton)->activeSelf());
@@ -153,6 +158,8 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     EXPECT_EQ(c->GameCount(), 1) << "a finished tutorial counts no more starts";
     EXPECT_FALSE(c->transUI) << "no markers once it is over";
     EXPECT_EQ(CameraViewMgr::Instance().cameraCtrl->transFollow.Get(), nullptr);
+    EXPECT_NEAR(glm::length(CameraViewMgr::Instance().cameraCtrl->CameraPosition() - standing), 0, 1e-3f)
+        << "a restart shows the same standing view";
 }
 
 TEST(Tutorial, AHalfDoneTutorialIsOverAtTheNextStartAndStaysOver) {

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "ads/ADRewardMgr.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Projection.h"
+#include "engine/scene/Camera.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
@@ -115,6 +118,17 @@ TEST_F(RewardFigures, TheExtraWorkerFliesInAndOpensTheAdsWindowOnlyWhileItWaitsO
     EXPECT_EQ(AdStep(w), WorkerADState::Idle);
     EXPECT_LT(FlatDistance(w.transform->position(), w.adPos), 0.6f);
 
+    // A camera drag that starts on the figure opens nothing.
+    {
+        engine::Camera* eye = engine::Camera::main();
+        ASSERT_NE(eye, nullptr);
+        const engine::Vec2 size(engine::Screen::width(), engine::Screen::height());
+        const engine::Vec2 on(
+            engine::WorldToScreenPoint(*eye, w.transform->position() + Vec3(0.0f, 0.55f, 0.0f), size));
+        game->DragWorld(on, on + engine::Vec2(120, 80));
+        game->StepSeconds(0.5);
+        EXPECT_FALSE(AdsWindow::IsShowing(T::ExtraWorker));
+    }
     Tap(w);
     EXPECT_TRUE(AdsWindow::IsShowing(T::ExtraWorker));
     ASSERT_TRUE(game->TapUI(std::string(kAds) + "Top/btnClose"));

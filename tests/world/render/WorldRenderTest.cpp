@@ -110,6 +110,8 @@ TEST_F(WorldRenderTest, ALiftStandsAtTheTopAfterItsRise) {
     ASSERT_NE(lift, nullptr);
     engine::Vec3 top = lift->transform().position() + engine::Vec3(0, 0.2f, 0);
     LookAt(top);
+    // A built lift starts at the top with an empty rack: it sinks first, then climbs loaded.
+    for (int i = 0; i < 30 * 60 && lift->State() != LiftPlatState::Up; ++i) game->Step();
     ASSERT_EQ(lift->State(), LiftPlatState::Up);
     Rgb below = At(top);
     game->StepSeconds(21);

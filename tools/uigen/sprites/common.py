@@ -160,6 +160,28 @@ def _satellite(img):
     fill(img, circle(48, 16, 6), "#FFFFFF")
 
 
+def _platform(img):
+    # The flying platform: a cargo deck on two jets, flames below.
+    fill(img, rrect(28, 22, 68, 40, 4), "#FFFFFF")
+    fill(img, rrect(8, 42, 88, 56, 7), "#FFFFFF")
+    for x in (26, 70):
+        fill(img, poly([(x - 9, 58), (x + 9, 58), (x + 5, 66), (x - 5, 66)]), "#FFFFFF")
+        fill(img, poly([(x - 5, 70), (x + 5, 70), (x, 88)]), "#FFFFFF")
+
+
+def _bolt(img):
+    # Complete Now: a lightning bolt, done in a flash.
+    fill(img, poly([(38, 4), (14, 36), (29, 36), (22, 60), (50, 26), (35, 26), (44, 4)]), "#FFFFFF")
+
+
+def _worker(img):
+    # A new worker: an astronaut's helmet with its visor, over the suit's shoulders.
+    fill(img, cut(circle(48, 32, 20), rrect(35, 24, 61, 40, 7)), "#FFFFFF")
+    fill(img, rrect(38, 27, 58, 37, 4), "#FFFFFF")
+    fill(img, cut(rrect(20, 56, 76, 90, 16), circle(48, 44, 12)), "#FFFFFF")
+    fill(img, rrect(40, 62, 56, 72, 3), (0, 0, 0, 0.0))
+
+
 def _glow(img):
     c = img.w / 2
     fill(img, circle(c, c, 1), lambda x, y: (0.35, 0.8, 1.0, 0.6 * math.exp(-((math.hypot(x - c, y - c) / c) ** 2) * 3)),
@@ -196,6 +218,9 @@ def sprites():
         P + "Factory": Sprite(96, 96, _factory),
         P + "Planet": Sprite(96, 96, _planet),
         P + "Satellite": Sprite(96, 96, _satellite),
+        P + "Platform": Sprite(96, 96, _platform),
+        P + "Bolt": Sprite(64, 64, _bolt),
+        P + "Worker": Sprite(96, 96, _worker),
         P + "Glow": Sprite(128, 128, _glow),
         P + "Dim": Sprite(8, 8, _dim),
     }

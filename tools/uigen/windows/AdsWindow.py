@@ -61,12 +61,12 @@ def _materials():
 
 def prefabs():
     panels = [
-        _panel("Resource", "Resource Package", "A ship delivers raw materials to your lifts.", _materials(),
+        _panel("Resource", "Resource Package", "Alloy and chips go straight into your lifts' stores.", _materials(),
                [_watch()]),
         _boost("Workers", "Extra Worker", "An extra worker helps out for a while.", "Plus"),
         _boost("Manager", "Manager", "The manager makes every worker twice as fast.", "Arrow"),
-        _boost("Vehicle", "Flying Platform", "Workers carry twice as much.", "Satellite"),
-        _boost("Boost", "Complete Now", "Finish this build at once.", "Arrow", S.CYAN),
+        _boost("Vehicle", "Flying Platform", "Workers carry twice as much.", "Platform"),
+        _boost("Boost", "Complete Now", "Finish this build at once.", "Bolt", S.CYAN),
         # Two blanks in the name: the code looks the panel up by it.
         _boost("Waiting  List", "Extra Queue Slot", "Queue one more order for 5 minutes.", "Plus", S.CYAN),
         _panel("Offline", "Offline Reward", "While you were away, the lifts kept working.", _materials(), [
@@ -79,7 +79,7 @@ def prefabs():
     bg = ui.panel("BG", ui.center(660, 640), title_key="", children=panels)
     win = ui.window("Win_AdsWindow", "AdsWindow", kind="Modal", anim="ScaleAndAlpha", mask=True,
                     children=[bg])
-    return {"UI/Win_AdsWindow": win}
+    return {"UI/Win_AdsWindow": ui.readable(win)}
 
 
 def _offline_watch():

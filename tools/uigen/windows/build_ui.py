@@ -122,5 +122,5 @@ def arrow_tip():
 
 
 def prefabs():
-    return {"Prefab/UI/BuildUI": build_ui(), "Prefab/Guide/Finger_UI": finger_ui(),
+    return {"Prefab/UI/BuildUI": ui.readable(build_ui()), "Prefab/Guide/Finger_UI": finger_ui(),
             "Prefab/Guide/Finger_World": finger_world(), "Prefab/Guide/ArrowTip": arrow_tip()}

@@ -37,9 +37,9 @@ def _reward_panel():
               "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
               "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
     return ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5)), [column], [
-        _buff("Worker_Buff", "Plus"), _buff("Manager_Buff", "Arrow"), _buff("Carry_Buff", "Satellite"),
+        _buff("Worker_Buff", "Plus"), _buff("Manager_Buff", "Arrow"), _buff("Carry_Buff", "Platform"),
         _offer("Extra Worker", "Plus"), _offer("Resource Package", None, "UI/Material_w1/Mateirlas_w1"), _offer("Manager", "Arrow"),
-        _offer("Carry", "Satellite"),
+        _offer("Carry", "Platform"),
     ])
 
 
@@ -80,4 +80,4 @@ def prefabs():
     ])
     win = ui.window("Win_MainWindow", "MainWindow", kind="Normal", anim="Alpha", close_anim="None",
                     anim_time=0.3, children=[root])
-    return {"UI/Win_MainWindow": win}
+    return {"UI/Win_MainWindow": ui.readable(win)}
