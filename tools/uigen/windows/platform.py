@@ -81,8 +81,13 @@ def log_view():
     panel = ui.panel("Panel", ui.stretch(16, 16, 16, 16), title_key="Log", children=[
         ui.image("ListBg", ui.rect((0, 1), (1, 1), (0, -96), (-32, ROW_H * ROWS + 8), (0.5, 1)),
                  ui.common("Row"), S.VOID),
-        ui.node("List", ui.rect((0, 1), (1, 1), (0, -100), (-48, ROW_H * ROWS), (0.5, 1)),
-                comps=[{"type": "RectMask2D"}]),
+        ui.node("List", ui.rect((0, 1), (1, 1), (0, -100), (-48, ROW_H * ROWS), (0.5, 1)), comps=[
+            ui.image_comp(None, "#FFFFFF01", True),
+            {"type": "ScrollRect", "horizontal": False, "vertical": True, "movementType": "Clamped",
+             "content": "Viewport/Content", "viewport": "Viewport", "inertia": True},
+            {"type": "ScrollRectEx", "cellPrefab": P + "LogRow", "spacing": [0, 0]}], children=[
+            ui.node("Viewport", ui.stretch(), comps=[{"type": "RectMask2D"}], children=[
+                ui.node("Content", ui.rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)))])]),
         ui.image("DetailBg", ui.stretch(16, 130, 16, ROW_H * ROWS + 120), ui.common("Row"), S.PANEL_LIGHT, children=[
             ui.text("Detail", ui.stretch(16, 8, 16, 8), "", 20, S.TEXT, align="UpperLeft", dynamic=True,
                     fit=(16, 20))]),
@@ -93,7 +98,7 @@ def log_view():
 
 
 def log_row():
-    return ui.node("LogRow", ui.rect((0, 1), (1, 1), (0, 0), (0, ROW_H), (0.5, 1)),
+    return ui.node("LogRow", ui.rect((0, 1), (0, 1), (0, 0), (650, ROW_H), (0.5, 1)),
                    [ui.image_comp(ui.common("Dim"), "#FFFFFF01", True), ui.button_comp()], [
         ui.text("Text", ui.stretch(8, 2, 8, 2), "", 18, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
                 wrap=False, fit=(14, 18))])
