@@ -126,6 +126,12 @@ TEST(Agreement, TheUserAgreementShowsTheOperatorsTextsAsWrittenNeverAsMarkup) {
               std::string::npos)
         << body;
     EXPECT_NE(body.find("write to help@example.com or to 1 <b>Main</b> St."), std::string::npos) << body;
+    // The credits line names the operator and the project.
+    engine::ui::Text* name = PlatformUi::TextAt(panel, "Auther/auther");
+    engine::ui::Text* project = PlatformUi::TextAt(panel, "Auther/auther_number");
+    ASSERT_TRUE(name && project);
+    EXPECT_EQ(name->text(), config.OperatingCompany);
+    EXPECT_EQ(project->text(), config.ProjectID);
 }
 
 TEST(Agreement, ThePrivacyPolicyOpensOnlyAWebAddress) {

@@ -56,14 +56,20 @@ def user_agreement():
     content = ui.node("Content", ui.rect((0, 1), (1, 1), (0, 0), (0, 1500), (0.5, 1)), children=[body])
     viewport = ui.node("Viewport", ui.stretch(), comps=[
         ui.image_comp(None, "#FFFFFF01", True), {"type": "RectMask2D"}], children=[content])
-    scroll = ui.node("Scroll View", ui.center(600, 880, y=-20), comps=[
+    scroll = ui.node("Scroll View", ui.center(600, 840, y=0), comps=[
         {"type": "ScrollRect", "horizontal": False, "vertical": True, "movementType": "Clamped",
          "content": "Viewport/Content", "viewport": "Viewport", "inertia": True}], children=[viewport])
     panel = ui.panel("Panel", ui.center(660, 1060), title_key="User Agreement", close=False)
     close = ui.node("BtnClose", ui.anchored("Center", 88, 88, 276, 486),
                     [ui.image_comp(ui.common("Round"), "#FFFFFF00", True), ui.button_comp()],
                     [ui.image("Icon", ui.center(40, 40), ui.common("Close"), S.TEXT)])
-    return _root("UserAgreement", [{"type": "PrivacyPolicy"}], [_dim(0.5), panel, scroll, close])
+    # The credits line: the operator and the project id, filled from the build's identity.
+    credits = ui.node("Auther", ui.anchored("Center", 600, 44, 0, -486), comps=[{"type": "Auther"}], children=[
+        ui.text("auther", ui.rect((0, 0), (0.6, 1), (0, 0), (0, 0)), "", 20, S.TEXT_DIM, align="MiddleLeft",
+                dynamic=True, fit=(16, 20)),
+        ui.text("auther_number", ui.rect((0.6, 0), (1, 1), (0, 0), (0, 0)), "", 20, S.TEXT_DIM,
+                align="MiddleRight", dynamic=True, fit=(16, 20))])
+    return _root("UserAgreement", [{"type": "PrivacyPolicy"}], [_dim(0.5), panel, scroll, close, credits])
 
 
 def ad_tip():
