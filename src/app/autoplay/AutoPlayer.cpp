@@ -349,8 +349,10 @@ void AutoPlayer::Look() {
 }
 
 bool AutoPlayer::TapRewardBox() {
-    for (GameObject* piece : PlatformPieces())
-        if (piece->name() == "PortraitBox" || piece->name() == "LandscapeBox") {
+    // Two strategies may each show a box: the newest is on top.
+    std::vector<GameObject*> pieces = PlatformPieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+        if (GameObject* piece = *it; piece->name() == "PortraitBox" || piece->name() == "LandscapeBox") {
             if (!Tap(Child(piece, "Card/Click"), "the reward box", false)) return false;
             // A finger drumming on the box does not rest between taps.
             if (!finger_.empty() && finger_.back().kind == Step::Settle) finger_.pop_back();
