@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth
+  openjdk-17-jdk-headless
   python3
 )
 
