@@ -10,6 +10,7 @@ packages=(
   libboost-graph-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libpng-dev
   libfreetype-dev libharfbuzz-dev libicu-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth
   openjdk-17-jdk-headless

@@ -118,7 +118,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
-    BindGameServices(options.ads);
+    BindGameServices(options);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });

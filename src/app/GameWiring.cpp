@@ -11,6 +11,7 @@
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
 #include "world/WorldLayer.h"
+#include "platform/PlatformLayer.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterWorkerComponents();
     RegisterWorldComponents();
     RegisterWindowComponents();
+    RegisterPlatformComponents();
 }
 
 void RegisterGameLayers(const std::string& langCode) {

@@ -267,9 +267,12 @@ void AutoPlayer::Look() {
         if (!video) ++videosWaitedOut_;
     }
     if (stuck_ || !finger_.empty() || video) return;
+    // The reward box wants quick taps, faster than the bot looks at the rest of the screen.
+    if (TapRewardBox()) return;
     const double now = Now();
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
+    if (TryPlatform()) return;
 
     // The video we asked for played to the end when its ads window went away by itself.
     if (!watching_.empty()) {
@@ -310,6 +313,48 @@ void AutoPlayer::Look() {
         stuck_ = true;
         LogScreen();
     }
+}
+
+namespace {
+
+// The platform layer's pieces on its overlay canvas, newest last.
+std::vector<GameObject*> PlatformPieces() {
+    std::vector<GameObject*> out;
+    GameObject* canvas = engine::Scene::Current().Find("/PlatformManager/Canvas");
+    if (!canvas || !canvas->activeInHierarchy()) return out;
+    for (engine::Transform* c : canvas->transform().children())
+        if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying()) out.push_back(&c->gameObject());
+    return out;
+}
+
+}  // namespace
+
+bool AutoPlayer::TapRewardBox() {
+    for (GameObject* piece : PlatformPieces())
+        if (piece->name() == "PortraitBox" || piece->name() == "LandscapeBox")
+            return Tap(Child(piece, "Card/Click"), "the reward box", false);
+    return false;
+}
+
+// The privacy dialog, the stand-in advertisements and the exit question answered as a player would:
+// agree, close the ad once it has been seen a moment, stay in the game.
+bool AutoPlayer::TryPlatform() {
+    std::vector<GameObject*> pieces = PlatformPieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        GameObject* piece = *it;
+        const std::string& name = piece->name();
+        if (name == "ExitDialog") return Tap(Child(piece, "Card/BtnCancel"), "stay in the game", false);
+        if (name == "UserAgreement") return Tap(Child(piece, "BtnClose"), "close the user agreement", false);
+        if (name == "FirstStartTip") return Tap(Child(piece, "Panel/BtnAgree"), "agree to the privacy terms", true);
+        if (name == "StandInInterstitial" || name == "StandInCustomAd") {
+            double& since = adSeen_[piece];
+            if (since == 0) since = Now();
+            if (Now() - since < kAdLookSeconds) return true;
+            adSeen_.erase(piece);
+            return Tap(Child(piece, "Card/BtnClose"), "close the advertisement", false);
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::TryWindows() {
