@@ -23,6 +23,10 @@ public class Activity extends android.content.Context {
         standin.Ui.post(job);
     }
 
+    public void finish() {
+        Record.add("Activity.finish");
+    }
+
     public void addContentView(android.view.View view, android.view.ViewGroup.LayoutParams params) {
         Record.add("Activity.addContentView", view, params, standin.Ui.onUiThread() ? "ui" : "not-ui");
     }
