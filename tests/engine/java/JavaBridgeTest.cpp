@@ -11,6 +11,10 @@
 #include "engine/java/JavaActivity.h"
 #include "engine/java/JavaProxy.h"
 #include "engine/java/JvmTestHost.h"
+#include "engine/platform/MainThreadDispatcher.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneMessage.h"
 
 using namespace engine::java;
 
@@ -153,4 +157,36 @@ TEST_F(JavaBridgeTest, ActivityAndItsUiThread) {
     EXPECT_TRUE(log.OneErrorContaining("no current activity"));
 }
 
+}  // namespace
+
+namespace {
+// A scene object's component that takes messages by name.
+class Receiver : public engine::Component, public engine::MessageTarget {
+public:
+    bool OnSceneMessage(std::string_view method, std::string_view argument) override {
+        if (method != "Crash") return false;
+        got.emplace_back(argument);
+        onMain = Java::OnMainThread();
+        return true;
+    }
+    std::vector<std::string> got;
+    bool onMain = false;
+};
+
+TEST_F(JavaBridgeTest, MessagesByNameArriveOnTheMainThread) {
+    engine::MainThreadDispatcher::Clear();
+    engine::GameObject* object = engine::Scene::Current().CreateObject("CrashHook");
+    auto* receiver = object->AddComponent<Receiver>();
+    Java::CallStatic("standin.Probe", "sendMessageOnThread", {"CrashHook", "Crash", "中文😀"});
+    EXPECT_TRUE(receiver->got.empty());  // not on the Java thread
+    engine::MainThreadDispatcher::Drain();
+    EXPECT_EQ(receiver->got, std::vector<std::string>{"中文😀"});
+    EXPECT_TRUE(receiver->onMain);
+
+    Java::CallStatic("standin.Probe", "sendMessage", {"Nobody", "Crash", ""});
+    Java::CallStatic("standin.Probe", "sendMessage", {"CrashHook", "Unknown", ""});
+    engine::MainThreadDispatcher::Drain();
+    EXPECT_EQ(receiver->got.size(), 1u);  // both logged and dropped
+    engine::Scene::Current().Clear();
+}
 }  // namespace
