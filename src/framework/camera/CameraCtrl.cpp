@@ -44,6 +44,7 @@ void CameraCtrl::Update() {
         BaseCameraMsgDoubleFinger::Update();
     } else {
         MoveView();
+        KeyboardView();
         EaseToTarget();
     }
 }

@@ -75,8 +75,10 @@ protected:
     bool Run(engine::Routine routine) {
         engine::RoutineScheduler::Start(routine, this);
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        frames = 0;
         while (!routine.IsDone() && std::chrono::steady_clock::now() < end) {
             process.Step();
+            ++frames;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return routine.IsDone();
@@ -100,6 +102,7 @@ protected:
     std::string seenContentType;
     std::string counterBody = "{}";
     int counterHits = 0;
+    int frames = 0;  // stepped by the last Run
     std::vector<httplib::Params> callbacks;
 };
 
@@ -189,6 +192,8 @@ TEST_F(RemoteConfigTest, AFailedDownloadUsesTheNormalModeOfTheBuiltInDocument) {
         EXPECT_EQ(rc.getConfig<std::string>("ADMode", ""), "ADMode_Demo");
         ASSERT_EQ(process.CountLog("conf Error:"), 1);
         EXPECT_TRUE(process.HasLog(c.reason));
+        // The frames go on while the server keeps the answer back.
+        if (c.url == server.Url("/stall")) EXPECT_GT(frames, 20);
     }
 }
 
