@@ -266,8 +266,11 @@ JavaResult Invoke(JNIEnv* env, const Resolved& r, jobject target, bool isStatic,
                 v[i].l = locals[i] = detail::NewJString(env, s.data(), s.size());
                 break;
             }
-            case 'L': v[i].l = std::get<JavaObject>(a.value).get(); break;
-            default: v[i].l = nullptr; break;
+            default: {  // 'L', 'N': the object, or null
+                const auto* o = std::get_if<JavaObject>(&a.value);
+                v[i].l = o ? o->get() : nullptr;
+                break;
+            }
         }
         ++i;
     }
@@ -384,6 +387,45 @@ jclass PrimitiveType(JNIEnv* env, jclass box) {
     return global;
 }
 }  // namespace
+
+JavaMethod JavaMethod::Static(std::string_view className, std::string_view method, JavaArgs sample) {
+    JavaMethod m;
+    JNIEnv* env = Java::Env();
+    jclass cls = Java::FindClass(className);
+    if (!env || !cls) return m;
+    m.resolved_ = Lookup(env, cls, method, true, false, sample);
+    if (!m.resolved_) {
+        Log::Error("Java has no static " + Dotted(className) + "." + std::string(method));
+        return m;
+    }
+    m.class_ = cls;
+    for (const JavaArg& a : sample) m.kinds_ += KindOf(a);
+    return m;
+}
+
+JavaResult JavaMethod::Call(JavaArgs args) const {
+    JNIEnv* env = Java::Env();
+    if (!resolved_ || !env) {
+        Log::Error("Java call through an unresolved method");
+        return {};
+    }
+    const auto& r = *static_cast<const Resolved*>(resolved_);
+    bool fits = args.size() == kinds_.size();
+    size_t i = 0;
+    for (const JavaArg& a : args) {
+        if (!fits) break;
+        const char kind = KindOf(a);
+        fits = kind == kinds_[i] ||
+               (kind == 'N' && r.params[i]);  // null where an object of the declared type goes
+        if (fits && kind == 'L') fits = env->IsInstanceOf(std::get<JavaObject>(a.value).get(), r.params[i]);
+        ++i;
+    }
+    if (!fits) {
+        Log::Error("Java call " + r.where + " with arguments of other kinds than it was resolved for");
+        return {};
+    }
+    return Invoke(env, r, class_, true, false, args);
+}
 
 bool JavaResult::Bool() const { return std::holds_alternative<bool>(value) && std::get<bool>(value); }
 int32_t JavaResult::Int() const {

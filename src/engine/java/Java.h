@@ -48,6 +48,22 @@ struct JavaResult {
     JavaObject Object() const;
 };
 
+// A static method resolved once (by the kinds of `sample`), for calls on a hot path; each call must pass
+// arguments of the same kinds.
+class JavaMethod {
+public:
+    JavaMethod() = default;
+    // Invalid (logged) when the class or method is missing.
+    static JavaMethod Static(std::string_view className, std::string_view method, JavaArgs sample = {});
+    bool Valid() const { return resolved_ != nullptr; }
+    JavaResult Call(JavaArgs args = {}) const;
+
+private:
+    const void* resolved_ = nullptr;
+    jclass class_ = nullptr;
+    std::string kinds_;
+};
+
 class Java {
 public:
     // Binds the bridge to a running JVM; call on the main thread, which must be attached. Registers the
