@@ -11,7 +11,7 @@ using namespace engine::java;
 
 namespace {
 void CachedStaticCall(benchmark::State& state) {
-    if (!JvmTestHost::Start()) return state.SkipWithError("no JVM");
+    if (!JvmTestHost::Start(false)) return state.SkipWithError("no JVM");
     int32_t sum = 0;
     for (auto _ : state) {
         sum += Java::CallStatic("standin.Probe", "add", {int32_t{1}, int32_t{2}}).Int();
@@ -21,7 +21,7 @@ void CachedStaticCall(benchmark::State& state) {
 BENCHMARK(CachedStaticCall);
 
 void ResolvedStaticCall(benchmark::State& state) {
-    if (!JvmTestHost::Start()) return state.SkipWithError("no JVM");
+    if (!JvmTestHost::Start(false)) return state.SkipWithError("no JVM");
     JavaMethod add = JavaMethod::Static("standin.Probe", "add", {int32_t{0}, int32_t{0}});
     int32_t sum = 0;
     for (auto _ : state) {
@@ -32,7 +32,7 @@ void ResolvedStaticCall(benchmark::State& state) {
 BENCHMARK(ResolvedStaticCall);
 
 void ProxyCallback(benchmark::State& state) {
-    if (!JvmTestHost::Start()) return state.SkipWithError("no JVM");
+    if (!JvmTestHost::Start(false)) return state.SkipWithError("no JVM");
     int64_t calls = 0;
     JavaProxy proxy = JavaProxy::Create("standin.Probe$Listener", [&](const JavaProxyCall&) -> JavaArg {
         ++calls;

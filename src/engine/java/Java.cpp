@@ -65,6 +65,8 @@ struct Resolved {
     std::string where;           // "Class.method" for the log
 };
 std::unordered_map<std::string, std::deque<Resolved>> g_methods;  // a deque: entries never move
+// Static calls by "Class#method(kinds": straight to their entry.
+std::unordered_map<std::string, const Resolved*> g_statics;
 
 std::string Dotted(std::string_view name) {
     std::string s(name);
@@ -566,6 +568,7 @@ void Java::Shutdown() {
                     if (p) env->DeleteGlobalRef(p);
             }
         g_methods.clear();
+        g_statics.clear();
     }
     if (env) {
         for (jobject* ref : {reinterpret_cast<jobject*>(&rt.classClass),
@@ -683,8 +686,40 @@ JavaResult Java::Call(const JavaObject& object, std::string_view method, JavaArg
 }
 
 JavaResult Java::CallStatic(std::string_view className, std::string_view method, JavaArgs args) {
+    // The hot path: one lookup by class, method and argument kinds, with no allocation once warm.
+    JNIEnv* env = Env();
+    thread_local std::string key;
+    key.clear();
+    key.append(className).append(1, '#').append(method).append(1, '(');
+    for (const JavaArg& a : args) key += KindOf(a);
+    const Resolved* r = nullptr;
+    if (env) {
+        std::lock_guard lock(g_cacheMutex);
+        if (auto it = g_statics.find(key); it != g_statics.end()) r = it->second;
+    }
+    if (r) {
+        size_t i = 0;
+        for (const JavaArg& a : args) {
+            if (r->conv[i] == 'L' && !env->IsInstanceOf(std::get<JavaObject>(a.value).get(), r->params[i])) {
+                r = nullptr;  // another object kind: maybe another overload
+                break;
+            }
+            ++i;
+        }
+        if (r) return Invoke(env, *r, r->owner, true, false, args);
+    }
     jclass cls = FindClass(className);
     if (!cls) return {};
+    if (env) {
+        if (const Resolved* found = Lookup(env, cls, method, true, false, args)) {
+            bool plain = true;  // only argument kinds without object checks go into the fast table
+            for (char c : found->conv) plain = plain && c != 'L';
+            if (plain) {
+                std::lock_guard lock(g_cacheMutex);
+                g_statics.emplace(key, found);
+            }
+        }
+    }
     return CallOn(cls, nullptr, className, method, true, false, args);
 }
 

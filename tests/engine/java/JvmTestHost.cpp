@@ -34,13 +34,13 @@ jint JNICALL JvmPrint(FILE* stream, const char* format, va_list args) {
 }
 }  // namespace
 
-bool JvmTestHost::Start() {
+bool JvmTestHost::Start(bool checkJni) {
     if (g_tried) return g_vm != nullptr && Java::Ready();
     g_tried = true;
     std::string classPath = "-Djava.class.path=" SW_TEST_CLASS_PATH;
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>("-Xcheck:jni"), nullptr},
+        {const_cast<char*>(checkJni ? "-Xcheck:jni" : "-Dengine.checkJni=off"), nullptr},
         {const_cast<char*>("-Xmx128m"), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&JvmPrint)},

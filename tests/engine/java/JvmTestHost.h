@@ -12,8 +12,9 @@
 
 class JvmTestHost {
 public:
-    // Starts the JVM on first use and binds the bridge; false when it cannot.
-    static bool Start();
+    // Starts the JVM on first use and binds the bridge; false when it cannot. The benchmarks measure
+    // without -Xcheck:jni, which slows every JNI call.
+    static bool Start(bool checkJni = true);
     // The JVM's warnings since the last call.
     static std::string TakeWarnings();
 };
