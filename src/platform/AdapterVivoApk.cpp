@@ -93,6 +93,12 @@ struct AdapterVivoApk::State {
         return ids[static_cast<size_t>(counter++) % ids.size()];
     }
 
+    // The SDK's error as text; its class when its toString fails.
+    static std::string ErrorText(const JavaProxyCall& call) {
+        std::string text = call.ArgText(0);
+        return text.empty() ? std::string("VivoAdError") : text;
+    }
+
     static JavaObject Params(const std::string& id, int refreshSeconds = -1) {
         JavaObject b = Java::New(kAdParamsBuilder, {id});
         if (!b) return {};
@@ -156,7 +162,7 @@ void AdapterVivoApk::State::CreateRewardedAd(bool autoPlay, const std::shared_pt
                 Log::Info("VIVO 激励视频广告onRewardVerify");
                 s->rewardedEnded = true;
             } else if (call.method == "onAdFailed") {
-                const std::string error = call.ArgText(0);
+                const std::string error = State::ErrorText(call);
                 Log::Info("VIVO 激励视频广告onAdFailed: " + error);
                 s->CallRewarded(2, error);
                 s->CreateRewardedAd(autoPlay, s);
@@ -243,7 +249,7 @@ engine::Routine AdapterVivoApk::init() {
                                                 Log::Info("VIVO 广告SDK初始化成功");
                                                 --st->pending;
                                             } else if (call.method == "failed") {
-                                                Log::Info("广告SDK初始化失败 msg=" + call.ArgText(0));
+                                                Log::Info("广告SDK初始化失败 msg=" + State::ErrorText(call));
                                                 --st->pending;
                                             }
                                             return nullptr;
@@ -307,7 +313,7 @@ void AdapterVivoApk::showBanner() {
                               } else if (call.method == "onAdShow") {
                                   Log::Info("VIVO 横幅广告onAdShow");
                               } else if (call.method == "onAdFailed") {
-                                  Log::Info("VIVO 横幅广告onAdFailed:" + call.ArgText(0));
+                                  Log::Info("VIVO 横幅广告onAdFailed:" + State::ErrorText(call));
                               } else if (call.method == "onAdClick") {
                                   Log::Info("VIVO 横幅广告onAdClick");
                               } else if (call.method == "onAdClose") {
@@ -360,7 +366,7 @@ void AdapterVivoApk::showInterstitialAd(AdCallback cb) {
                                   if (!Java::Call(ad, "showVideoAd", {JavaActivity::Current()}).ok)
                                       answer(2, "插屏广告播放失败");
                               } else if (call.method == "onAdFailed") {
-                                  const std::string error = call.ArgText(0);
+                                  const std::string error = State::ErrorText(call);
                                   Log::Info("VIVO 插屏广告onAdFailed: " + error);
                                   answer(2, error);
                               } else if (call.method == "onAdClose") {
@@ -415,7 +421,7 @@ void AdapterVivoApk::showCustomAd(engine::Vec3, engine::Vec2, AdCallback cb) {
                                    {view, State::ContentParams({"CENTER_HORIZONTAL", "CENTER_VERTICAL"})});
                 });
             } else if (call.method == "onAdFailed") {
-                const std::string error = call.ArgText(0);
+                const std::string error = State::ErrorText(call);
                 Log::Info("VIVO 原生广告onAdFailed................" + error);
                 answer(2, error);
             } else if (call.method == "onAdClose") {

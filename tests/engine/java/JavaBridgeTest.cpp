@@ -134,11 +134,17 @@ TEST_F(JavaBridgeTest, ReleasedProxyAnswersZeroAndRunsNothing) {
     EXPECT_EQ(JavaProxy::Create("standin.Missing", nullptr).IsNull(), true);
 }
 
-TEST_F(JavaBridgeTest, NativeThreadsAttachAndCallIn) {
-    int answer = 0;
-    std::thread t([&] { answer = Java::CallStatic("standin.Probe", "add", {int32_t{1}, int32_t{2}}).Int(); });
+TEST_F(JavaBridgeTest, NativeThreadsAttachAndDetachWhenTheyEnd) {
+    const int before = Java::CallStatic("java.lang.Thread", "activeCount").Int();
+    int answer = 0, during = 0;
+    std::thread t([&] {
+        answer = Java::CallStatic("standin.Probe", "add", {int32_t{1}, int32_t{2}}).Int();
+        during = Java::CallStatic("java.lang.Thread", "activeCount").Int();
+    });
     t.join();
     EXPECT_EQ(answer, 3);
+    EXPECT_EQ(during, before + 1);
+    EXPECT_EQ(Java::CallStatic("java.lang.Thread", "activeCount").Int(), before);
 }
 
 TEST_F(JavaBridgeTest, ActivityAndItsUiThread) {

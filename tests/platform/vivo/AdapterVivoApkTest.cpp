@@ -98,6 +98,22 @@ TEST_F(AdapterVivoApkTest, InitCallsTheSdksInOrderAndWaitsForTheirAnswer) {
     engine::RoutineScheduler::Clear();
 }
 
+TEST_F(AdapterVivoApkTest, InitGoesOnWhenTheSdkIsMissingOrFails) {
+    for (const char* script : {"manager=null", "init=fail"}) {
+        const std::string s = script;
+        Script(s.substr(0, s.find('=')), s.substr(s.find('=') + 1));
+        TestLogCapture log;
+        engine::RoutineHandle h = engine::RoutineScheduler::Start(adapter->init());
+        for (int i = 0; i < 3 && engine::RoutineScheduler::IsRunning(h); ++i) {
+            engine::FrameTime::Advance(0.3f);
+            engine::RoutineScheduler::ResumeDue();
+        }
+        EXPECT_FALSE(engine::RoutineScheduler::IsRunning(h)) << script;
+        EXPECT_NE(TakeRecord().find("UnifiedVivoRewardVideoAd.loadAd"), std::string::npos) << script;
+        engine::RoutineScheduler::Clear();
+    }
+}
+
 TEST_F(AdapterVivoApkTest, RewardedVideoGrantsOnlyWhenWatchedAndOnlyOnTheMainThread) {
     struct Case {
         const char* events;
@@ -169,6 +185,7 @@ TEST_F(AdapterVivoApkTest, ExceptionsAndBadErrorsAnswerTwoNeverCrash) {
     auto got = answers.Take();
     ASSERT_EQ(got.size(), 4u);
     for (auto& [code, message] : got) EXPECT_EQ(code, 2);
+    EXPECT_EQ(got[1].second, "VivoAdError");  // its toString threw
     EXPECT_NE(log.errors[0].find("UnifiedVivoRewardVideoAd.loadAd"), std::string::npos);
 }
 

@@ -10,7 +10,7 @@ public class VivoAdManager {
 
     public static VivoAdManager getInstance() {
         Record.add("VivoAdManager.getInstance");
-        return instance;
+        return Script.next("manager", "real").equals("null") ? null : instance;
     }
 
     public void init(android.app.Application app, com.vivo.mobilead.model.VAdConfig config, VInitCallback cb) {
