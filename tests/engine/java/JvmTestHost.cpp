@@ -10,9 +10,11 @@
 
 using engine::java::Java;
 
-// The JVM allocates for its own life and never frees it before the process ends; those are not ours.
+// The JVM keeps its own allocations (all made through its os::malloc family, and the inflaters of the
+// jars it holds open) until the process ends; only those are let go. A whole library is not: every call
+// from Java into C++ has the JVM's frames below it, and our leaks there must stay caught.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
+    return "leak:os::malloc\nleak:os::realloc\nleak:os::strdup\nleak:Java_java_util_zip_Inflater_init\n";
 }
 
 namespace {
