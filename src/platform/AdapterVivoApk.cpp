@@ -83,6 +83,7 @@ struct AdapterVivoApk::State {
     JavaObject _bannerAd, _interstitialAd, _nativeAd, _nativeView;
     JavaProxy bannerListener, interstitialListener, nativeListener, initCallback, exitCallback;
     int rewardedAdIndex = 0, bannerAdIndex = 0, interstitialAdIndex = 0, customAdIndex = 0;
+    int bannerRequest = 0;  // a banner made on the UI thread after a newer show or a hide goes at once
 
     // ids[counter mod count], the counter going up by one; "" (logged) when the build has none.
     static std::string Pick(const std::vector<std::string>& ids, int& counter, const char* kind) {
@@ -296,13 +297,19 @@ void AdapterVivoApk::showBanner() {
     const std::string id = State::Pick(get_config().BannerId, state_->bannerAdIndex, "横幅");
     JavaObject params = id.empty() ? JavaObject{} : State::Params(id, 30);
     if (!params) return;
+    const int request = ++state_->bannerRequest;
     std::weak_ptr<State> weak = state_;
     state_->bannerListener =
         JavaProxy::Create("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener",
-                          [weak](const JavaProxyCall& call) -> JavaArg {
+                          [weak, request](const JavaProxyCall& call) -> JavaArg {
                               if (call.method == "onAdReady") {
                                   Log::Info("VIVO 横幅广告onAdReady");
-                                  if (!weak.lock()) return nullptr;
+                                  auto s = weak.lock();
+                                  if (!s) return nullptr;
+                                  {
+                                      std::lock_guard lock(s->mutex);
+                                      if (request != s->bannerRequest) return nullptr;  // hidden or replaced
+                                  }
                                   JavaObject view = call.Arg(0);
                                   JavaActivity::RunOnUiThread([view] {
                                       JavaObject activity = JavaActivity::Current();
@@ -322,19 +329,24 @@ void AdapterVivoApk::showBanner() {
                               return nullptr;
                           });
     JavaObject listener = state_->bannerListener.object();
-    JavaActivity::RunOnUiThread([weak, params, listener] {
+    JavaActivity::RunOnUiThread([weak, params, listener, request] {
         auto s = weak.lock();
         if (!s) return;
         JavaObject ad = Java::New("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAd",
                                   {JavaActivity::Current(), params, listener});
         if (ad) Java::Call(ad, "loadAd");
         std::lock_guard lock(s->mutex);
+        if (request != s->bannerRequest) {
+            if (ad) Java::Call(ad, "destroy");  // hidden before it was made
+            return;
+        }
         s->_bannerAd = ad;
     });
 }
 
 void AdapterVivoApk::hideBanner() {
     std::lock_guard lock(state_->mutex);
+    ++state_->bannerRequest;
     JavaObject banner = std::exchange(state_->_bannerAd, {});
     if (banner) JavaActivity::RunOnUiThread([banner] { Java::Call(banner, "destroy"); });
 }

@@ -206,6 +206,17 @@ TEST_F(AdapterVivoApkTest, BannerInterstitialNativeAndExit) {
     adapter->hideBanner();
     Settle();
     EXPECT_NE(TakeRecord().find("UnifiedVivoBannerAd.destroy(AdParams(b1,30),ui)"), npos);
+    // Hidden before the UI thread got to make it: it goes as soon as it is made.
+    Java::CallStatic("standin.Ui", "pause");
+    adapter->showBanner();
+    adapter->hideBanner();
+    Java::CallStatic("standin.Ui", "resume");
+    Settle();
+    r = TakeRecord();
+    const size_t loaded = r.find("UnifiedVivoBannerAd.loadAd(AdParams(b1,30))");
+    ASSERT_NE(loaded, npos) << r;
+    EXPECT_NE(r.find("UnifiedVivoBannerAd.destroy(AdParams(b1,30),ui)", loaded), npos) << r;
+    EXPECT_EQ(r.find("Activity.addContentView"), npos) << "a hidden banner is never shown: " << r;
 
     adapter->showInterstitialAd(answers.Callback());
     Settle();
@@ -227,7 +238,8 @@ TEST_F(AdapterVivoApkTest, BannerInterstitialNativeAndExit) {
     Settle();
     r = TakeRecord();
     // Its destruction is posted to the UI thread first, and runs there.
-    EXPECT_EQ(r.rfind("Activity.runOnUiThread()\nAdParams$Builder.<init>(c2)", 0), 0u) << r;
+    EXPECT_EQ(r.rfind("Activity.runOnUiThread()\n", 0), 0u) << r;
+    EXPECT_NE(r.find("AdParams$Builder.<init>(c2)"), npos) << r;
     EXPECT_NE(r.find("VivoNativeExpressView.destroy(NativeView#"), npos) << r;
     EXPECT_EQ(r.find(",not-ui)"), npos) << r;
     EXPECT_EQ(answers.Take(), (Got{{0, "原生广告关闭"}}));

@@ -20,6 +20,17 @@ public final class Ui {
         });
     }
 
+    private static final java.util.concurrent.Semaphore held = new java.util.concurrent.Semaphore(0);
+
+    /** Holds the UI thread until resume(): jobs posted meanwhile wait. */
+    public static void pause() {
+        post(() -> held.acquireUninterruptibly());
+    }
+
+    public static void resume() {
+        held.release();
+    }
+
     public static void post(Runnable r) {
         thread.execute(r);
     }
