@@ -83,7 +83,8 @@ struct AdapterVivoApk::State {
     JavaObject _bannerAd, _interstitialAd, _nativeAd, _nativeView;
     JavaProxy bannerListener, interstitialListener, nativeListener, initCallback, exitCallback;
     int rewardedAdIndex = 0, bannerAdIndex = 0, interstitialAdIndex = 0, customAdIndex = 0;
-    int bannerRequest = 0;  // a banner made on the UI thread after a newer show or a hide goes at once
+    int bannerRequest = 0, interstitialRequest = 0,
+        customRequest = 0;  // a banner made on the UI thread after a newer show or a hide goes at once
 
     // ids[counter mod count], the counter going up by one; "" (logged) when the build has none.
     static std::string Pick(const std::vector<std::string>& ids, int& counter, const char* kind) {
@@ -109,12 +110,18 @@ struct AdapterVivoApk::State {
         return b ? Java::Call(b, "build").Object() : JavaObject{};
     }
 
+    // The pending rewarded callback, called without the lock (the game may ask for the next video).
     void CallRewarded(int code, const std::string& message) {
-        AdCallback cb = owner ? owner->rewardedCallback : nullptr;
+        AdCallback cb;
+        {
+            std::lock_guard lock(mutex);
+            if (owner) cb = owner->rewardedCallback;
+        }
         if (cb) cb(code, message);
     }
 
     void CreateRewardedAd(bool autoPlay, const std::shared_ptr<State>& self);
+    JavaProxy MakeRewardedListener(const std::shared_ptr<State>& self, int attempt, bool autoPlay);
     void OnRewardedClose(int attempt, const std::shared_ptr<State>& self);
     static JavaObject ContentParams(std::initializer_list<const char*> rules);
 };
@@ -127,25 +134,63 @@ JavaObject AdapterVivoApk::State::ContentParams(std::initializer_list<const char
     return params;
 }
 
+// The vendor's code is never called with the lock held: its callbacks take the lock on their own threads.
 void AdapterVivoApk::State::CreateRewardedAd(bool autoPlay, const std::shared_ptr<State>& self) {
-    std::lock_guard lock(mutex);
-    if (_rewardedAd) {
-        Java::Call(_rewardedAd, "destroy");
-        _rewardedAd = {};
+    JavaObject old, listener;
+    std::string id;
+    int attempt = 0;
+    bool giveUp = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!owner) return;
+        old = std::exchange(_rewardedAd, {});
+        _isRewardedAdReady = false;
+        if (_rewardedAdRetryCnt++ > 2) {
+            giveUp = true;
+        } else {
+            Log::Info(engine::Format("VIVO 创建激励视频广告 第{0}次加载", _rewardedAdRetryCnt));
+            rewardedEnded = false;
+            rewardedClosed = false;
+            attempt = ++rewardedAttempt;
+            id = Pick(owner->get_config().RewardedId, rewardedAdIndex, "激励视频");
+            rewardedListener = MakeRewardedListener(self, attempt, autoPlay);
+            listener = rewardedListener.object();
+        }
     }
-    _isRewardedAdReady = false;
-    if (_rewardedAdRetryCnt++ > 2) {
+    if (old) Java::Call(old, "destroy");
+    if (giveUp) {
         Log::Error("VIVO 创建激励视频广告 尝试次数过多,激励视频广告加载失败");
         CallRewarded(2, "尝试次数过多,激励视频广告加载失败");
         return;
     }
-    Log::Info(engine::Format("VIVO 创建激励视频广告 第{0}次加载", _rewardedAdRetryCnt));
-    rewardedEnded = false;
-    rewardedClosed = false;
-    const int attempt = ++rewardedAttempt;
-    const std::string id = Pick(owner->get_config().RewardedId, rewardedAdIndex, "激励视频");
+    JavaObject params = id.empty() ? JavaObject{} : Params(id);
+    JavaObject ad = params && listener
+                        ? Java::New("com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAd",
+                                    {JavaActivity::Context(), params, listener})
+                        : JavaObject{};
+    {
+        std::lock_guard lock(mutex);
+        if (attempt != rewardedAttempt || !owner) {
+            if (ad) Java::Call(ad, "destroy");  // a newer request took over meanwhile
+            return;
+        }
+        _rewardedAd = ad;  // before loadAd: its answer may come at once, on this thread
+    }
+    if (ad && Java::Call(ad, "loadAd").ok) return;
+    {
+        std::lock_guard lock(mutex);
+        if (attempt != rewardedAttempt) return;
+        _rewardedAd = {};
+    }
+    // The SDK refused before it could call back: the same as a failed load, so the caller hears.
+    CallRewarded(2, "激励视频广告加载失败");
+    CreateRewardedAd(autoPlay, self);
+}
+
+JavaProxy AdapterVivoApk::State::MakeRewardedListener(const std::shared_ptr<State>& self, int attempt,
+                                                      bool autoPlay) {
     std::weak_ptr<State> weak = self;
-    rewardedListener = JavaProxy::Create(
+    return JavaProxy::Create(
         "com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener",
         [weak, attempt, autoPlay](const JavaProxyCall& call) -> JavaArg {
             auto s = weak.lock();
@@ -153,29 +198,44 @@ void AdapterVivoApk::State::CreateRewardedAd(bool autoPlay, const std::shared_pt
                 Log::Warning("VIVO 激励视频广告 " + call.method + " 在适配器销毁后到达, 已忽略");
                 return nullptr;
             }
-            std::lock_guard lock(s->mutex);
-            if (attempt != s->rewardedAttempt || !s->owner) return nullptr;  // an earlier load's late word
+            // True while this listener's load is the live one; an earlier load's late word is dropped.
+            auto live = [&] { return attempt == s->rewardedAttempt && s->owner; };
             if (call.method == "onAdReady") {
                 Log::Info("VIVO 激励视频广告onAdReady");
-                s->_isRewardedAdReady = true;
-                if (autoPlay) Java::Call(s->_rewardedAd, "showAd", {JavaActivity::Current()});
+                JavaObject ad;
+                {
+                    std::lock_guard lock(s->mutex);
+                    if (!live()) return nullptr;
+                    s->_isRewardedAdReady = true;
+                    ad = s->_rewardedAd;
+                }
+                if (autoPlay && ad) Java::Call(ad, "showAd", {JavaActivity::Current()});
             } else if (call.method == "onRewardVerify") {
                 Log::Info("VIVO 激励视频广告onRewardVerify");
-                s->rewardedEnded = true;
+                std::lock_guard lock(s->mutex);
+                if (live()) s->rewardedEnded = true;
             } else if (call.method == "onAdFailed") {
                 const std::string error = State::ErrorText(call);
                 Log::Info("VIVO 激励视频广告onAdFailed: " + error);
+                {
+                    std::lock_guard lock(s->mutex);
+                    if (!live()) return nullptr;
+                }
                 s->CallRewarded(2, error);
                 s->CreateRewardedAd(autoPlay, s);
             } else if (call.method == "onAdClose") {
                 Log::Info("VIVO 激励视频广告onAdClose");
-                if (s->rewardedClosed) {
-                    Log::Warning("VIVO 激励视频广告onAdClose 重复, 已忽略");
-                    return nullptr;
+                {
+                    std::lock_guard lock(s->mutex);
+                    if (!live()) return nullptr;
+                    if (s->rewardedClosed) {
+                        Log::Warning("VIVO 激励视频广告onAdClose 重复, 已忽略");
+                        return nullptr;
+                    }
+                    s->rewardedClosed = true;
                 }
-                s->rewardedClosed = true;
                 engine::MainThreadDispatcher::Post([weak, attempt] {
-                    if (auto s = weak.lock()) s->OnRewardedClose(attempt, s);
+                    if (auto st = weak.lock()) st->OnRewardedClose(attempt, st);
                 });
             } else if (call.method == "onAdClick") {
                 Log::Info("VIVO 激励视频广告onAdClick");
@@ -184,31 +244,25 @@ void AdapterVivoApk::State::CreateRewardedAd(bool autoPlay, const std::shared_pt
             }
             return nullptr;
         });
-    JavaObject params = id.empty() ? JavaObject{} : Params(id);
-    JavaObject ad = params ? Java::New("com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAd",
-                                       {JavaActivity::Context(), params, rewardedListener.object()})
-                           : JavaObject{};
-    _rewardedAd = ad;
-    if (!ad || !Java::Call(ad, "loadAd").ok) {
-        // The SDK refused before it could call back: the same as a failed load, so the caller hears.
-        _rewardedAd = {};
-        CallRewarded(2, "激励视频广告加载失败");
-        CreateRewardedAd(autoPlay, self);
-    }
 }
 
 void AdapterVivoApk::State::OnRewardedClose(int attempt, const std::shared_ptr<State>& self) {
-    std::lock_guard lock(mutex);
-    if (!owner) return;
-    AdCallback cb = std::exchange(owner->rewardedCallback, nullptr);  // this request is over
-    if (rewardedEnded && attempt == rewardedAttempt) {
+    AdCallback cb;
+    bool ended = false;
+    {
+        std::lock_guard lock(mutex);
+        if (!owner) return;
+        cb = std::exchange(owner->rewardedCallback, nullptr);  // this request is over
+        ended = rewardedEnded && attempt == rewardedAttempt;
+        _rewardedAdRetryCnt = 0;
+    }
+    if (ended) {
         Log::Info("VIVO 激励视频广告完成，发放奖励");
         if (cb) cb(0, "视频观看完成,获得奖励");
     } else {
         Log::Info("VIVO 激励视频广告取消关闭，不发放奖励");
         if (cb) cb(1, "观看完整视频才能获得奖励");
     }
-    _rewardedAdRetryCnt = 0;
     CreateRewardedAd(false, self);
 }
 
@@ -268,8 +322,10 @@ engine::Routine AdapterVivoApk::init() {
         Log::Info("VIVO 等待广告SDK初始化");
         co_await engine::Wait(0.5f);
     }
-    std::lock_guard lock(s->mutex);
-    s->_rewardedAdRetryCnt = 0;
+    {
+        std::lock_guard lock(s->mutex);
+        s->_rewardedAdRetryCnt = 0;
+    }
     s->CreateRewardedAd(false, s);
 }
 
@@ -279,27 +335,36 @@ std::string AdapterVivoApk::getPrivacyUrl() {
 }
 
 void AdapterVivoApk::showVideo(AdCallback cb) {
-    std::lock_guard lock(state_->mutex);
-    rewardedCallback = std::move(cb);
-    state_->_rewardedAdRetryCnt = 0;
-    if (state_->_isRewardedAdReady && state_->_rewardedAd) {
-        if (!Java::Call(state_->_rewardedAd, "showAd", {JavaActivity::Current()}).ok)
-            state_->CallRewarded(2, "激励视频广告播放失败");
-    } else if (!state_->_rewardedAd) {
-        state_->CreateRewardedAd(true, state_);
+    JavaObject ready;
+    bool create = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        rewardedCallback = std::move(cb);
+        state_->_rewardedAdRetryCnt = 0;
+        if (state_->_isRewardedAdReady && state_->_rewardedAd)
+            ready = state_->_rewardedAd;
+        else
+            create = !state_->_rewardedAd;
+        // else a preload is still loading: it is not played by itself when it becomes ready.
     }
-    // else a preload is still loading: it is not played by itself when it becomes ready.
+    if (ready && !Java::Call(ready, "showAd", {JavaActivity::Current()}).ok)
+        state_->CallRewarded(2, "激励视频广告播放失败");
+    if (create) state_->CreateRewardedAd(true, state_);
 }
 
 void AdapterVivoApk::showBanner() {
     hideBanner();
-    std::lock_guard lock(state_->mutex);
-    const std::string id = State::Pick(get_config().BannerId, state_->bannerAdIndex, "横幅");
+    std::string id;
+    int request = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        id = State::Pick(get_config().BannerId, state_->bannerAdIndex, "横幅");
+        request = ++state_->bannerRequest;
+    }
     JavaObject params = id.empty() ? JavaObject{} : State::Params(id, 30);
     if (!params) return;
-    const int request = ++state_->bannerRequest;
     std::weak_ptr<State> weak = state_;
-    state_->bannerListener =
+    JavaProxy bannerListener =
         JavaProxy::Create("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener",
                           [weak, request](const JavaProxyCall& call) -> JavaArg {
                               if (call.method == "onAdReady") {
@@ -328,150 +393,195 @@ void AdapterVivoApk::showBanner() {
                               }
                               return nullptr;
                           });
-    JavaObject listener = state_->bannerListener.object();
+    JavaObject listener = bannerListener.object();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->bannerListener = std::move(bannerListener);
+    }
     JavaActivity::RunOnUiThread([weak, params, listener, request] {
         auto s = weak.lock();
         if (!s) return;
         JavaObject ad = Java::New("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAd",
                                   {JavaActivity::Current(), params, listener});
         if (ad) Java::Call(ad, "loadAd");
-        std::lock_guard lock(s->mutex);
-        if (request != s->bannerRequest) {
-            if (ad) Java::Call(ad, "destroy");  // hidden before it was made
-            return;
+        bool hidden = false;
+        {
+            std::lock_guard lock(s->mutex);
+            hidden = request != s->bannerRequest;
+            if (!hidden) s->_bannerAd = ad;
         }
-        s->_bannerAd = ad;
+        if (hidden && ad) Java::Call(ad, "destroy");  // hidden before it was made
     });
 }
 
 void AdapterVivoApk::hideBanner() {
-    std::lock_guard lock(state_->mutex);
-    ++state_->bannerRequest;
-    JavaObject banner = std::exchange(state_->_bannerAd, {});
+    JavaObject banner;
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->bannerRequest;
+        banner = std::exchange(state_->_bannerAd, {});
+    }
     if (banner) JavaActivity::RunOnUiThread([banner] { Java::Call(banner, "destroy"); });
 }
 
 void AdapterVivoApk::showInterstitialAd(AdCallback cb) {
-    std::lock_guard lock(state_->mutex);
-    interstitialCallback = std::move(cb);
-    const std::string id = State::Pick(get_config().InterstitialId, state_->interstitialAdIndex, "插屏");
     std::weak_ptr<State> weak = state_;
-    auto answer = [weak](int code, const std::string& message) {
+    std::string id;
+    JavaObject listener;
+    int request = 0;
+    // Answers this request once; a late word of an earlier one finds a newer request and is dropped.
+    auto answer = [weak](int request, int code, const std::string& message) {
         auto s = weak.lock();
         if (!s) return;
-        std::lock_guard lock(s->mutex);
-        AdCallback cb = s->owner ? std::exchange(s->owner->interstitialCallback, nullptr) : nullptr;
+        AdCallback cb;
+        {
+            std::lock_guard lock(s->mutex);
+            if (!s->owner || request != s->interstitialRequest) return;
+            cb = std::exchange(s->owner->interstitialCallback, nullptr);
+        }
         if (cb) cb(code, message);
     };
-    state_->interstitialListener =
-        JavaProxy::Create("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener",
-                          [weak, answer](const JavaProxyCall& call) -> JavaArg {
-                              auto s = weak.lock();
-                              if (!s) return nullptr;
-                              if (call.method == "onAdReady") {
-                                  Log::Info("VIVO 插屏广告onAdReady");
-                                  JavaObject ad;
-                                  {
-                                      std::lock_guard lock(s->mutex);
-                                      ad = s->_interstitialAd;
+    {
+        std::lock_guard lock(state_->mutex);
+        interstitialCallback = std::move(cb);
+        request = ++state_->interstitialRequest;
+        id = State::Pick(get_config().InterstitialId, state_->interstitialAdIndex, "插屏");
+        state_->interstitialListener =
+            JavaProxy::Create("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener",
+                              [weak, answer, request](const JavaProxyCall& call) -> JavaArg {
+                                  auto s = weak.lock();
+                                  if (!s) return nullptr;
+                                  if (call.method == "onAdReady") {
+                                      Log::Info("VIVO 插屏广告onAdReady");
+                                      JavaObject ad;
+                                      {
+                                          std::lock_guard lock(s->mutex);
+                                          if (request != s->interstitialRequest) return nullptr;
+                                          ad = s->_interstitialAd;
+                                      }
+                                      if (!Java::Call(ad, "showVideoAd", {JavaActivity::Current()}).ok)
+                                          answer(request, 2, "插屏广告播放失败");
+                                  } else if (call.method == "onAdFailed") {
+                                      const std::string error = State::ErrorText(call);
+                                      Log::Info("VIVO 插屏广告onAdFailed: " + error);
+                                      answer(request, 2, error);
+                                  } else if (call.method == "onAdClose") {
+                                      Log::Info("VIVO 插屏广告onAdClose");
+                                      answer(request, 0, "插屏广告关闭");
+                                  } else if (call.method == "onAdClick") {
+                                      Log::Info("VIVO 插屏广告onAdClick");
+                                  } else if (call.method == "onAdShow") {
+                                      Log::Info("VIVO 插屏广告onAdShow");
                                   }
-                                  if (!Java::Call(ad, "showVideoAd", {JavaActivity::Current()}).ok)
-                                      answer(2, "插屏广告播放失败");
-                              } else if (call.method == "onAdFailed") {
-                                  const std::string error = State::ErrorText(call);
-                                  Log::Info("VIVO 插屏广告onAdFailed: " + error);
-                                  answer(2, error);
-                              } else if (call.method == "onAdClose") {
-                                  Log::Info("VIVO 插屏广告onAdClose");
-                                  answer(0, "插屏广告关闭");
-                              } else if (call.method == "onAdClick") {
-                                  Log::Info("VIVO 插屏广告onAdClick");
-                              } else if (call.method == "onAdShow") {
-                                  Log::Info("VIVO 插屏广告onAdShow");
-                              }
-                              return nullptr;
-                          });
+                                  return nullptr;
+                              });
+        listener = state_->interstitialListener.object();
+    }
     JavaObject params = id.empty() ? JavaObject{} : State::Params(id);
-    JavaObject ad = params
+    JavaObject ad = params && listener
                         ? Java::New("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAd",
-                                    {JavaActivity::Current(), params, state_->interstitialListener.object()})
+                                    {JavaActivity::Current(), params, listener})
                         : JavaObject{};
-    state_->_interstitialAd = ad;
-    if (!ad || !Java::Call(ad, "loadVideoAd").ok) answer(2, "插屏广告加载失败");
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->_interstitialAd = ad;  // before the load: its answer may come at once
+    }
+    if (!ad || !Java::Call(ad, "loadVideoAd").ok) answer(request, 2, "插屏广告加载失败");
 }
 
 void AdapterVivoApk::showCustomAd(engine::Vec3, engine::Vec2, AdCallback cb) {
-    std::lock_guard lock(state_->mutex);
-    customCallback = std::move(cb);
-    if (JavaObject old = std::exchange(state_->_nativeView, {}))
-        JavaActivity::RunOnUiThread([old] { Java::Call(old, "destroy"); });
-    const std::string id = State::Pick(get_config().CustomId, state_->customAdIndex, "原生");
     std::weak_ptr<State> weak = state_;
-    auto answer = [weak](int code, const std::string& message) {
+    std::string id;
+    JavaObject listener, old;
+    int request = 0;
+    auto answer = [weak](int request, int code, const std::string& message) {
         auto s = weak.lock();
         if (!s) return;
-        std::lock_guard lock(s->mutex);
-        AdCallback cb = s->owner ? std::exchange(s->owner->customCallback, nullptr) : nullptr;
+        AdCallback cb;
+        {
+            std::lock_guard lock(s->mutex);
+            if (!s->owner || request != s->customRequest) return;
+            cb = std::exchange(s->owner->customCallback, nullptr);
+        }
         if (cb) cb(code, message);
     };
-    state_->nativeListener = JavaProxy::Create(
-        "com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener",
-        [weak, answer](const JavaProxyCall& call) -> JavaArg {
-            auto s = weak.lock();
-            if (!s) return nullptr;
-            if (call.method == "onAdReady") {
-                Log::Info("VIVO 原生广告onAdReady................");
-                JavaObject view = call.Arg(0);
-                {
-                    std::lock_guard lock(s->mutex);
-                    s->_nativeView = view;
+    {
+        std::lock_guard lock(state_->mutex);
+        customCallback = std::move(cb);
+        request = ++state_->customRequest;
+        old = std::exchange(state_->_nativeView, {});
+        id = State::Pick(get_config().CustomId, state_->customAdIndex, "原生");
+        state_->nativeListener = JavaProxy::Create(
+            "com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener",
+            [weak, answer, request](const JavaProxyCall& call) -> JavaArg {
+                auto s = weak.lock();
+                if (!s) return nullptr;
+                if (call.method == "onAdReady") {
+                    Log::Info("VIVO 原生广告onAdReady................");
+                    JavaObject view = call.Arg(0);
+                    {
+                        std::lock_guard lock(s->mutex);
+                        if (request != s->customRequest) return nullptr;
+                        s->_nativeView = view;
+                    }
+                    JavaActivity::RunOnUiThread([view] {
+                        JavaObject activity = JavaActivity::Current();
+                        if (view && activity)
+                            Java::Call(
+                                activity, "addContentView",
+                                {view, State::ContentParams({"CENTER_HORIZONTAL", "CENTER_VERTICAL"})});
+                    });
+                } else if (call.method == "onAdFailed") {
+                    const std::string error = State::ErrorText(call);
+                    Log::Info("VIVO 原生广告onAdFailed................" + error);
+                    answer(request, 2, error);
+                } else if (call.method == "onAdClose") {
+                    Log::Info("VIVO 原生广告onAdClose................");
+                    if (JavaObject view = call.Arg(0))
+                        JavaActivity::RunOnUiThread([view] { Java::Call(view, "destroy"); });
+                    answer(request, 0, "原生广告关闭");
+                } else if (call.method == "onAdClick") {
+                    Log::Info("VIVO 原生广告onAdClick................");
+                } else if (call.method == "onAdShow") {
+                    Log::Info("VIVO 原生广告onAdShow................");
                 }
-                JavaActivity::RunOnUiThread([view] {
-                    JavaObject activity = JavaActivity::Current();
-                    if (view && activity)
-                        Java::Call(activity, "addContentView",
-                                   {view, State::ContentParams({"CENTER_HORIZONTAL", "CENTER_VERTICAL"})});
-                });
-            } else if (call.method == "onAdFailed") {
-                const std::string error = State::ErrorText(call);
-                Log::Info("VIVO 原生广告onAdFailed................" + error);
-                answer(2, error);
-            } else if (call.method == "onAdClose") {
-                Log::Info("VIVO 原生广告onAdClose................");
-                if (JavaObject view = call.Arg(0))
-                    JavaActivity::RunOnUiThread([view] { Java::Call(view, "destroy"); });
-                answer(0, "原生广告关闭");
-            } else if (call.method == "onAdClick") {
-                Log::Info("VIVO 原生广告onAdClick................");
-            } else if (call.method == "onAdShow") {
-                Log::Info("VIVO 原生广告onAdShow................");
-            }
-            return nullptr;
-        });
+                return nullptr;
+            });
+        listener = state_->nativeListener.object();
+    }
+    // The previous ad's view goes first (the UI thread runs its jobs in order).
+    if (old) JavaActivity::RunOnUiThread([old] { Java::Call(old, "destroy"); });
     JavaObject params = id.empty() ? JavaObject{} : State::Params(id);
-    JavaObject ad = params ? Java::New("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAd",
-                                       {JavaActivity::Current(), params, state_->nativeListener.object()})
-                           : JavaObject{};
-    state_->_nativeAd = ad;
-    if (!ad || !Java::Call(ad, "loadAd").ok) answer(2, "原生广告加载失败");
+    JavaObject ad = params && listener
+                        ? Java::New("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAd",
+                                    {JavaActivity::Current(), params, listener})
+                        : JavaObject{};
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->_nativeAd = ad;
+    }
+    if (!ad || !Java::Call(ad, "loadAd").ok) answer(request, 2, "原生广告加载失败");
 }
 
 void AdapterVivoApk::exitGame() {
-    std::lock_guard lock(state_->mutex);
     std::weak_ptr<State> weak = state_;
-    state_->exitCallback = JavaProxy::Create("com.vivo.unionsdk.open.VivoExitCallback",
-                                             [weak](const JavaProxyCall& call) -> JavaArg {
-                                                 if (call.method == "onExitConfirm" && weak.lock()) {
-                                                     Log::Info("VIVO 退出游戏");
-                                                     // The activity's end is the app's end; the game's own
-                                                     // quit path runs on the main thread.
-                                                     engine::MainThreadDispatcher::Post([] {
-                                                         if (JavaObject activity = JavaActivity::Current())
-                                                             Java::Call(activity, "finish");
-                                                     });
-                                                 }
-                                                 return nullptr;
-                                             });
-    Java::CallStatic("com.vivo.unionsdk.open.VivoUnionSDK", "exit",
-                     {JavaActivity::Current(), state_->exitCallback.object()});
+    JavaProxy callback = JavaProxy::Create("com.vivo.unionsdk.open.VivoExitCallback",
+                                           [weak](const JavaProxyCall& call) -> JavaArg {
+                                               if (call.method == "onExitConfirm" && weak.lock()) {
+                                                   Log::Info("VIVO 退出游戏");
+                                                   // The activity's end is the app's end; the game's own quit
+                                                   // path runs on the main thread.
+                                                   engine::MainThreadDispatcher::Post([] {
+                                                       if (JavaObject activity = JavaActivity::Current())
+                                                           Java::Call(activity, "finish");
+                                                   });
+                                               }
+                                               return nullptr;
+                                           });
+    JavaObject object = callback.object();
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->exitCallback = std::move(callback);
+    }
+    Java::CallStatic("com.vivo.unionsdk.open.VivoUnionSDK", "exit", {JavaActivity::Current(), object});
 }
