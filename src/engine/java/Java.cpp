@@ -374,6 +374,7 @@ jclass GlobalClass(JNIEnv* env, const char* name) {
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
+    Rt().globals.push_back(global);
     return global;
 }
 
@@ -386,6 +387,7 @@ jclass PrimitiveType(JNIEnv* env, jclass box) {
     jobject local = env->GetStaticObjectField(box, f);
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
+    Rt().globals.push_back(global);
     return global;
 }
 }  // namespace
@@ -490,7 +492,6 @@ bool Java::Init(JavaVM* vm) {
     rt.tByte = PrimitiveType(env, rt.byteClass);
     rt.tChar = PrimitiveType(env, rt.charClass);
     rt.tVoid = PrimitiveType(env, voidClass);
-    env->DeleteGlobalRef(voidClass);
     rt.getMethods = Method(env, rt.classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
     rt.getConstructors = Method(env, rt.classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;");
     rt.getName = Method(env, rt.classClass, "getName", "()Ljava/lang/String;");
@@ -506,7 +507,6 @@ bool Java::Init(JavaVM* vm) {
     rt.methodReturn = Method(env, rt.methodClass, "getReturnType", "()Ljava/lang/Class;");
     rt.methodModifiers = Method(env, rt.methodClass, "getModifiers", "()I");
     rt.ctorParams = Method(env, ctorClass, "getParameterTypes", "()[Ljava/lang/Class;");
-    env->DeleteGlobalRef(ctorClass);
     rt.toString = Method(env, rt.objectClass, "toString", "()Ljava/lang/String;");
     rt.identityHashCode = Method(env, rt.systemClass, "identityHashCode", "(Ljava/lang/Object;)I", true);
     rt.booleanValueOf = Method(env, rt.booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;", true);
@@ -536,9 +536,9 @@ bool Java::Init(JavaVM* vm) {
         rt.loadClass = Method(env, loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
         env->DeleteLocalRef(loaderClass);
         rt.loader = env->NewGlobalRef(loader);
+        rt.globals.push_back(rt.loader);
         env->DeleteLocalRef(loader);
     }
-    env->DeleteGlobalRef(handler);
     rt.vm = vm;
     RegisterProxyNatives(env);
     RegisterMessageNatives(env);
@@ -570,32 +570,9 @@ void Java::Shutdown() {
         g_methods.clear();
         g_statics.clear();
     }
-    if (env) {
-        for (jobject* ref : {reinterpret_cast<jobject*>(&rt.classClass),
-                             reinterpret_cast<jobject*>(&rt.objectClass),
-                             reinterpret_cast<jobject*>(&rt.stringClass),
-                             reinterpret_cast<jobject*>(&rt.methodClass),
-                             reinterpret_cast<jobject*>(&rt.systemClass),
-                             reinterpret_cast<jobject*>(&rt.booleanClass),
-                             reinterpret_cast<jobject*>(&rt.integerClass),
-                             reinterpret_cast<jobject*>(&rt.longClass),
-                             reinterpret_cast<jobject*>(&rt.floatClass),
-                             reinterpret_cast<jobject*>(&rt.doubleClass),
-                             reinterpret_cast<jobject*>(&rt.shortClass),
-                             reinterpret_cast<jobject*>(&rt.byteClass),
-                             reinterpret_cast<jobject*>(&rt.charClass),
-                             reinterpret_cast<jobject*>(&rt.tBoolean),
-                             reinterpret_cast<jobject*>(&rt.tInt),
-                             reinterpret_cast<jobject*>(&rt.tLong),
-                             reinterpret_cast<jobject*>(&rt.tFloat),
-                             reinterpret_cast<jobject*>(&rt.tDouble),
-                             reinterpret_cast<jobject*>(&rt.tVoid),
-                             reinterpret_cast<jobject*>(&rt.tShort),
-                             reinterpret_cast<jobject*>(&rt.tByte),
-                             reinterpret_cast<jobject*>(&rt.tChar),
-                             &rt.loader})
-            if (*ref) env->DeleteGlobalRef(*ref);
-    }
+    if (env)
+        for (jobject ref : rt.globals)
+            if (ref) env->DeleteGlobalRef(ref);
     rt = Runtime{};
 }
 
@@ -627,7 +604,10 @@ JNIEnv* Java::Env() {
 
 jclass Java::FindClass(std::string_view className) {
     JNIEnv* env = Env();
-    if (!env) return nullptr;
+    if (!env) {
+        Log::Error("Java class " + Dotted(className) + " wanted without a JVM");
+        return nullptr;
+    }
     const std::string dotted = Dotted(className);
     {
         std::lock_guard lock(g_cacheMutex);

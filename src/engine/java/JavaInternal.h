@@ -4,11 +4,14 @@
 
 #include <jni.h>
 
+#include <vector>
+
 namespace engine::java::detail {
 
 struct Runtime {
     JavaVM* vm = nullptr;
-    jobject loader = nullptr;  // global: the application's class loader
+    std::vector<jobject> globals;  // every global reference below, freed by Shutdown
+    jobject loader = nullptr;      // global: the application's class loader
     jmethodID loadClass = nullptr;
     jclass classClass = nullptr, objectClass = nullptr, stringClass = nullptr, methodClass = nullptr;
     jclass booleanClass = nullptr, integerClass = nullptr, longClass = nullptr, floatClass = nullptr,

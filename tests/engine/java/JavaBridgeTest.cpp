@@ -196,3 +196,24 @@ TEST_F(JavaBridgeTest, MessagesByNameArriveOnTheMainThread) {
     engine::Scene::Current().Clear();
 }
 }  // namespace
+
+namespace {
+TEST_F(JavaBridgeTest, ShutdownCutsEveryLinkAndInitBindsAgain) {
+    JavaVM* vm = nullptr;
+    ASSERT_EQ(Java::Env()->GetJavaVM(&vm), JNI_OK);
+    JavaProxy proxy =
+        JavaProxy::Create("java.lang.Runnable", [](const JavaProxyCall&) { return JavaArg(nullptr); });
+    JavaObject kept = Java::New("standin.Probe", {"kept"});
+    Java::Shutdown();
+    EXPECT_FALSE(Java::Ready());
+    EXPECT_EQ(JavaProxy::LiveCount(), 0u);
+    {
+        TestLogCapture log;
+        EXPECT_FALSE(Java::CallStatic("standin.Probe", "add", {int32_t{1}, int32_t{2}}).ok);
+        EXPECT_TRUE(log.OneErrorContaining("without a JVM"));
+    }
+    ASSERT_TRUE(Java::Init(vm));
+    EXPECT_EQ(Java::CallStatic("standin.Probe", "add", {int32_t{1}, int32_t{2}}).Int(), 3);
+    EXPECT_EQ(Java::Call(kept, "name").String(), "kept");  // objects held across stay good
+}
+}  // namespace
