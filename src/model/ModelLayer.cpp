@@ -18,6 +18,8 @@ void RegisterModelLayer() {
     LaunchSteps::AddStartup(StartupRow::Factory, 0, "FactoryMgr.Init", [] { FactoryMgr::Instance().Init(); });
     LaunchSteps::AddUpdate(FrameSlot::FactoryMgr, "FactoryMgr.Update",
                            [] { FactoryMgr::Instance().Update(engine::FrameTime::Delta()); });
+    LaunchSteps::AddUpdate(FrameSlot::FactoryMgr, 1, "OfflineMgr.Update",
+                           [] { OfflineMgr::Instance().Update(); });
     LaunchSteps::AddOnStartBattle(1, "OfflineMgr.Init", [] { OfflineMgr::Instance().Init(); });
     LaunchSteps::AddOnPause(0, "OfflineMgr.OnPause",
                             [](bool paused) { OfflineMgr::Instance().OnPause(paused); });

@@ -321,9 +321,10 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
     };
     for (const auto& [row, names] : rows)
         EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
-    EXPECT_EQ(LaunchSteps::UpdateNames(),
-              (Names{"TimeMgr.Update", "FactoryMgr.Update", "ADRewardMgr.Update", "MyAdManager.Update",
-                     "CameraViewMgr.Update", "FactoryViewMgr.Update", "WorkerMgr.Update"}));
+    EXPECT_EQ(
+        LaunchSteps::UpdateNames(),
+        (Names{"TimeMgr.Update", "FactoryMgr.Update", "OfflineMgr.Update", "ADRewardMgr.Update",
+               "MyAdManager.Update", "CameraViewMgr.Update", "FactoryViewMgr.Update", "WorkerMgr.Update"}));
 
     // A later layer takes its row and slot; a second registration under the same order replaces.
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});
