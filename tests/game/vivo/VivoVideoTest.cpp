@@ -28,7 +28,8 @@ constexpr const char* kAds = "UIRoot/ModalPanel/Win_AdsWindow/BG/";
 class VivoVideoTest : public JvmTest {
 protected:
     void TearDown() override {
-        if (PlatformManager::HasInstance()) PlatformManager::Instance()->adapter = std::make_unique<AdapterBase>();
+        if (PlatformManager::HasInstance())
+            PlatformManager::Instance()->adapter = std::make_unique<AdapterBase>();
         JvmTest::TearDown();
     }
     static ADRewardInfo& info(T t) { return *ADRewardMgr::Instance().GetInfo(t); }
