@@ -12,7 +12,6 @@
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
 #include "world/WorldLayer.h"
-#include "platform/PlatformLayer.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;

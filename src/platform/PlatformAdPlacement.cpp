@@ -7,9 +7,10 @@
 void PlatformAdPlacement::ShowAd(const std::string& scene) { PlatformManager::Instance()->showAd(scene); }
 
 void PlatformAdPlacement::ShowVideo(VideoResult result) {
-    PlatformManager::Instance()->showVideo([result = std::move(result)](int code, const std::string& message) {
-        if (result) result(code, message);
-    });
+    PlatformManager::Instance()->showVideo(
+        [result = std::move(result)](int code, const std::string& message) {
+            if (result) result(code, message);
+        });
 }
 
 bool PlatformAdPlacement::IsVideoAvailable() const {

@@ -266,8 +266,8 @@ AdapterBase::AdCallback Answer(const std::shared_ptr<Pending>& p) {
 
 }  // namespace
 
-engine::Routine PlatformManager::ShowAdRoutine(std::string scene, std::vector<std::string> adList, Action success,
-                                               Fail fail) {
+engine::Routine PlatformManager::ShowAdRoutine(std::string scene, std::vector<std::string> adList,
+                                               Action success, Fail fail) {
     int result = 0;
     std::string errMsg;
     for (size_t i = 0; i < adList.size(); ++i) {
@@ -416,7 +416,8 @@ void PlatformManager::ShowUserAgreement() {
     for (size_t start = 0; start < keys.size();) {
         size_t end = keys.find('\n', start);
         if (end == std::string::npos) end = keys.size();
-        if (end > start) body += (body.empty() ? "" : "\n\n") + RefLanguage::GetValue(keys.substr(start, end - start));
+        if (end > start)
+            body += (body.empty() ? "" : "\n\n") + RefLanguage::GetValue(keys.substr(start, end - start));
         start = end + 1;
     }
     // The operator's texts are shown as written, never read as markup.

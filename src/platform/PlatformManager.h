@@ -98,7 +98,9 @@ public:
     void resume();
 
     // Pass-throughs to the adapter.
-    void share(AdapterBase::BoolCallback cb, const std::string& param) { adapter->share(std::move(cb), param); }
+    void share(AdapterBase::BoolCallback cb, const std::string& param) {
+        adapter->share(std::move(cb), param);
+    }
     bool hadShareAbility() { return adapter->hadShareAbility(); }
     void tryShortcutIndesktop(AdapterBase::BoolCallback cb) { adapter->tryShortcutIndesktop(std::move(cb)); }
     void trackEvent(const std::string& key, const std::string& param) { adapter->trackEvent(key, param); }
@@ -131,7 +133,8 @@ protected:
     void CreationStep() override;
 
 private:
-    engine::Routine ShowAdRoutine(std::string scene, std::vector<std::string> adList, Action success, Fail fail);
+    engine::Routine ShowAdRoutine(std::string scene, std::vector<std::string> adList, Action success,
+                                  Fail fail);
     engine::Routine GroupRoutine(std::string token, int count);
     engine::Routine HomeRoutine();
     engine::Routine TipRoutine(engine::Ref<engine::GameObject> tip);

@@ -202,6 +202,21 @@ std::vector<GameObject*> OpenWindows(const char* panel) {
 }
 }  // namespace
 
+namespace {
+
+// The platform layer's pieces on its overlay canvas, newest last.
+std::vector<GameObject*> PlatformPieces() {
+    std::vector<GameObject*> out;
+    GameObject* canvas = engine::Scene::Current().Find("/PlatformManager/Canvas");
+    if (!canvas || !canvas->activeInHierarchy()) return out;
+    for (engine::Transform* c : canvas->transform().children())
+        if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying())
+            out.push_back(&c->gameObject());
+    return out;
+}
+
+}  // namespace
+
 void AutoPlayer::Install(bool ownInputFrame) {
     Uninstall();
     g_player.reset(new AutoPlayer(ownInputFrame));
@@ -264,6 +279,7 @@ bool AutoPlayer::Tap(GameObject* target, const char* why, bool useful) {
 void AutoPlayer::Look() {
     // A video plays over everything: a player who wants the reward sits it out and taps nothing.
     const bool video = VideoPlaying();
+    if (video || !PlatformPieces().empty()) platformSeen_ = Now();
     if (video != videoOnScreen_) {
         videoOnScreen_ = video;
         if (video) Log::Info("Autoplay: a video plays; waiting for its end");
@@ -286,6 +302,9 @@ void AutoPlayer::Look() {
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
     if (TryPlatform()) return;
+    // An advertisement strategy shows its steps one after another: a tap aimed between two of them would
+    // land on the next one, so the bot lets the screen settle first, as a player would.
+    if (now - platformSeen_ < kAdSettleSeconds) return;
 
     // The video we asked for played to the end when its ads window went away by itself.
     if (!watching_.empty()) {
@@ -329,24 +348,14 @@ void AutoPlayer::Look() {
     }
 }
 
-namespace {
-
-// The platform layer's pieces on its overlay canvas, newest last.
-std::vector<GameObject*> PlatformPieces() {
-    std::vector<GameObject*> out;
-    GameObject* canvas = engine::Scene::Current().Find("/PlatformManager/Canvas");
-    if (!canvas || !canvas->activeInHierarchy()) return out;
-    for (engine::Transform* c : canvas->transform().children())
-        if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying()) out.push_back(&c->gameObject());
-    return out;
-}
-
-}  // namespace
-
 bool AutoPlayer::TapRewardBox() {
     for (GameObject* piece : PlatformPieces())
-        if (piece->name() == "PortraitBox" || piece->name() == "LandscapeBox")
-            return Tap(Child(piece, "Card/Click"), "the reward box", false);
+        if (piece->name() == "PortraitBox" || piece->name() == "LandscapeBox") {
+            if (!Tap(Child(piece, "Card/Click"), "the reward box", false)) return false;
+            // A finger drumming on the box does not rest between taps.
+            if (!finger_.empty() && finger_.back().kind == Step::Settle) finger_.pop_back();
+            return true;
+        }
     return false;
 }
 
@@ -359,7 +368,8 @@ bool AutoPlayer::TryPlatform() {
         const std::string& name = piece->name();
         if (name == "ExitDialog") return Tap(Child(piece, "Card/BtnCancel"), "stay in the game", false);
         if (name == "UserAgreement") return Tap(Child(piece, "BtnClose"), "close the user agreement", false);
-        if (name == "FirstStartTip") return Tap(Child(piece, "Panel/BtnAgree"), "agree to the privacy terms", true);
+        if (name == "FirstStartTip")
+            return Tap(Child(piece, "Panel/BtnAgree"), "agree to the privacy terms", true);
         if (name == "StandInInterstitial" || name == "StandInCustomAd") {
             double& since = adSeen_[piece];
             if (since == 0) since = Now();
@@ -375,7 +385,10 @@ bool AutoPlayer::TryWindows() {
     const double now = Now();
     // Pop-ups sit on top and take the taps: answer them first.
     for (const char* panel : {"TipsPanel", "ModalPanel"}) {
-        for (GameObject* w : OpenWindows(panel)) {
+        // The newest pop-up is drawn on top of the others: it is the one a finger reaches.
+        std::vector<GameObject*> windows = OpenWindows(panel);
+        std::reverse(windows.begin(), windows.end());
+        for (GameObject* w : windows) {
             const std::string& name = w->name();
             if (name == "Win_NewWorldWindow") {
                 GameObject* go = Child(w, "BG/button");

@@ -22,6 +22,8 @@ public:
     static constexpr double kLookEvery = 0.25;
     // How long the bot looks at a stand-in advertisement before it closes it (game seconds).
     static constexpr double kAdLookSeconds = 1.0;
+    // How long the screen must be free of advertisements before the bot taps the game again.
+    static constexpr double kAdSettleSeconds = 0.5;
 
     // `ownInputFrame`: headless runs have no event pump, so the finger starts the input frames itself.
     static void Install(bool ownInputFrame);
@@ -100,7 +102,9 @@ private:
     double completeRestUntil_ = 0;  // a Complete Now is asked for once per long wait
     int completeDrags_ = 0;
     std::map<std::string, int> boosts_;
-    std::map<const engine::GameObject*, double> adSeen_;  // stand-in ads on screen, since when
+    std::map<const engine::GameObject*, double> adSeen_;
+    double platformSeen_ = -1e9;  // last time an advertisement or a platform dialog was on screen  //
+                                  // stand-in ads on screen, since when
     int videosWatched_ = 0;
     int videosWaitedOut_ = 0;
 };

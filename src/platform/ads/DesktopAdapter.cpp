@@ -59,7 +59,8 @@ void DesktopAdapter::vibrate(const std::string& type) {
         if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
     if (!pad) return;
     const Uint16 strength = type == "light" ? 0x3000 : 0x9000;
-    if (SDL_GameControllerRumble(pad, strength, strength, 40) != 0) Log::Debug("vibrate: no rumble on this pad");
+    if (SDL_GameControllerRumble(pad, strength, strength, 40) != 0)
+        Log::Debug("vibrate: no rumble on this pad");
 }
 
 void DesktopAdapter::exitGame() {

@@ -17,7 +17,7 @@
 void LogView::Awake() {
     engine::Transform& self = gameObject().transform();
     engine::Transform* list = self.Find("Panel/List");
-    engine::Transform* detail = self.Find("Panel/Detail");
+    engine::Transform* detail = self.Find("Panel/DetailBg/Detail");
     if (!list) {
         engine::Log::Error("LogView: the viewer has no Panel/List");
         return;
@@ -36,15 +36,17 @@ void LogView::Awake() {
                 if (SetLogText* t = s.Get()) t->SetTargetText();
             });
         }
-        rows_.emplace_back(row->GetComponentInChildren<engine::ui::Text>());
+        rows_.emplace_back(row->GetComponentInChildren<engine::ui::Text>(true));
     }
+    seen_ = ~uint64_t{0};  // the new rows are filled on the next refresh
     engine::Ref<LogView> me(this);
     auto bind = [&](const char* path, auto action) {
         engine::Transform* t = self.Find(path);
         auto* b = t ? t->gameObject().GetComponent<engine::ui::Button>() : nullptr;
-        if (b) b->onClick.AddListener([me, action] {
-            if (LogView* v = me.Get()) action(*v);
-        });
+        if (b)
+            b->onClick.AddListener([me, action] {
+                if (LogView* v = me.Get()) action(*v);
+            });
     };
     bind("Panel/BtnUp", [](LogView& v) { v.Page(-1); });
     bind("Panel/BtnDown", [](LogView& v) { v.Page(1); });

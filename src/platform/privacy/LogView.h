@@ -1,7 +1,8 @@
 #pragma once
 // LogView: the log viewer ("Log"). It keeps one row object per visible line, made from the template
-// "LogRow" (kVisibleRows of them in "Panel/List"), and fills them from the captured lines; it follows the newest line until the player
-// pages back ("Panel/BtnUp", "Panel/BtnDown"). Tapping a line shows it whole in "Panel/Detail".
+// "LogRow" (kVisibleRows of them in "Panel/List"), and fills them from the captured lines; it follows the
+// newest line until the player pages back ("Panel/BtnUp", "Panel/BtnDown"). Tapping a line shows it whole in
+// "Panel/DetailBg/Detail".
 
 #include <cstddef>
 #include <cstdint>

@@ -5,6 +5,6 @@
 
 void SetLogText::SetTargetText() {
     engine::ui::Text* target = targetText.Get();
-    engine::ui::Text* own = gameObject().GetComponentInChildren<engine::ui::Text>();
+    engine::ui::Text* own = gameObject().GetComponentInChildren<engine::ui::Text>(true);
     if (target && own) target->SetText(own->text());
 }

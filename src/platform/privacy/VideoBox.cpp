@@ -12,14 +12,29 @@
 #include "engine/ui/Slider.h"
 #include "platform/PlatformManager.h"
 
+namespace {
+
+// The part named `name` anywhere below `root`.
+engine::Transform* Part(engine::Transform& root, const std::string& name) {
+    for (engine::Transform* c : root.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (engine::Transform* t = Part(*c, name)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void VideoBox::Awake() {
     engine::Transform& self = gameObject().transform();
-    if (engine::Transform* models = self.Find("Models")) {
+    if (engine::Transform* models = Part(self, "Models")) {
         for (engine::Transform* child : models->children()) modelList.emplace_back(&child->gameObject());
         animChicken = models->gameObject().GetComponent<engine::Animator>();
     }
-    if (engine::Transform* bar = self.Find("Bar")) scrollbar = bar->gameObject().GetComponent<engine::ui::Slider>();
-    if (engine::Transform* tap = self.Find("Click")) click = tap->gameObject().GetComponent<engine::ui::Button>();
+    if (engine::Transform* bar = Part(self, "Bar"))
+        scrollbar = bar->gameObject().GetComponent<engine::ui::Slider>();
+    if (engine::Transform* tap = Part(self, "Click"))
+        click = tap->gameObject().GetComponent<engine::ui::Button>();
     if (modelList.empty() || !scrollbar.Get() || !click.Get())
         engine::Log::Error("VideoBox: the box lacks its looks, its bar or its tap area");
 }

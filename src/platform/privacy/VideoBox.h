@@ -4,8 +4,8 @@
 // autoReduceTime costs 1. A bar at or past videoTimes (drawn 5..7 per box) plays a rewarded video, and
 // whatever the video's answer the box goes and the strategy carries on.
 //
-// Layout it expects: "Models/<one child per look>" (an Animator on "Models" may carry the "Birth" clip),
-// a Slider on "Bar" and a Button on "Click".
+// Parts it finds by name anywhere below it: "Models" (one child per look) (an Animator on "Models" may carry
+// the "Birth" clip), a Slider on "Bar" and a Button on "Click".
 
 #include <functional>
 #include <vector>

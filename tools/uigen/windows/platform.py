@@ -25,7 +25,9 @@ def _link(name, rt, key):
 
 
 def first_start_tip():
-    panel = ui.panel("Panel", ui.center(660, 820), title_key="Privacy and User Agreement", close=False, children=[
+    panel = ui.panel("Panel", ui.center(660, 820), title_key="", close=False, children=[
+        ui.text("Title", ui.hband(1, 84, 0, 40, 40, pivot_y=1), "Privacy and User Agreement", 34, S.TEXT,
+                wrap=False, fit=(20, 34)),
         ui.image("Glow", ui.anchored("Top", 260, 260, 0, -70, pivot=(0.5, 1)), ui.common("Glow"),
                  S.with_alpha(S.CYAN, 0.35)),
         ui.image("Shield", ui.anchored("Top", 120, 120, 0, -140, pivot=(0.5, 1)), ui.common("Lock"), S.CYAN),
@@ -111,13 +113,14 @@ def _birth_clip(models):
 def _models(size):
     crate = ui.node("Model0", ui.center(size, size), children=[
         ui.image("Glow", ui.stretch(-70, -70, -70, -70), ui.common("Glow"), S.with_alpha(S.AMBER, 0.5)),
-        ui.image("Body", ui.stretch(), ui.common("IconFrame"), S.AMBER),
-        ui.image("Band", ui.hband(0.5, size * 0.16, 0, 0, 0), ui.common("Dim"), S.with_alpha(S.VOID, 0.35)),
-        ui.image("Video", ui.center(size * 0.42, size * 0.42), ui.common("Video"), S.VOID),
+        ui.image("Body", ui.stretch(), ui.common("Button"), S.AMBER),
+        ui.image("Shine", ui.stretch(size * 0.08, size * 0.55, size * 0.08, size * 0.08), ui.common("Button"),
+                 S.with_alpha(S.WHITE, 0.18)),
+        ui.image("Video", ui.center(size * 0.46, size * 0.46), ui.common("Video"), S.WHITE),
     ])
     pod = ui.node("Model1", ui.center(size, size), active=False, children=[
         ui.image("Glow", ui.stretch(-70, -70, -70, -70), ui.common("Glow"), S.with_alpha(S.CYAN, 0.5)),
-        ui.image("Body", ui.stretch(), ui.common("RoundFrame"), S.CYAN),
+        ui.image("Body", ui.stretch(), ui.common("Round"), S.CYAN),
         ui.image("Star", ui.center(size * 0.5, size * 0.5), ui.common("Plus"), S.VOID),
     ])
     return ui.node("Models", ui.center(size, size, y=40), comps=[_birth_clip(["Model0", "Model1"])],
@@ -149,7 +152,7 @@ def _box(name, portrait):
         # The tap area covers the card, so a tap anywhere on it counts.
         ui.node("Click", ui.stretch(), [ui.image_comp(ui.common("Dim"), "#FFFFFF01", True), ui.button_comp()]),
     ])
-    return ui.node(name, ui.stretch(), comps=[{"type": "VideoBox"}], active=False, children=[_dim(0.6), card])
+    return ui.node(name, ui.stretch(), comps=[{"type": "VideoBox"}], active=False, children=[_dim(0.85), card])
 
 
 def _stand_in_label(kind_key, rt):
