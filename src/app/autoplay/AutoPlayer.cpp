@@ -385,10 +385,7 @@ bool AutoPlayer::TryWindows() {
     const double now = Now();
     // Pop-ups sit on top and take the taps: answer them first.
     for (const char* panel : {"TipsPanel", "ModalPanel"}) {
-        // The newest pop-up is drawn on top of the others: it is the one a finger reaches.
-        std::vector<GameObject*> windows = OpenWindows(panel);
-        std::reverse(windows.begin(), windows.end());
-        for (GameObject* w : windows) {
+        for (GameObject* w : OpenWindows(panel)) {
             const std::string& name = w->name();
             if (name == "Win_NewWorldWindow") {
                 GameObject* go = Child(w, "BG/button");
