@@ -16,6 +16,11 @@ packages=(
   openjdk-17-jdk-headless
   python3
 )
+# The fuzz harnesses (cmake -DSW_FUZZ=ON) need clang and its libFuzzer runtime; ask for them with
+# SW_FUZZ=1 scripts/install-deps.sh.
+if [ "${SW_FUZZ:-0}" = "1" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

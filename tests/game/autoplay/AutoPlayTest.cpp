@@ -122,6 +122,23 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     }
     EXPECT_EQ(parts.size(), 42u) << "world 1 has 42 parts";
     EXPECT_GE(facilities, 7) << "every facility of world 1 is built once";
+    // Pacing: the player is called back to the lists at even gaps, neither every few seconds nor after
+    // minutes. Each gap lies between two visits, so none is shorter than a visit's span.
+    const engine::Json& gaps = w["tap_gaps"];
+    ASSERT_TRUE(gaps["seconds"].is_array());
+    EXPECT_EQ(gaps["seconds"].size() + 1, static_cast<size_t>(gaps.value("visits", 0)));
+    EXPECT_GE(gaps.value("visits", 0), 30);
+    double sum = 0;
+    for (const auto& g : gaps["seconds"]) {
+        EXPECT_GE(g.get<double>(), AutoPlayReport::kSameVisit - 0.05);
+        sum += g.get<double>();
+    }
+    EXPECT_LE(sum, seconds);
+    // The goal is a median of 50 s; depending on how the two queues interleave, runs give 47 to 53 s.
+    EXPECT_GE(gaps.value("median_seconds", 0.0), 45.0) << gaps.dump();
+    EXPECT_LE(gaps.value("under_20s_share", 1.0), 0.1) << gaps.dump();
+    EXPECT_GE(seconds, 30 * 60.0);
+    EXPECT_LE(seconds, 45 * 60.0);
     ASSERT_TRUE(w["materials"].contains("Alloy"));
     for (const auto& [m, e] : w["materials"].items())
         EXPECT_GE(e.value("produced", -1), e.value("consumed", 0) - e.value("stock_start", 0)) << m;
