@@ -225,11 +225,42 @@ bool GlSkyPass::Prepare(GlFrame& frame) {
     return cached;
 }
 
+void GlSkyPass::WarmUp(GlFrame& frame) {
+    const Material* sky = Sky();
+    if (!sky) return;
+    if (!cubeReady_ && gCubeSize > 0) {
+        BakeCube(*sky, frame);
+        bakedCubeKey_.clear();  // baked for real on the first frame that asks
+    }
+    FillCache(*sky, frame);
+    cachedKey_.clear();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    // Drawn over the whole target: the frame clears it afterwards.
+    glUseProgram(copyProg_);
+    glUniform1i(copyTex_, 0);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (const SkyProgram* p : {&direct_, &cube_}) {
+        if (!p->prog) continue;
+        SetUniforms(*p, *sky, frame);
+        if (p == &cube_ && cubeTex_) glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glEnable(GL_CULL_FACE);
+}
+
 void GlSkyPass::Draw(GlFrame& frame, bool cached) {
     const Material* sky = Sky();
     if (!sky) return;
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(cached ? GL_ALWAYS : GL_LEQUAL);
+    // At the far plane after the opaque pass: only the pixels nothing covers are filled.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

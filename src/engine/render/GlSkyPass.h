@@ -33,6 +33,9 @@ public:
     // due); then Draw(frame, true) goes first. Otherwise Draw(frame, false) goes after the opaque pass.
     bool Prepare(GlFrame& frame);
     void Draw(GlFrame& frame, bool cached);
+    // Goes once through every way the sky is drawn (bake, still-sky fill, copy, live) into the bound
+    // target, which the caller clears afterwards: the driver builds those shader variants now.
+    void WarmUp(GlFrame& frame);
 
 private:
     struct SkyProgram {

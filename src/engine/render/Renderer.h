@@ -44,6 +44,14 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
+    // The 3D scene's resolution as a share of the target's (the interface is always drawn at full size).
+    // 0 lets the backend choose: below 1 only where the rasteriser is software. Outside [0.25, 1]: logged
+    // once and 1 used.
+    virtual void SetRenderScale(float scale) { (void)scale; }
+    virtual float renderScale() const { return 1.0f; }
+    // Programs linked since start-up: a frame of play that links one stalls a software rasteriser.
+    virtual int programLinks() const { return 0; }
+
     static void SetCanvasSource(CanvasSource source);
     static const CanvasSource& canvasSource();
     // The same without copying: pointers to lists that stay valid while the frame is drawn (the UI

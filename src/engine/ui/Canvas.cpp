@@ -225,13 +225,16 @@ void Canvas::Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip
 void Canvas::Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& clip, float alpha) {
     const auto& parts = g.Mesh();
     if (parts.empty()) return;
+    const Color tint = g.tint();
+    // Fully transparent (a touch area): still hit-tested, but blending it would change no pixel, and over
+    // the whole screen it costs a software rasteriser a millisecond a frame.
+    if (tint.a * alpha <= 0.0f) return;
     Mat4 m = toCanvas * g.transform().localToWorldMatrix();
     if (clipped) {
         // Rows scrolled out of their viewport cost nothing more than this test.
         Rect b = Bounds(m, g.MeshBounds());
         if (b.xMax() <= clip.x || b.x >= clip.xMax() || b.yMax() <= clip.y || b.y >= clip.yMax()) return;
     }
-    const Color tint = g.tint();
     auto shade = [&](Color c) {
         c.r *= tint.r;
         c.g *= tint.g;
