@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -73,17 +74,25 @@ static void BM_WorldOneFrame(benchmark::State& state) {
         window.SwapBuffers();
     }
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frames, draws;
+    std::vector<double> frames, draws, cpu;
+    // The process's processor time: every thread of the rasteriser, and less disturbed by a busy machine.
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         bench::KeepBusy();
         state.ResumeTiming();
         auto t0 = Clock::now();
+        double c0 = cpuNow();
         game.Step(1);
         auto t1 = Clock::now();
         renderer->RenderFrame(kW, kH);
         glFinish();
         auto t2 = Clock::now();
+        cpu.push_back(cpuNow() - c0);
         frames.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         draws.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         state.PauseTiming();
@@ -93,6 +102,7 @@ static void BM_WorldOneFrame(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["draw_median_ms"] = Percentile(draws, 0.5);
+    state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["canvases"] = renderer->stats().canvases;
     engine::Renderer::SetCanvasPointerSource({});
