@@ -66,7 +66,8 @@ void GlRenderer::SetRenderScale(float scale) {
     if (!(scale == 0.0f || (scale >= kMinScale && scale <= 1.0f))) {
         static bool logged = false;
         if (!logged)
-            Log::Warning("Render scale " + std::to_string(scale) + " is outside 0.25 to 1; the scene is drawn at 1");
+            Log::Warning("Render scale " + std::to_string(scale) +
+                         " is outside 0.25 to 1; the scene is drawn at 1");
         logged = true;
         scale = 1.0f;
     }

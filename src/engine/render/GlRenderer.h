@@ -33,7 +33,7 @@ public:
     float renderScale() const override { return requestedScale_; }
     int programLinks() const override { return GlResourceCache::ProgramLinks(); }
     // True once every warm-up draw has been made.
-    bool warmedUp() const { return warmStep_ >= kWarmSteps; }
+    bool warmedUp() const override { return warmStep_ >= kWarmSteps; }
 
 private:
     static constexpr int kWarmSteps = 6;

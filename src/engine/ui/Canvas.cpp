@@ -245,6 +245,9 @@ void Canvas::Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& cl
     bool axisAligned = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f && m[0][0] > 0 && m[1][1] > 0;
     for (const MeshPart& part : parts) {
         if (part.vertices.empty() || part.indices.empty()) continue;
+        if (std::none_of(part.vertices.begin(), part.vertices.end(),
+                         [](const UiVertex& v) { return v.color.a > 0.0f; }))
+            continue;  // nothing to see, as above
         if (draw_.commands.empty() || !SameBatch(draw_.commands.back(), part, clipped, clip)) {
             UiDrawCommand cmd;
             cmd.texture = part.texture;
