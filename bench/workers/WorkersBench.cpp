@@ -140,22 +140,23 @@ static void BM_World2TwentyReplanFrame(benchmark::State& state) {
 // 6: the game's budget; 20: every request in the frame it was made, for comparison.
 BENCHMARK(BM_World2TwentyReplanFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(6)->Arg(20);
 
-// Headless at a fixed step, rendering off: game seconds per wall-clock second while the workers build
-// world 1.
+// Headless at a fixed step of 1/range(0) s, rendering off: game seconds per wall-clock second while the
+// workers build world 1.
 static void BM_World1FastForward(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        TestGame game(1'800'000'000.0, 1.0f / 30.0f);
+        TestGame game(1'800'000'000.0, 1.0f / static_cast<float>(rate));
         game.Boot({"--log-level", "error"});
         game.StepUntilReady();
         Crew(4);
         auto t0 = std::chrono::steady_clock::now();
-        const int frames = 30 * 600;  // ten minutes of play
+        const int frames = rate * 600;  // ten minutes of play
         for (int i = 0; i < frames; ++i) {
-            if (i % 30 == 0) KeepBusy();
+            if (i % rate == 0) KeepBusy();
             game.Step(1);
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["x_real_time"] = (frames / 30.0) / wall;
+        state.counters["x_real_time"] = (frames / static_cast<double>(rate)) / wall;
         int done = 0;
         for (int i = 1; i < 200; ++i)
             if (BuildingItemData* p = World()->buildingInfo->GetBuildingDataByID(i);
@@ -164,4 +165,4 @@ static void BM_World1FastForward(benchmark::State& state) {
         state.counters["parts_built"] = done;
     }
 }
-BENCHMARK(BM_World1FastForward)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_World1FastForward)->Arg(30)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);
