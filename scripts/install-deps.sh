@@ -9,9 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-graph-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libpng-dev
-  libfreetype-dev libharfbuzz-dev libicu-dev
+  libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev libcli11-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
-  xvfb xauth
+  xvfb xauth desktop-file-utils appstream
   python3
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the interface art and window prefabs: every module tools/uigen/sprites/*.py (sprites()) and
-tools/uigen/windows/*.py (prefabs(), optionally sprites()). Deterministic. Run from anywhere;
+tools/uigen/windows/*.py (prefabs(), optionally sprites()), and the desktop icons under dist/linux/icons
+(tools/uigen/icon.py). Deterministic. Run from anywhere;
 --check compares with the committed files instead of writing (exit 1 on any difference);
 --assets DIR writes under another assets folder. See tools/UI_STYLE.md."""
 import argparse
@@ -43,15 +44,23 @@ def outputs():
     return files
 
 
+def desktop_outputs():
+    """{file relative to the repository: bytes}: the application icons the install rules ship."""
+    from uigen import icon
+
+    return {os.path.join("dist", "linux", rel): data for rel, data in icon.files().items()}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--check", action="store_true", help="compare, write nothing")
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(HERE), "assets"))
     a = ap.parse_args()
-    files = outputs()
+    repo = os.path.dirname(HERE)
+    files = {os.path.join(a.assets, rel): (rel, data) for rel, data in outputs().items()}
+    files.update({os.path.join(repo, rel): (rel, data) for rel, data in desktop_outputs().items()})
     bad = []
-    for rel, data in sorted(files.items()):
-        path = os.path.join(a.assets, rel)
+    for path, (rel, data) in sorted(files.items()):
         old = None
         if os.path.exists(path):
             with open(path, "rb") as f:

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdLayerHooks.h"
+#include "ads/OfferWindow.h"
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+#include "framework/service/AdPlacement.h"
 
 ADRewardInfo::ADRewardInfo(ADRewardType type, int32_t showTime_, int32_t rewardTime, int32_t hideTime_)
     : adRewardType(type),
@@ -25,13 +26,13 @@ void ADRewardInfo::m_Update(float dt) {
             if (hideTime > 0.0f) {
                 curTime += dt;
                 // An offer the player is looking at in the ads window stays until the window lets go.
-                if (curTime >= hideTime && !AdLayerHooks::IsAdsWindowShowing(adRewardType)) Hide();
+                if (curTime >= hideTime && !OfferWindow::Get().IsShowing(adRewardType)) Hide();
             }
             break;
         case ADRewardState::Ready:
             curTime += dt;
             if (curTime >= showTime) {
-                if (AdLayerHooks::Get().videoMode == AdVideoMode::Off)
+                if (!AdPlacement::Get().IsVideoAvailable())
                     curTime = showTime;  // no videos: nothing to offer
                 else
                     Show();

@@ -9,18 +9,6 @@
 
 #include "model/ADRewardType.h"
 
-enum class ADRewardState : int32_t {
-    Ready = 0,  // waiting; the clock counts towards showTime
-    Show = 1,   // offered; the clock counts towards hideTime
-    InUse = 2,  // running; the clock counts towards maxRewardTime
-};
-
-template <>
-struct EnumNames<ADRewardState> {
-    static constexpr std::string_view kTypeName = "ADRewardState";
-    static constexpr std::array<std::string_view, 3> kNames = {"Ready", "Show", "InUse"};
-};
-
 class ADRewardInfo {
 public:
     // "{key}_{type}": the state (int) and the clock of a running boost (int, milliseconds).

@@ -1,8 +1,8 @@
 #include "ads/ADRewardMgr.h"
 
-#include "ads/AdLayerHooks.h"
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
+#include "framework/tutorial/TutorialMgr.h"
 
 ADRewardMgr::~ADRewardMgr() {
     if (hasInit_) Send::UnregisterMsg(SendType::TrySaveData, {this, &ADRewardMgr::OnTrySaveData});
@@ -49,7 +49,8 @@ void ADRewardMgr::Update(float dt) {
             Send::SendMsg(SendType::AdRewardUse, {MsgArg(type)});
         }
     }
-    if (AdLayerHooks::IsInFeature()) return;
+    // The clocks stand still while the first-start tutorial runs.
+    if (TutorialMgr::Instance().IsInFeature()) return;
     for (auto& [type, info] : infoDic) info->m_Update(dt);
 }
 

@@ -1,53 +1,55 @@
 #include "ads/MyAdManager.h"
 
-#include <memory>
-#include <type_traits>
-#include <variant>
+#include <atomic>
+#include <thread>
+#include <utility>
 
-#include "ads/AdLayerHooks.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MainThreadDispatcher.h"
+#include "framework/service/AdPlacement.h"
+
+namespace {
+// Ids are never reused in a process, so a late answer cannot reach a newer request.
+std::atomic<uint64_t> nextId{1};
+}  // namespace
 
 void MyAdManager::ShowRewardAD(ADRewardType adType, CallBack doneCallBack, FailedCallBack failedCallBack) {
-    // A vendor may answer one video twice (closed, then rewarded); only the first answer counts.
-    auto answered = std::make_shared<bool>(false);
-    const std::string name = EnumName(adType);
-    AdLayerHooks::ShowVideo([answered, name, done = std::move(doneCallBack),
-                             failed = std::move(failedCallBack)](int32_t code, const std::string& error) {
-        if (*answered) {
-            engine::Log::Warning("MyAdManager: a second answer (" + std::to_string(code) + ") for the " +
-                                 name + " video is ignored");
+    const uint64_t id = nextId++;
+    if (open_.size() >= kOpenRequests) open_.erase(open_.begin());
+    open_[id] = Request{EnumName(adType), std::move(doneCallBack), std::move(failedCallBack)};
+    // The answer only carries plain values across threads; the request itself stays on this one.
+    const std::thread::id mainThread = std::this_thread::get_id();
+    AdPlacement::Get().ShowVideo([id, mainThread](int32_t code, const std::string& error) {
+        if (std::this_thread::get_id() == mainThread) {
+            if (MyAdManager::HasInstance()) MyAdManager::Instance().Answer(id, code, error);
             return;
         }
-        *answered = true;
-        if (code != 0) {
-            engine::Log::Info("MyAdManager: the " + name + " video gave code " + std::to_string(code) +
-                              (error.empty() ? "" : " (" + error + ")") + "; no reward");
-            if (failed) failed(code);
-            return;
-        }
-        if (done) done();
+        engine::MainThreadDispatcher::Post([id, code, error] {
+            if (MyAdManager::HasInstance()) MyAdManager::Instance().Answer(id, code, error);
+        });
     });
 }
 
-bool MyAdManager::IsRewardADAvailable() const { return AdLayerHooks::Get().videoMode != AdVideoMode::Off; }
+void MyAdManager::Answer(uint64_t id, int32_t code, const std::string& error) {
+    auto it = open_.find(id);
+    if (it == open_.end()) {
+        engine::Log::Warning("MyAdManager: answer " + std::to_string(code) +
+                             " for a video that was rewarded already (or is long gone) is ignored");
+        return;
+    }
+    if (code != 0) {
+        engine::Log::Info("MyAdManager: the " + it->second.name + " video gave code " + std::to_string(code) +
+                          (error.empty() ? "" : " (" + error + ")") + "; no reward yet");
+        if (it->second.failed) it->second.failed(code);
+        return;
+    }
+    CallBack done = std::move(it->second.done);
+    open_.erase(it);
+    if (done) done();
+}
+
+bool MyAdManager::IsRewardADAvailable() const { return AdPlacement::Get().IsVideoAvailable(); }
 
 void MyAdManager::Event(const std::string& eventName, const EventProperties& properties) {
-    // Nothing is recorded; the debug line lets a tester see what would have been.
-    std::string line = "Event " + eventName;
-    for (const auto& [name, value] : properties) {
-        line += " " + name + "=";
-        std::visit(
-            [&line](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) {
-                    line += v;
-                } else if constexpr (std::is_same_v<V, bool>) {
-                    line += v ? "true" : "false";
-                } else {
-                    line += std::to_string(v);
-                }
-            },
-            value);
-    }
-    engine::Log::Debug(line);
+    engine::Log::Debug(EventLine(eventName, properties));
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ads/layer/AdsLayer.h"
+#include "app/GameBinder.h"
 #include "app/GameWiring.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
@@ -37,6 +37,7 @@
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "platform/config/RemoteConfig.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,7 @@ std::string GameApp::FindAssets(const std::string& requested) {
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         candidates.push_back(fs::path(exeDir) / "assets");
+        candidates.push_back(fs::path(exeDir) / SW_ASSETS_FROM_BIN);  // installed: <prefix>/share/starwright
         candidates.push_back(fs::path(exeDir) / "../../../assets");
     }
     candidates.emplace_back(SW_SOURCE_ASSETS);
@@ -113,12 +115,14 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);
+    Log::Debug("Assets from " + assetsDir_);
 
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
     RegisterMinorWindows(options.cheats);
-    SetAdsVideoMode(options.ads);
+    BindGameServices(options.ads);
+    if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });

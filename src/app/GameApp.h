@@ -13,8 +13,8 @@ public:
     static constexpr const char* kStartScene = "Scene/Main";
 
     // False (with the reason logged) when the game cannot start at all.
-    // `wire` runs right after the game's own hooks are wired, before the start scene loads (tests use it to
-    // stand in for managers).
+    // `wire` runs right after the layers registered and the services were bound, before the start scene
+    // loads (tests use it to stand in for managers and services).
     bool Boot(const GameOptions& options, const std::function<void()>& wire = {});
     // One frame; `realDelta` is ignored when a fixed delta is set.
     void Frame(float realDelta);
@@ -32,7 +32,7 @@ public:
     static int RunSaveTool(const GameOptions& options);
 
     // Tears down everything the game keeps in process-wide state: scene, routines, tweens, listeners,
-    // hooks, singletons, the store. Tests call this between cases.
+    // bound services, singletons, the store. Tests call this between cases.
     static void ResetProcessState();
 
     // Folder search for the assets: the option, next to the executable, then the source tree.

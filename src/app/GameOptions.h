@@ -18,12 +18,14 @@ struct GameOptions {
     std::string assetsDir;  // empty: found next to the executable or in the source tree
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::string lang;       // --lang CODE: the language to switch to once the language manager has started
-    int windowWidth = 540;  // --window WxH
+    int windowWidth = 540;  // --window WxH; else the size the window had when the game last closed
     int windowHeight = 960;
+    bool windowGiven = false;
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     std::optional<int> fps;          // --fps N: windowed frames a second; else the display's refresh rate
-    bool help = false;
+    bool help = false;               // --help, -h
+    bool version = false;            // --version
     // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).
     std::optional<int> world;
     std::string exportSave;       // --export-save FILE: write the save as JSON, then exit
@@ -31,6 +33,7 @@ struct GameOptions {
     bool cheats = false;          // --cheats: five taps on the world emblem open the developer panel
     bool autoplay = false;        // --autoplay: a bot plays through the screen's taps
     std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
+    std::string configUrl;        // --config-url URL: the ad configuration document (testers)
     std::string report;           // --report FILE: the bot's balance report (JSON), with --autoplay only
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
@@ -46,6 +49,11 @@ struct GameOptions {
 };
 
 const char* GameUsage();
+// The full --help text: every flag by group, with its range and default.
+std::string GameHelp();
+std::string GameVersion();
+// Every long flag the parser knows, in the order --help lists them.
+std::vector<std::string> GameFlagNames();
 
 // Fills `out` from argv; on a bad flag or value returns false with a one-line message in `error`.
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/WindowState.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
@@ -62,15 +64,60 @@ void InstallPresentationStages() {
         engine::FrameStage::AfterFrame, [] { engine::Audio::Update(engine::FrameTime::UnscaledDelta()); }));
 }
 
+namespace {
+// The window as the player left it last time: a screenshot is of the size asked for, and a throwaway
+// --world game keeps nothing.
+struct KeptWindow {
+    std::string file;  // empty: nothing kept
+    WindowState state;
+    std::string warning;
+
+    KeptWindow(const GameOptions& o, bool shooting) {
+        state.width = o.windowWidth;
+        state.height = o.windowHeight;
+        if (shooting || (o.world && o.dataDir.empty())) return;
+        file = WindowSettingsFile(o.dataDir.empty() ? GameApp::DefaultDataDir() : o.dataDir);
+        state = LoadWindowState(file, state, &warning);
+        if (o.windowGiven) {
+            state.width = o.windowWidth;
+            state.height = o.windowHeight;
+        }
+        std::vector<ScreenRect> displays;
+        for (const engine::WindowRect& r : engine::Window::DisplayBounds())
+            displays.push_back({r.x, r.y, r.width, r.height});
+        state = PlaceOnScreen(state, displays);
+    }
+
+    void Save(const engine::Window& window, const engine::WindowRect& windowed) {
+        if (file.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        WindowState s;
+        s.fullscreen = window.IsFullscreen();
+        const engine::WindowRect r = s.fullscreen ? windowed : window.Placement();
+        if (r.width <= 0 || r.height <= 0) return;
+        s.width = r.width;
+        s.height = r.height;
+        s.x = r.x;
+        s.y = r.y;
+        SaveWindowState(file, s);
+    }
+};
+}  // namespace
+
 int RunWindowed(const GameOptions& options) {
     const bool shooting = !options.screenshot.empty();
     const int64_t shotFrame = options.atFrame.value_or(1);
 
+    KeptWindow kept(options, shooting);
     engine::Window window;
     engine::WindowOptions wo;
     wo.title = "Starwright";
-    wo.width = options.windowWidth;
-    wo.height = options.windowHeight;
+    wo.width = kept.state.width;
+    wo.height = kept.state.height;
+    wo.x = kept.state.x;
+    wo.y = kept.state.y;
+    wo.fullscreen = kept.state.fullscreen;
     wo.vsync = !shooting;
     wo.hidden = shooting;
     std::string error;
@@ -103,6 +150,11 @@ int RunWindowed(const GameOptions& options) {
     }
     engine::Renderer::SetCanvasPointerSource(
         [](std::vector<const engine::ui::CanvasDraw*>& out) { engine::ui::CollectDrawListPointers(out); });
+    if (!kept.warning.empty()) Log::Warning(kept.warning);
+    // Where the window was before it went fullscreen: what the next start opens as a window.
+    engine::WindowRect windowed{kept.state.x.value_or(0), kept.state.y.value_or(0), kept.state.width,
+                                kept.state.height};
+    if (!window.IsFullscreen()) windowed = window.Placement();
 
     engine::EventPump pump(window);
     bool running = true;
@@ -110,6 +162,10 @@ int RunWindowed(const GameOptions& options) {
     int exitCode = 0;
     engine::Runtime::AddStage(engine::FrameStage::PollEvents, [&] {
         if (!pump.Poll()) running = false;
+        if (engine::Input::GetKeyDown(engine::Key::F11)) {
+            if (!window.IsFullscreen()) windowed = window.Placement();
+            window.SetFullscreen(!window.IsFullscreen());
+        }
         engine::ui::FeedTouches(engine::Input::pointerTouches());
         if (float wheel = engine::Input::mouseScrollDelta(); wheel != 0)
             engine::ui::EventSystem::Scroll(engine::Input::mousePosition(), engine::Vec2(0, wheel));
@@ -166,6 +222,7 @@ int RunWindowed(const GameOptions& options) {
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
         if (!shooting && running) pacer.Wait();
     }
+    kept.Save(window, windowed);
     app.Shutdown();
     engine::Renderer::SetCanvasPointerSource({});
     engine::Renderer::SetCurrent(nullptr);

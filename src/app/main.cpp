@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/WindowedRun.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontLibrary.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,10 +18,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(GameUsage(), stdout);
+        std::fputs(GameHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(GameVersion().c_str(), stdout);
         return 0;
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);
+    // The system's fonts are looked up while the window opens and the tables load; the answer is kept
+    // beside the save for the next start (a throwaway --world game keeps nothing).
+    std::string fontCache;
+    if (!options.world || !options.dataDir.empty())
+        fontCache = (options.dataDir.empty() ? GameApp::DefaultDataDir() : options.dataDir) + "/fonts.cache";
+    engine::ui::FontLibrary::PrefetchSystemFonts(fontCache);
     if (!options.headless) return RunWindowed(options);
     if (!options.frames && !options.seconds) {
         std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());

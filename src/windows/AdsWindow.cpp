@@ -78,7 +78,17 @@ void AdsWindow::InitCtrl() {
     }
 }
 
+bool AdsWindow::IsOffered(ADRewardType type) {
+    return type == ADRewardType::Offline || MyAdManager::Instance().IsRewardADAvailable();
+}
+
 void AdsWindow::OpenWindow(ADRewardType type, std::function<void()> action) {
+    if (!IsOffered(type)) {
+        // A panel whose only button is hidden would leave the player nothing to do but close it.
+        engine::Log::Info("AdsWindow: no videos in this run; the offer of " + EnumName(type) +
+                          " is not shown");
+        return;
+    }
     AdsWindow* w = Instance();
     if (!w) {
         engine::Log::Error("AdsWindow: the window asset is missing; the offer of " + EnumName(type) +

@@ -51,6 +51,9 @@ public:
     static bool IsShowing(ADRewardType type);
     // A time away as the game's timers show it: m:ss, or h:mm:ss from an hour on.
     static std::string AwayClock(int64_t seconds);
+    // Whether `type` can be had here: without videos (--ads off) only the offline reward, taken as it is.
+    // What offers anything else hides its way in.
+    static bool IsOffered(ADRewardType type);
 
     // The reward was granted: runs the action, then closes.
     void SuccessAD();

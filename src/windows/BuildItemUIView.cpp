@@ -8,6 +8,7 @@
 #include "model/builditem/IBuildData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/AdsWindow.h"
 
 BuildItemUIView::BuildItemUIView(engine::GameObject* go, BaseWindow* window, std::string windowName)
     : window_(window), windowName_(std::move(windowName)) {
@@ -87,7 +88,8 @@ void BuildItemUIView::OnBtnBuildClick() {
             engine::Log::Info(windowName_ + ": " + Title() + " is queued already; tap ignored");
             return;
         }
-        if (q.full) {
+        // Without videos a slot cannot be bought: a full queue is simply full.
+        if (q.full || (q.noSlot && !AdsWindow::IsOffered(ADRewardType::Schedule))) {
             ShowQueueMax();
             return;
         }

@@ -6,7 +6,9 @@
 #include "model/builditem/IBuildData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/AdsWindow.h"
 #include "windows/WindowUtil.h"
+#include "world/BuildingUIPos.h"
 
 BuildUIPresenter::~BuildUIPresenter() {
     fillTW.Kill();
@@ -70,7 +72,8 @@ void BuildUIPresenter::ShowUI() {
     WindowUtil::SetActive(view->scheduleGO.Get(), false);
     MoveTo(buildingUIPos.buildUIPos);
     view->RefreshContentSizeFitter();
-    WindowUtil::SetActive(view->btnBoost.Get(), true);
+    // "Complete Now" costs a video: without videos it is not offered.
+    WindowUtil::SetActive(view->btnBoost.Get(), AdsWindow::IsOffered(ADRewardType::CompleteBuild));
     RefreshBuildTime();
 }
 
@@ -139,3 +142,29 @@ void BuildUIPresenter::ClearData() {
     buildFillTW = {};
     HideUI();
 }
+
+namespace {
+// The drawn overlay of one world BuildUI: the presenter, anchored where the view's BuildingUIPos says.
+class BuildUIDrawer : public IBuildUIDrawer {
+public:
+    void SetData(BuildItemData* data, std::shared_ptr<IBuildUIPos> pos) override {
+        BuildUIPresenter::Anchor anchor;
+        if (pos) {
+            anchor.buildUIPos = [pos] { return pos->GetBuildUIPos(); };
+            anchor.schedulePos = [pos] { return pos->GetSchedulePos(); };
+        }
+        ui.SetData(data, std::move(anchor));
+    }
+    void ShowUI() override { ui.ShowUI(); }
+    void ShowBuildUI() override { ui.ShowBuildUI(); }
+    void HideUI() override { ui.HideUI(); }
+    void RefreshBuildTime() override { ui.RefreshBuildTime(); }
+    void RefreshCurrency() override { ui.RefreshCurrency(); }
+    void SetPos() override { ui.SetPos(); }
+    void ClearData() override { ui.ClearData(); }
+
+    BuildUIPresenter ui;
+};
+}  // namespace
+
+std::unique_ptr<IBuildUIDrawer> BuildUIOverlays::MakeDrawer() { return std::make_unique<BuildUIDrawer>(); }

@@ -5,10 +5,12 @@
 // The world views own one per building view and facility item and call it as they call BuildUI.
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "windows/BuildUIView.h"
+#include "world/BuildUI.h"
 
 class BuildItemData;
 
@@ -46,4 +48,11 @@ private:
     void Show();
     void Hide();
     void MoveTo(const std::function<engine::Vec3()>& where);
+};
+
+// The overlay windows' answer to the world's BuildOverlays: a presenter for each BuildUI, anchored where
+// its view's BuildingUIPos says.
+class BuildUIOverlays final : public IBuildOverlays {
+public:
+    std::unique_ptr<IBuildUIDrawer> MakeDrawer() override;
 };

@@ -11,7 +11,7 @@
 #include "framework/refdata/EnumNames.h"
 #include "model/builditem/BuildItemData.h"
 #include "model/factory/FactoryMgr.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/BuildUIPresenter.h"
 #include "windows/WindowUtil.h"
 
@@ -174,7 +174,7 @@ void BuildUIView::Place() {
 void BuildUIView::OnBtnBoostClick() {
     BuildItemData* data = buildUI ? buildUI->buildItemData : nullptr;
     if (!data) return;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kCompleteBuild, [data] {
+    AdsWindow::OpenWindow(ADRewardType::CompleteBuild, [data] {
         // The build may have finished on its own while the video ran.
         if (data->State() == BuildingState::BuildOver) return;
         data->BuildComplete();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "framework/lang/UtilUi.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
@@ -9,9 +10,9 @@
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
-#include "windows/AdsHooks.h"
-#include "windows/GameUiHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/SSWindow.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 BuildingInfo* CurBuildings() {
@@ -99,11 +100,11 @@ bool BuildingUIView::CanOrderNow() const {
     return s == BuildingState::Lock || part->IsMax();
 }
 
-void BuildingUIView::ShowQueueMax() { GameUiHooks::Instance().ShowTip("Queue Max"); }
+void BuildingUIView::ShowQueueMax() { ZoMsgTipWindow::ShowTip("Queue Max"); }
 
 void BuildingUIView::OfferSlot() {
     BuildingItemData* part = BuildingData;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [part] {
+    AdsWindow::OpenWindow(ADRewardType::Schedule, [part] {
         // The row may show another part by the time the video ends; act on the one tapped.
         if (SSWindow* w = SSWindow::Instance()) w->SuccessAD(part);
     });
@@ -111,7 +112,9 @@ void BuildingUIView::OfferSlot() {
 
 bool BuildingUIView::Order() { return BuildingData->StartBuild(); }
 
-void BuildingUIView::OnOrdered() { GameUiHooks::Instance().CheckFeatureNext(GameUiHooks::kBuildBuilding); }
+void BuildingUIView::OnOrdered() {
+    TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuilding);
+}
 
 std::string BuildingUIView::Title() const {
     return BuildingData && BuildingData->RefData ? BuildingData->RefData->Tittle : std::string("a part");

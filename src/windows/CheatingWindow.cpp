@@ -1,5 +1,6 @@
 #include "windows/CheatingWindow.h"
 
+#include "ads/ADRewardMgr.h"
 #include "engine/core/FrameTime.h"
 #include "framework/save/LocalSave.h"
 #include "model/building/BuildingInfo.h"
@@ -7,6 +8,7 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "windows/CheatingViewMgr.h"
+#include "windows/MainWindow.h"
 #include "windows/WindowControls.h"
 
 namespace {
@@ -17,13 +19,7 @@ FactoryInfo* World() {
     return w;
 }
 
-void AdToMax(int32_t type, const char* name) {
-    if (CheatingWindow::adRewardToMaxTime)
-        CheatingWindow::adRewardToMaxTime(type);
-    else
-        engine::Log::Info(std::string("CheatingWindow: the ad boosts are not in this build; ") + name +
-                          " stays as it is");
-}
+void AdToMax(ADRewardType type) { ADRewardMgr::Instance().ToMaxTime(type); }
 
 }  // namespace
 
@@ -42,13 +38,13 @@ void CheatingWindow::InitCtrl() {
     mgr.AddData("解锁新设施", [] {
         if (FactoryInfo* w = World(); w && w->facilityInfo) w->facilityInfo->UnLockFirst();
     });
-    mgr.AddData("广告管理员", [] { AdToMax(0, "Manager"); });
-    mgr.AddData("广告工人", [] { AdToMax(1, "ExtraWorker"); });
-    mgr.AddData("广告资源", [] { AdToMax(2, "Resources"); });
-    mgr.AddData("广告车子", [] { AdToMax(3, "FlyBag"); });
+    mgr.AddData("广告管理员", [] { AdToMax(ADRewardType::Manager); });
+    mgr.AddData("广告工人", [] { AdToMax(ADRewardType::ExtraWorker); });
+    mgr.AddData("广告资源", [] { AdToMax(ADRewardType::Resources); });
+    mgr.AddData("广告车子", [] { AdToMax(ADRewardType::FlyBag); });
     mgr.AddData("废弃卫星", [] {
-        if (goldItemToMax)
-            goldItemToMax();
+        if (MainWindow* m = MainWindow::Instance())
+            m->GoldItemToMaxToMax();
         else
             engine::Log::Info("CheatingWindow: no main window to bring the satellite forward on");
     });

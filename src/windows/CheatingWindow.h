@@ -5,7 +5,6 @@
 // within a second.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/ui/Button.h"
 #include "framework/window/BaseWindowWrapper.h"
@@ -18,11 +17,6 @@ public:
 
     // The developer flag (--cheats); without it the emblem taps do nothing.
     static inline bool developerFlag = false;
-    // Calls into layers that are not below this one; each logs until its layer fills it.
-    // ADRewardMgr.ToMaxTime(type), type as ADRewardType (Manager 0, ExtraWorker 1, Resources 2, FlyBag 3).
-    static inline std::function<void(int32_t adRewardType)> adRewardToMaxTime;
-    // The main window's GoldItemToMaxToMax().
-    static inline std::function<void()> goldItemToMax;
 
     engine::Ref<engine::ui::Button> btnClose;     // "Root/Button"
     engine::Ref<engine::ui::Button> btnCheating;  // "Root/Cheating/Button", the entry template

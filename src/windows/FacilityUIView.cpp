@@ -4,14 +4,15 @@
 #include "framework/lang/LangArg.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/refdata/EnumNames.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefFacilityData.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/FacilityWindow.h"
-#include "windows/GameUiHooks.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 constexpr const char* kOwner = "FacilityWindow row";
@@ -117,11 +118,11 @@ bool FacilityUIView::CanOrderNow() const {
     return s == BuildingState::BuildOver || s == BuildingState::Lock;
 }
 
-void FacilityUIView::ShowQueueMax() { GameUiHooks::Instance().ShowTip("Queue Max"); }
+void FacilityUIView::ShowQueueMax() { ZoMsgTipWindow::ShowTip("Queue Max"); }
 
 void FacilityUIView::OfferSlot() {
     ::FacilityData* f = FacilityData;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [f] {
+    AdsWindow::OpenWindow(ADRewardType::Schedule, [f] {
         if (FacilityWindow* w = FacilityWindow::Instance()) w->SuccessAD(f);
     });
 }
@@ -129,8 +130,8 @@ void FacilityUIView::OfferSlot() {
 bool FacilityUIView::Order() { return FacilityData->StartBuild(); }
 
 void FacilityUIView::OnOrdered() {
-    GameUiHooks& hooks = GameUiHooks::Instance();
-    if (hooks.IsFeaturesOpen(GameUiHooks::kBuildFacility)) hooks.FeatureEnd();
+    TutorialMgr& tutorial = TutorialMgr::Instance();
+    if (tutorial.IsFeaturesOpen(BaseTutorialState::BuildFacility)) tutorial.FeatureEnd();
 }
 
 std::string FacilityUIView::Title() const {

@@ -11,6 +11,7 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "windows/WindowControls.h"
+#include "workers/FighterCtrl.h"
 
 int32_t GoldItemWindow::RewardFor(float mul, int32_t maxNum) {
     // A lift with no room offers the one token unit, never a random extra.
@@ -74,14 +75,7 @@ void GoldItemWindow::CollectResource() {
     const bool energy = facilityDataEnergy && facilityDataEnergy->maxNum != 0;
     const float alloy = static_cast<float>(rewardIron), chip = static_cast<float>(rewardGlass);
     const float bars = energy ? static_cast<float>(rewardEnergy) : 0.0f;
-    if (shipDelivery) {
-        shipDelivery(alloy, chip, bars);
-    } else {
-        engine::Log::Info("GoldItemWindow: no ship in this build; the cargo goes straight to the lifts");
-        if (facilityDataAlloy) facilityDataAlloy->AddStorage(rewardIron, false);
-        if (facilityDataChip) facilityDataChip->AddStorage(rewardGlass, false);
-        if (energy) facilityDataEnergy->AddStorage(rewardEnergy, false);
-    }
+    FighterCtrl::Deliver(alloy, chip, bars);
     Send::SendMsg(SendType::RefreshResourcesCount);
     CloseWindow();
 }

@@ -3,7 +3,6 @@
 // capacities, that the ship brings in when the player collects it.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,10 +15,6 @@ class FacilityStorageData;
 class GoldItemWindow : public BaseWindowWrapper<GoldItemWindow> {
 public:
     std::string TypeName() const override { return "GoldItemWindow"; }
-
-    // The ship run that delivers the cargo (alloy, chips, energy bars); until it is in the build the cargo
-    // goes straight into the lifts' stores.
-    static inline std::function<void(float alloy, float chip, float energy)> shipDelivery;
 
     engine::Ref<engine::ui::Button> btnSell;                               // "Root/btnOK"
     engine::Ref<engine::ui::Text> txtTitle;                                // "Root/title/txtTitle"

@@ -3,14 +3,16 @@
 #include "engine/core/FrameTime.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
 #include "model/builditem/CountMath.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
-#include "windows/AdsHooks.h"
-#include "windows/GameUiHooks.h"
+#include "windows/CheatingWindow.h"
+#include "windows/GoldItemWindow.h"
+#include "windows/RewardTimePanelProxy.h"
 #include "windows/WindowUtil.h"
 
 namespace {
@@ -55,7 +57,9 @@ void MainWindow::InitCtrl() {
     WindowUtil::SetActive(btnSatellite.Get(), false);
     goldTime = baseGoldTime;
     if (auto* b = btnCheating.Get())
-        b->onClick.AddListener([] { GameUiHooks::Instance().CheatClickToOpen(); });
+        b->onClick.AddListener([] {
+            if (CheatingWindow* w = CheatingWindow::Instance()) w->ClickToOpen();
+        });
 }
 
 void MainWindow::OnDestroy() {
@@ -65,7 +69,7 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnPreOpen() {
-    if (auto* p = rewardTimeProxy.Get()) AdsHooks::Instance().RewardPanelSetData(*p);
+    if (auto* p = rewardTimeProxy.Get()) RewardTimePanelProxy::Of(*p).SetData();
     RefreshFacNew();
     RefreshSSNew();
     RefreshMap();
@@ -75,7 +79,8 @@ void MainWindow::OnPreOpen() {
 
 void MainWindow::OnClose() {
     // The HUD stays on screen while closed; only the offer panel lets go of its handlers.
-    if (auto* p = rewardTimeProxy.Get()) AdsHooks::Instance().RewardPanelClearData(*p);
+    if (auto* p = rewardTimeProxy.Get())
+        if (auto* panel = p->GetComponent<RewardTimePanelProxy>()) panel->ClearData();
 }
 
 void MainWindow::InitMsg() {
@@ -161,13 +166,23 @@ void MainWindow::RandomGold() {
 
 void MainWindow::OnbtnHomePageClick() { WindowMgr::Instance().OpenWindow("SidebarRewardWindow"); }
 
+namespace {
+// The satellite's window is open. Asked every frame: never creates the window for the question.
+bool GoldWindowIsShow() {
+    auto& all = WindowMgr::Instance().allList;
+    auto it = all.find("GoldItemWindow");
+    auto* w = it != all.end() ? dynamic_cast<GoldItemWindow*>(it->second.Get()) : nullptr;
+    return w && w->isShow;
+}
+}  // namespace
+
 void MainWindow::Update() { Step(engine::FrameTime::Delta()); }
 
 void MainWindow::Step(float dt) {
-    const GameUiHooks& hooks = GameUiHooks::Instance();
-    if (hooks.IsInFeature()) return;
-    if (auto* p = rewardTimeProxy.Get()) AdsHooks::Instance().RewardPanelUpdate(*p, dt);
-    if (hooks.GoldWindowIsShow()) return;
+    if (TutorialMgr::Instance().IsInFeature()) return;
+    if (auto* p = rewardTimeProxy.Get())
+        if (auto* panel = p->GetComponent<RewardTimePanelProxy>()) panel->Step(dt);
+    if (GoldWindowIsShow()) return;
     if (auto* b = btnSatellite.Get(); b && b->gameObject().activeSelf()) return;
     curGoldTime += dt;
     if (goldTime <= curGoldTime) {
@@ -178,12 +193,12 @@ void MainWindow::Step(float dt) {
 
 void MainWindow::OnBtnFacClick() {
     WindowMgr::Instance().OpenWindow("FacilityWindow");
-    GameUiHooks::Instance().CheckFeatureNext(GameUiHooks::kBuildFacilityMain);
+    TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildFacilityMain);
 }
 
 void MainWindow::OnBtnSSClick() {
     WindowMgr::Instance().OpenWindow("SSWindow");
-    GameUiHooks::Instance().CheckFeatureNext(GameUiHooks::kBuildBuildingMain);
+    TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::BuildBuildingMain);
 }
 
 void MainWindow::OnBtnSatelliteClick() {

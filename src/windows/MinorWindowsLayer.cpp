@@ -1,5 +1,7 @@
 #include "windows/MinorWindowsLayer.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/KeyValueStore.h"
@@ -9,11 +11,9 @@
 #include "framework/window/WindowMgr.h"
 #include "windows/CheatingWindow.h"
 #include "windows/FitInParent.h"
-#include "windows/GameUiHooks.h"
 #include "windows/GoldItemWindow.h"
 #include "windows/GuideWindow.h"
 #include "windows/LanguageWindow.h"
-#include "windows/MainWindow.h"
 #include "windows/NewWorldWindow.h"
 #include "windows/OpenWindowProxy.h"
 #include "windows/RateWindow.h"
@@ -23,23 +23,8 @@
 #include "windows/TutorialCtrl.h"
 #include "windows/WorldMaskWindow.h"
 #include "windows/ZoMsgTipWindow.h"
-#include "world/FacilityViewCtrl.h"
-#include "world/FactoryView.h"
-#include "world/FactoryViewMgr.h"
-#include "world/LiftPlatformView.h"
-#include "world/WorldHooks.h"
 
 namespace {
-
-// The lift of the current world's alloy platform.
-engine::Transform* CurrentLift() {
-    FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
-    if (!view || !view->facilityViewCtrl) return nullptr;
-    auto& views = view->facilityViewCtrl->ViewDic;
-    auto it = views.find(FacilityType::AlloyPoint);
-    auto* lift = it != views.end() ? dynamic_cast<LiftPlatformView*>(it->second.Get()) : nullptr;
-    return lift ? lift->transLift.Get() : nullptr;
-}
 
 // Save notices wait for the first play frame: before it there is no window to show them in.
 bool g_noticesReady = false;
@@ -80,41 +65,8 @@ void RegisterMinorWindows(bool cheats) {
 
     CheatingWindow::developerFlag = cheats;
 
-    TutorialMgr::Instance().maker = [] { return std::make_unique<TutorialCtrl>(); };
-    // The lift platform asks whether the tutorial runs and reports the end of its first run.
-    WorldHooks& hooks = WorldHooks::Get();
-    hooks.isInFeature = [] { return TutorialMgr::Instance().IsInFeature(); };
-    hooks.checkFeatureNextFollowUp = [] {
-        TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
-    };
-    if (!TutorialCtrl::liftSource) TutorialCtrl::liftSource = CurrentLift;
-
-    // What the main and list windows ask of the tutorial, the tip, the satellite and the panel.
-    GameUiHooks& ui = GameUiHooks::Instance();
-    ui.isInFeature = [] { return TutorialMgr::Instance().IsInFeature(); };
-    ui.isFeaturesOpen = [](int32_t step) {
-        return TutorialMgr::Instance().IsFeaturesOpen(static_cast<BaseTutorialState>(step));
-    };
-    ui.checkFeatureNext = [](int32_t step) {
-        TutorialMgr::Instance().CheckFeatureNext(static_cast<BaseTutorialState>(step));
-    };
-    ui.featureEnd = [] { TutorialMgr::Instance().FeatureEnd(); };
-    ui.showTip = [](const std::string& key) { ZoMsgTipWindow::ShowTip(key); };
-    ui.goldWindowIsShow = [] {
-        // Asked every frame: never create the window for the question.
-        auto& all = WindowMgr::Instance().allList;
-        auto it = all.find("GoldItemWindow");
-        auto* w = it != all.end() ? dynamic_cast<GoldItemWindow*>(it->second.Get()) : nullptr;
-        return w && w->isShow;
-    };
-    ui.cheatClickToOpen = [] {
-        if (CheatingWindow* w = CheatingWindow::Instance()) w->ClickToOpen();
-    };
-    CheatingWindow::goldItemToMax = [] {
-        if (MainWindow* m = MainWindow::Instance()) m->GoldItemToMaxToMax();
-    };
     LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "TutorialMgr.Init",
-                            [] { TutorialMgr::Instance().Init(); });
+                            [] { TutorialMgr::Instance().Init(std::make_unique<TutorialCtrl>()); });
     LaunchSteps::AddOnStartBattle(0, "TutorialCtrl.StartBattle",
                                   [] { TutorialMgr::Instance().StartBattle(); });
     g_noticesReady = false;

@@ -8,7 +8,7 @@
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
 #include "model/factory/FactoryMgr.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/WindowUtil.h"
 
 namespace {
@@ -31,8 +31,8 @@ ADRewardBtnView::ADRewardBtnView(ADRewardType type_, engine::GameObject& go_)
     imgIcon = WindowUtil::Find<engine::ui::Image>(&go_, "Image", kOwner, "offer icon");
     WindowUtil::SetActive(&go_, false);
     if (auto* b = button.Get()) {
-        const int32_t t = static_cast<int32_t>(type);
-        b->onClick.AddListener([t] { AdsHooks::Instance().OpenAdsWindow(t, {}); }, {this, 1});
+        const ADRewardType t = type;
+        b->onClick.AddListener([t] { AdsWindow::OpenWindow(t, {}); }, {this, 1});
     }
     RefreshTime();
 }

@@ -10,7 +10,7 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/schedule/ScheduleQueueInfo.h"
-#include "windows/AdsHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/WindowUtil.h"
 
 namespace {
@@ -47,7 +47,8 @@ void ScheduleView::Refresh() {
     bool open = running || (!timed && ID == 0);
     WindowUtil::SetActive(transLock.Get(), !open);
     WindowUtil::SetActive(transAdd.Get(), open);
-    WindowUtil::SetActive(btnAdd.Get(), !open);
+    // A slot is bought with a video: without videos there is nothing to tap.
+    WindowUtil::SetActive(btnAdd.Get(), !open && AdsWindow::IsOffered(ADRewardType::Schedule));
     WindowUtil::SetActive(txtContinued.Get(), open);
     if (!open) return;
     if (running) {
@@ -75,7 +76,7 @@ void ScheduleView::SetIcon(const std::string& sprite, const std::string& atlas) 
 }
 
 void ScheduleView::OnBtnAddClick() {
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [this] { SuccessAD(); });
+    AdsWindow::OpenWindow(ADRewardType::Schedule, [this] { SuccessAD(); });
 }
 
 void BuildingScheduleView::SetData(BuildingItemData* data, ScheduleQueueInfo* info) {

@@ -10,6 +10,10 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "windows/FingerFollow.h"
+#include "world/FacilityViewCtrl.h"
+#include "world/FactoryView.h"
+#include "world/FactoryViewMgr.h"
+#include "world/LiftPlatformView.h"
 
 namespace {
 
@@ -32,11 +36,21 @@ bool CloisterComplete() {
            world->buildingInfo->IsBuildingTypeUnLockAll(BuildingType::Cloister, true);
 }
 
+// The lift of the current world's alloy platform.
+engine::Transform* CurrentLift() {
+    FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+    if (!view || !view->facilityViewCtrl) return nullptr;
+    auto& views = view->facilityViewCtrl->ViewDic;
+    auto it = views.find(FacilityType::AlloyPoint);
+    auto* lift = it != views.end() ? dynamic_cast<LiftPlatformView*>(it->second.Get()) : nullptr;
+    return lift ? lift->transLift.Get() : nullptr;
+}
+
 Tallow::BaseCameraMsgDoubleFinger* Camera() { return CameraViewMgr::Instance().cameraCtrl.get(); }
 
 }  // namespace
 
-TutorialCtrl::TutorialCtrl() : BaseTutorial<BaseTutorialState>("BaseTutorialState") {}
+TutorialCtrl::TutorialCtrl() : BaseTutorial<BaseTutorialState>("BaseTutorialState", kLastTutorialStep) {}
 
 TutorialCtrl::~TutorialCtrl() {
     if (registered_ && Send::HasInstance()) {
@@ -55,10 +69,12 @@ void TutorialCtrl::InitMsg() {
     registered_ = true;
 }
 
+engine::Transform* TutorialCtrl::FindLift() const { return CurrentLift(); }
+
 void TutorialCtrl::OnRefreshTutorial(const MsgArgs&) { RefreshFeature(false); }
 
 void TutorialCtrl::StartBattle() {
-    liftPlatformView = liftSource ? liftSource() : nullptr;
+    liftPlatformView = FindLift();
     BaseTutorial<BaseTutorialState>::StartBattle();
 }
 

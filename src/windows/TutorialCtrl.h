@@ -3,8 +3,6 @@
 // finger points at the station button; once a station part is ordered and the Cloister stands, it points
 // at the facility button; ordering a facility ends it. Until their step comes, the two buttons are hidden.
 
-#include <functional>
-
 #include "engine/scene/Object.h"
 #include "framework/msg/MsgArgs.h"
 #include "framework/tutorial/BaseTutorial.h"
@@ -19,10 +17,10 @@ public:
     TutorialCtrl();
     ~TutorialCtrl() override;
 
-    // The lift of the current world's alloy platform (the world views); null while there is none.
-    static inline std::function<engine::Transform*()> liftSource;
-
     engine::Ref<engine::Transform> liftPlatformView;
+
+    // The lift of the current world's alloy platform (the world views); null while there is none.
+    virtual engine::Transform* FindLift() const;
 
     void InitMsg() override;
     void StartBattle() override;

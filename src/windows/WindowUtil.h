@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "framework/util/Util.h"
+#include "model/ItemState.h"
 
 namespace engine::ui {
 class Image;
@@ -17,8 +18,6 @@ class Image;
 
 // ScrollInState: where a list row is against the visible part of its list.
 enum class ScrollInState : int32_t { Up = 0, In = 1, Down = 2 };
-// ItemState: a pooled row is free or shows something.
-enum class ItemState : int32_t { None = 0, InUse = 1 };
 
 namespace WindowUtil {
 

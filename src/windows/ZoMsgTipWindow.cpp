@@ -10,6 +10,7 @@ void ZoMsgTipWindow::ShowTip(const std::string& key, const std::vector<LangArg>&
 }
 
 void ZoMsgTipWindow::ShowNotice(const std::string& key, const std::vector<LangArg>& args, float seconds) {
+    engine::Log::Info("Tip: " + key);  // so that a player's report can be traced
     ZoMsgTipWindow* w = Instance();
     if (!w) {
         engine::Log::Error("ZoMsgTipWindow is missing; the tip \"" + key + "\" is not shown");

@@ -1,4 +1,4 @@
 #pragma once
-// The worker layer's start-up row, frame update and world hooks.
+// The worker layer's start-up call (WorkerMgr.Init, the last row) and frame update.
 
 void RegisterWorkerLayer();

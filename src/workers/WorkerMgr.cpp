@@ -10,6 +10,7 @@
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "workers/WorkerReveal.h"
 
 WorkerMgr::~WorkerMgr() {
     Send::UnregisterMsg(SendType::AdRewardUse, {this, &WorkerMgr::OnAdRewardUse});
@@ -76,11 +77,7 @@ void WorkerMgr::CreateWorker(const std::string& workerName, const engine::Vec3& 
     worker->SetData();
     if (showAnim) {
         worker->SetPortal();
-        auto start = [worker] { worker->StartPortal(); };
-        if (openRevealWindow)
-            openRevealWindow(start);
-        else
-            start();
+        WorkerReveal::Get().RevealWorker([worker] { worker->StartPortal(); });
     }
 }
 

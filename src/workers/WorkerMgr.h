@@ -40,9 +40,6 @@ public:
     std::unique_ptr<ManagerRewardView> rewardManager;
     float MoveSpeedRate = 1.0f;
     static inline bool IsUseFly = false;
-    // The reveal window that presents a new worker (filled by the window layer); without one the worker
-    // walks out at once.
-    std::function<void(std::function<void()>)> openRevealWindow;
     // Frames until a portal level-up tops the world up (-1: none due).
     int pendingInitWorker = -1;
 

@@ -8,7 +8,6 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Navigation.h"
-#include "framework/base/ISingleton.h"
 #include "framework/msg/Send.h"
 #include "framework/proxy/ClickProxy.h"
 #include "framework/states/PackageState.h"
@@ -19,6 +18,7 @@
 #include "workers/WorkerAnimStep.h"
 #include "workers/WorkerBehaviour.h"
 #include "workers/WorkerMgr.h"
+#include "world/AdOffers.h"
 
 using engine::Vec3;
 using Trig = WorkerTrigger;
@@ -26,32 +26,8 @@ template <class S>
 using Pkg = Tallow::PackageState<S, Trig>;
 using worker_anim::Ani;
 
-// ---- hooks
-
-RewardFigureHooks& RewardFigureHooks::Get() {
-    static RewardFigureHooks* hooks = [] {
-        auto* h = new RewardFigureHooks();
-        SingletonRegistry::AddResetHook([] { Clear(); });
-        return h;
-    }();
-    return *hooks;
-}
-
-void RewardFigureHooks::Clear() { Get() = RewardFigureHooks(); }
-
-RewardOfferState RewardFigureHooks::OfferState(ADRewardType type) {
-    const RewardFigureHooks& h = Get();
-    return h.offerState ? h.offerState(type) : RewardOfferState::None;
-}
-
-void RewardFigureHooks::OpenAdsWindow(ADRewardType type) {
-    const RewardFigureHooks& h = Get();
-    if (h.openAdsWindow) {
-        h.openAdsWindow(type);
-        return;
-    }
-    engine::Log::Info("Reward figure: no ads window in this build; the offer for " + EnumName(type) +
-                      " stays as it is");
+ADRewardState FigureOfferState(ADRewardType type) {
+    return AdOffers::Get().OfferState(type).value_or(ADRewardState::Ready);
 }
 
 namespace {
@@ -299,7 +275,7 @@ void WorkerRewardView::Update() {
     if (State != ItemState::InUse) return;
     WorkerView::Update();
     WorkerState top = TopState();
-    if (top != WorkerState::ADShow && top != WorkerState::ADHide && OfferState() != RewardOfferState::InUse)
+    if (top != WorkerState::ADShow && top != WorkerState::ADHide && OfferState() != ADRewardState::InUse)
         useADHide = true;
     groundAniProxy->Update();
 }
@@ -316,9 +292,9 @@ void WorkerRewardView::Hire() {
 void WorkerRewardView::Recycle() { useADHide = true; }
 
 void WorkerRewardView::OnClickEvent() {
-    if (!IsInAD() || OfferState() != RewardOfferState::Show) return;
+    if (!IsInAD() || OfferState() != ADRewardState::Show) return;
     if (!FirstInFrame(lastClickFrame_)) return;
-    RewardFigureHooks::OpenAdsWindow(rewardType);
+    AdOffers::Get().OpenOffer(rewardType);
 }
 
 // ---- the manager
@@ -368,7 +344,7 @@ void ManagerRewardView::Assembly() {
     auto show = OfferMachine(this, &adPos, &lightEffect);
     show->AddState(WorkerADState::Work, std::move(work));
     show->AddTransition(WorkerADState::Idle, WorkerADState::Work,
-                        [this] { return OfferState() == RewardOfferState::InUse; });
+                        [this] { return OfferState() == ADRewardState::InUse; });
     showFsm = fsm->AddState(WorkerState::ADShow, std::move(show));
 
     fsm->AddState(WorkerState::ADHide, LeaveMachine(this, &startPos));
@@ -405,9 +381,9 @@ void ManagerRewardView::Recycle() {
 }
 
 void ManagerRewardView::OnClickEvent() {
-    if (!IsInAD() || OfferState() != RewardOfferState::Show) return;
+    if (!IsInAD() || OfferState() != ADRewardState::Show) return;
     if (!FirstInFrame(lastClickFrame_)) return;
-    RewardFigureHooks::OpenAdsWindow(rewardType);
+    AdOffers::Get().OpenOffer(rewardType);
 }
 
 void ManagerRewardView::RandomPos() {

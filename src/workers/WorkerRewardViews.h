@@ -5,10 +5,9 @@
 // runs it wanders and waves, and every worker moves at double speed.
 //
 // The offers themselves belong to the ad layer above this one: the figures read an offer's state and
-// open the ads window through RewardFigureHooks, which the game fills at boot.
+// open its ads window through AdOffers.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "model/ADRewardType.h"
@@ -19,21 +18,8 @@ class ClickProxy;
 enum class WorkerADState : int32_t { StartMove = 0, LookAt = 1, Idle = 2, Work = 3 };
 enum class ManagerWorkState : int32_t { Idle = 0, Move = 1, LookAt = 2 };
 
-// An offer's state as the figures see it (the values of the ad layer's ADRewardState); None when the
-// type has no timed offer or nobody answers.
-enum class RewardOfferState : int32_t { None = -1, Ready = 0, Show = 1, InUse = 2 };
-
-struct RewardFigureHooks {
-    // ADRewardMgr.GetInfo(type).state.
-    std::function<RewardOfferState(ADRewardType)> offerState;
-    // AdsWindow.OpenWindow(type) without a success callback.
-    std::function<void(ADRewardType)> openAdsWindow;
-
-    static RewardFigureHooks& Get();
-    static void Clear();
-    static RewardOfferState OfferState(ADRewardType type);
-    static void OpenAdsWindow(ADRewardType type);
-};
+// The state of the offer of `type`; Ready (not on offer) when there is none.
+ADRewardState FigureOfferState(ADRewardType type);
 
 class WorkerRewardView : public WorkerView {
 public:
@@ -56,7 +42,7 @@ public:
     void Recycle();
     void ShowRewardWorker() {}
     void OnClickEvent();
-    RewardOfferState OfferState() const { return RewardFigureHooks::OfferState(rewardType); }
+    ADRewardState OfferState() const { return FigureOfferState(rewardType); }
 
     engine::Ref<ClickProxy> clickProxy;
     ADRewardType rewardType = ADRewardType::ExtraWorker;
@@ -91,7 +77,7 @@ public:
     void Recycle();
     void OnClickEvent();
     void RandomPos();
-    RewardOfferState OfferState() const { return RewardFigureHooks::OfferState(rewardType); }
+    ADRewardState OfferState() const { return FigureOfferState(rewardType); }
     // Its work machine runs: the workers are sped up.
     bool IsWorking() const;
     // The nested machine of ADShow (its Work state is the work machine).

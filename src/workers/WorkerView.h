@@ -17,6 +17,7 @@
 #include "flight/AstarProxy.h"
 #include "flight/FlyPlatformViewProxy.h"
 #include "framework/msg/MsgArgs.h"
+#include "model/ItemState.h"
 #include "model/ModelEnums.h"
 #include "workers/GroundAniProxy.h"
 #include "workers/PeopleViewProxy.h"
@@ -26,7 +27,6 @@
 
 class PortalView;
 
-enum class ItemState : int32_t { None = 0, InUse = 1 };
 enum class WorkerState : int32_t {
     Idle = 0,
     Portal = 1,

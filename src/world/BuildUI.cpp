@@ -3,7 +3,7 @@
 #include "world/BuildingUIPos.h"
 
 IBuildUIDrawer* BuildUI::Drawer() {
-    if (!drawer && drawerFactory) drawer = drawerFactory();
+    if (!drawer) drawer = BuildOverlays::Get().MakeDrawer();
     return drawer.get();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // BuildUI: the progress overlay of one build, as the world views drive it. This keeps what the views
 // tell it (target, anchor, shown or hidden, refresh counts); the drawn overlay itself hangs off these
-// calls and belongs to the overlay windows, which register a drawer for it.
+// calls and belongs to the overlay windows, which make one drawer for each (BuildOverlays).
 
-#include <functional>
 #include <memory>
+
+#include "framework/service/Service.h"
 
 class BuildItemData;
 class IBuildUIPos;
 
-// What draws an overlay; one per BuildUI, made by the factory the windows layer registers.
+// What draws an overlay; one per BuildUI.
 class IBuildUIDrawer {
 public:
     virtual ~IBuildUIDrawer() = default;
@@ -23,11 +24,29 @@ public:
     virtual void ClearData() = 0;
 };
 
+// IBuildOverlays: the overlay windows above the world, which draw each BuildUI.
+class IBuildOverlays {
+public:
+    virtual ~IBuildOverlays() = default;
+    virtual std::unique_ptr<IBuildUIDrawer> MakeDrawer() = 0;
+};
+
+// Unbound: the overlay is only kept, not drawn (the world's own tests).
+class NullBuildOverlays final : public IBuildOverlays {
+public:
+    std::unique_ptr<IBuildUIDrawer> MakeDrawer() override {
+        log_.Reached("build overlays are kept but not drawn");
+        return nullptr;
+    }
+
+private:
+    NullServiceLog log_{"The build overlays"};
+};
+
+using BuildOverlays = Service<IBuildOverlays, NullBuildOverlays>;
+
 class BuildUI {
 public:
-    // None: the overlay is only kept, not drawn (the world's own tests).
-    static inline std::function<std::unique_ptr<IBuildUIDrawer>()> drawerFactory;
-
     void SetData(BuildItemData* data, std::shared_ptr<IBuildUIPos> pos);
     // The overlay of the current build.
     void ShowUI();

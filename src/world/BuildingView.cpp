@@ -6,7 +6,7 @@
 #include "framework/proxy/PointProxy.h"
 #include "framework/refdata/EnumNames.h"
 #include "framework/util/ObjectPool.h"
-#include "model/ModelHooks.h"
+#include "model/Analytics.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
 #include "model/factory/FactoryMgr.h"
@@ -125,8 +125,8 @@ void BuildingView::EndBuild() {
     BuildingUnlockedItem item = BuildingData && BuildingData->RefData
                                     ? BuildingData->RefData->BuildingUnlockedItem
                                     : BuildingUnlockedItem::None;
-    ModelHooks::Event("BuildingUnlock",
-                      {{"WorldID", FactoryMgr::Instance().CurWorldID()}, {"UnlockItem", EnumName(item)}});
+    Analytics::Get().Event(
+        "BuildingUnlock", {{"WorldID", FactoryMgr::Instance().CurWorldID()}, {"UnlockItem", EnumName(item)}});
     Send::SendMsg(SendType::RefreshBuildUI);
     Send::SendMsg(SendType::RefreshBuildProgress);
 }

@@ -4,8 +4,8 @@
 #include "engine/nav/Navigation.h"
 #include "framework/core/CoDelegator.h"
 #include "model/factory/FactoryInfo.h"
+#include "world/WorldCrew.h"
 #include "world/WorldGraph.h"
-#include "world/WorldHooks.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ FactoryView::FactoryView(engine::GameObject* root)
 void FactoryView::EnsureFighterCtrl() {
     if (fighterMade) return;
     fighterMade = true;
-    if (auto& hook = WorldHooks::Get().fighterSetData) hook(*this);
+    WorldCrew::Get().ShipSetData(*this);
 }
 
 void FactoryView::SetData(FactoryInfo* info, const std::function<void()>& action) {
@@ -54,14 +54,14 @@ void FactoryView::ClearData() {
     facilityViewCtrl->ClearData();
     buildingViewCtrl->ClearData();
     EnsureFighterCtrl();
-    if (auto& hook = WorldHooks::Get().fighterClearData) hook(*this);
+    WorldCrew::Get().ShipClearData(*this);
     if (gameObject) gameObject->SetActive(false);
 }
 
 void FactoryView::Update() {
     facilityViewCtrl->Update();
     EnsureFighterCtrl();
-    if (auto& hook = WorldHooks::Get().fighterUpdate) hook(*this);
+    WorldCrew::Get().ShipUpdate(*this);
 }
 
 void FactoryView::HideBuildUI() {

@@ -25,9 +25,11 @@
 #include "model/refdata/RefBuildingItemData.h"
 #include "model/refdata/RefFacilityData.h"
 #include "model/refdata/RefMap.h"
+#include "world/AdOffers.h"
 #include "world/LiftPlatformView.h"
+#include "world/WorldCrew.h"
 #include "world/WorldGraph.h"
-#include "world/WorldHooks.h"
+#include "world/WorldHud.h"
 
 using engine::Log;
 
@@ -135,8 +137,7 @@ void FactoryViewMgr::NextFactor() {
     FactoryMgr& fm = FactoryMgr::Instance();
     FactoryInfo* next = fm.GetNextFactory();
     inChange = true;
-    WorldHooks& hooks = WorldHooks::Get();
-    if (hooks.workerRecycle) hooks.workerRecycle();
+    WorldCrew::Get().Recycle();
     if (currentFactoryView) {
         currentFactoryView->HideBuildUI();
         currentFactoryView->ClearData();
@@ -149,12 +150,12 @@ void FactoryViewMgr::NextFactor() {
         currentFactoryView = view;
     // A world that could not be shown must not block the next switch.
     inChange = false;
-    if (hooks.adRewardClear) hooks.adRewardClear();
-    if (hooks.workerReSet) hooks.workerReSet();
+    AdOffers::Get().ClearWorldBoosts();
+    WorldCrew::Get().ReSet();
     if (currentFactoryView && currentFactoryView->factoryInfo == next)
         currentFactoryView->facilityViewCtrl->AddBaseMat();
     WindowMgr::Instance().CloseGroupWindow(0);
-    if (hooks.openMainWindow) hooks.openMainWindow();
+    WorldHud::Get().ShowNewWorld();
     CameraViewMgr& cam = CameraViewMgr::Instance();
     if (cam.cameraCtrl) cam.cameraCtrl->MoveCameraLook(engine::Vec3(-2.5f, 15.0f, -10.0f), 1.0f);
 }

@@ -8,9 +8,9 @@
 #include "flight/FlyItemMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/states/TimeState.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
-#include "world/WorldHooks.h"
 
 using engine::Ref;
 using engine::Transform;
@@ -129,7 +129,7 @@ void LiftPlatformView::Assembly() {
     put->SetName("LiftPlatformView.DownLoad");
     put->SetBeforeEnter([this](auto&) { putCount = liftFacilityData ? liftFacilityData->maxNum : 0; });
     put->SetAfterExit([this](auto&) {
-        if (auto& hook = WorldHooks::Get().checkFeatureNextFollowUp) hook();
+        TutorialMgr::Instance().CheckFeatureNext(BaseTutorialState::FollowUp);
         CompleteFlights();
     });
     put->AddState(PutGetState::Wait, std::make_unique<TimedPut>([] { return interval; }));
@@ -188,7 +188,7 @@ void LiftPlatformView::SetData(FacilityData* data) {
     RefreshView();
     if (!fsm) Assembly();
     LiftPlatState start = LiftPlatState::Wait;
-    if (WorldHooks::Get().isInFeature && WorldHooks::Get().isInFeature())
+    if (TutorialMgr::Instance().IsInFeature())
         start = LiftPlatState::Idle;
     else if (data && data->Level() != 0)
         start = LiftPlatState::WaitDown;

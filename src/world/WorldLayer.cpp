@@ -10,7 +10,6 @@
 #include "world/LiftPlatformView.h"
 #include "world/MachineView.h"
 #include "world/SceneProxies.h"
-#include "world/WorldHooks.h"
 
 void RegisterWorldComponents() {
     using engine::ComponentRegistry;
@@ -34,7 +33,6 @@ void RegisterWorldComponents() {
 }
 
 void RegisterWorldLayer() {
-    WorldHooks::Clear();
     // The world assets put floors, obstacles and workers on these layers.
     const char* names[] = {"Ground", "Obstacle", "People"};
     for (int i = 0; i < 3; ++i)

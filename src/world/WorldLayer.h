@@ -5,5 +5,5 @@
 // them.
 void RegisterWorldComponents();
 // FactoryViewMgr.Init as start-up row 7 and FactoryViewMgr.Update in the frame's view half (after the
-// camera, before the workers). Empties WorldHooks for the layers above to fill.
+// camera, before the workers).
 void RegisterWorldLayer();

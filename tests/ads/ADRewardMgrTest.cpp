@@ -5,14 +5,20 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/ADRewardMgr.h"
-#include "ads/AdLayerHooks.h"
 #include "ads/MyAdManager.h"
+#include "ads/OfferWindow.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+#include "framework/service/AdPlacement.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "support/TestProcess.h"
 
 namespace {
@@ -49,6 +55,12 @@ protected:
         mgr().Init();
     }
     static ADRewardMgr& mgr() { return ADRewardMgr::Instance(); }
+    // A first-start tutorial step runs, or none does.
+    static void Tutorial(bool running) {
+        TutorialMgr& t = TutorialMgr::Instance();
+        if (!t.tutorialCtrl) t.Init();
+        t.tutorialCtrl->SetIsEnd(!running);
+    }
     static ADRewardInfo& info(ADRewardType t) { return *mgr().GetInfo(t); }
     // `seconds` of play in frames of `dt`.
     static void Run(double seconds, float dt = 0.25f) {
@@ -109,6 +121,14 @@ TEST_F(ADRewardMgrTest, AnOfferWaitsShowsRunsAndEndsWithItsMessagesInOrder) {
 }
 
 TEST_F(ADRewardMgrTest, SituationsOfTheOfferClock) {
+    // The ads window, as the offers see it.
+    struct Window : IOfferWindow {
+        std::optional<T> showing;
+        bool IsShowing(T type) const override { return showing == type; }
+    };
+    auto owned = std::make_unique<Window>();
+    Window* window = owned.get();
+    OfferWindow::Bind(std::move(owned));
     struct Case {
         const char* what;
         T type;
@@ -133,8 +153,8 @@ TEST_F(ADRewardMgrTest, SituationsOfTheOfferClock) {
         i.state = c.from;
         i.curTime = c.clock;
         if (std::string(c.what) == "an offer that never expires stays") i.hideTime = 0;
-        AdLayerHooks::Get().isInFeature = [&c] { return c.tutorial; };
-        AdLayerHooks::Get().isAdsWindowShowing = [&c](T t) { return c.windowShowing && t == c.type; };
+        Tutorial(c.tutorial);
+        window->showing = c.windowShowing ? std::optional<T>(c.type) : std::nullopt;
         mgr().Update(0.25f);
         EXPECT_EQ(i.state, c.expected) << c.what;
         if (c.tutorial) {
@@ -148,8 +168,8 @@ TEST_F(ADRewardMgrTest, SituationsOfTheOfferClock) {
     ADRewardInfo& m = info(T::Manager);
     m.state = S::Show;
     m.curTime = 400;
-    AdLayerHooks::Get().isInFeature = nullptr;
-    AdLayerHooks::Get().isAdsWindowShowing = nullptr;
+    Tutorial(false);
+    window->showing = std::nullopt;
     mgr().Update(0.01f);
     EXPECT_EQ(m.state, S::Ready);
 }
@@ -224,23 +244,42 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
     EXPECT_TRUE(process.HasLog("ADRewardInfo_State_FlyBag holds 9"));
 }
 
-TEST_F(ADRewardMgrTest, AVideoRewardsOnlyCodeZeroAndOnlyOnce) {
-    std::vector<AdLayerHooks::VideoResult> pending;
-    AdLayerHooks::Get().showVideo = [&pending](AdLayerHooks::VideoResult r) {
-        pending.push_back(std::move(r));
-    };
+// The ad placement as the ad manager sees it: every video request waits for the test's answers.
+struct PendingVideos : IAdPlacement {
+    std::vector<VideoResult>* pending;
+    bool available = true;
+    void ShowAd(const std::string&) override {}
+    void ShowVideo(VideoResult result) override { pending->push_back(std::move(result)); }
+    bool IsVideoAvailable() const override { return available; }
+    void ShowFirstStartTip() override {}
+    engine::Routine WaitAgreement() override { return {}; }
+};
+
+TEST_F(ADRewardMgrTest, AVideoRewardsTheFirstSuccessOnceWhateverCameBefore) {
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    AdPlacement::Bind(std::move(placement));
     struct Case {
         std::vector<int> answers;
         int grants;
     };
-    const Case cases[] = {{{0}, 1}, {{1}, 0}, {{2}, 0}, {{0, 0}, 1}, {{1, 0}, 0}, {{0, 2}, 1}};
+    const Case cases[] = {
+        {{0}, 1},    {{1}, 0},    {{2}, 0},    {{0, 0}, 1},
+        {{0, 2}, 1}, {{1, 0}, 1}, {{2, 0}, 1}, {{2, 1, 0, 0}, 1},  // a failed load, then a real video
+        {{2, 2}, 0},
+    };
     for (const Case& c : cases) {
         int grants = 0;
         pending.clear();
         MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&grants] { ++grants; });
         ASSERT_EQ(pending.size(), 1u);
-        for (int code : c.answers) pending[0](code, code ? "no" : "");
-        EXPECT_EQ(grants, c.grants) << "answers " << c.answers.front() << " then " << c.answers.back();
+        std::string answers;
+        for (int code : c.answers) {
+            pending[0](code, code ? "no" : "");
+            answers += std::to_string(code) + " ";
+        }
+        EXPECT_EQ(grants, c.grants) << "answers " << answers;
     }
     // Two requests in a row each get their own success.
     int first = 0, second = 0;
@@ -253,16 +292,43 @@ TEST_F(ADRewardMgrTest, AVideoRewardsOnlyCodeZeroAndOnlyOnce) {
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(ADRewardMgrTest, WithoutAPlacementManagerVideosSucceedAtOnceAndOffModeOffersNothing) {
+TEST_F(ADRewardMgrTest, AnswersFromAnotherThreadGrantOnTheMainThreadOnce) {
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    AdPlacement::Bind(std::move(placement));
     int grants = 0;
-    MyAdManager::Instance().ShowRewardAD(T::Manager, [&grants] { ++grants; });
+    std::thread::id grantedOn;
+    MyAdManager::Instance().ShowRewardAD(T::FlyBag, [&] {
+        ++grants;
+        grantedOn = std::this_thread::get_id();
+    });
+    ASSERT_EQ(pending.size(), 1u);
+    // The vendor's thread: a failed load, then the video watched, then a repeat of it.
+    std::thread vendor([answer = pending[0]] {
+        answer(2, "no fill");
+        answer(0, "");
+        answer(0, "");
+    });
+    vendor.join();
+    EXPECT_EQ(grants, 0) << "nothing runs off the main thread";
+    engine::MainThreadDispatcher::Drain();
     EXPECT_EQ(grants, 1);
-    EXPECT_TRUE(process.HasLog("development video"));
+    EXPECT_EQ(grantedOn, std::this_thread::get_id());
+}
 
-    AdLayerHooks::Get().videoMode = AdVideoMode::Off;
+TEST_F(ADRewardMgrTest, WithoutAPlacementVideosSucceedAtOnceAndWithoutVideosNothingIsOffered) {
+    int grants = 0;
+    for (int i = 0; i < 2; ++i) MyAdManager::Instance().ShowRewardAD(T::Manager, [&grants] { ++grants; });
+    EXPECT_EQ(grants, 2);
+    EXPECT_EQ(process.CountLog("The ad placement manager is not bound"), 1);
+
+    std::vector<IAdPlacement::VideoResult> pending;
+    auto placement = std::make_unique<PendingVideos>();
+    placement->pending = &pending;
+    placement->available = false;
+    AdPlacement::Bind(std::move(placement));
     EXPECT_FALSE(MyAdManager::Instance().IsRewardADAvailable());
-    MyAdManager::Instance().ShowRewardAD(T::Manager, [&grants] { ++grants; });
-    EXPECT_EQ(grants, 1);
     Run(400);
     for (T t : {T::Manager, T::ExtraWorker, T::Resources, T::FlyBag}) EXPECT_EQ(info(t).state, S::Ready);
     EXPECT_TRUE(rec.Take().empty());

@@ -61,6 +61,15 @@ TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
     }
 }
 
+TEST(ExecutableTest, HelpAndVersionExitZero) {
+    RunResult help = Exec("--help");
+    EXPECT_EQ(help.code, 0) << help.out;
+    EXPECT_NE(help.out.find("--import-save FILE"), std::string::npos) << help.out;
+    RunResult version = Exec("--version");
+    EXPECT_EQ(version.code, 0) << version.out;
+    EXPECT_EQ(version.out.rfind("starwright ", 0), 0u) << version.out;
+}
+
 TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
     std::string dir = TempDir();
     // The dummy driver has no OpenGL; with no display named at all SDL falls back on a driver that shows
@@ -110,6 +119,39 @@ std::string ReadText(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 }  // namespace
+
+TEST(ExecutableTest, TheWindowOpensAsItWasLeftAndComesBackOnScreen) {
+    std::string dir = TempDir();
+    const std::string settings = dir + "/settings.json";
+    const std::string run = "--frames 3 --data-dir " + dir + " --assets " + SW_ASSETS_DIR;
+    RunResult first = Exec(run + " --window 400x700");
+    if (first.code == 2 && first.out.find("cannot run windowed") != std::string::npos)
+        GTEST_SKIP() << "no display for a window (run under Xvfb): " << first.out;
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(ReadText(settings).find("\"width\": 400"), std::string::npos) << ReadText(settings);
+
+    // The next start, without --window, opens at the size it was left at.
+    ASSERT_EQ(Exec(run).code, 0);
+    EXPECT_NE(ReadText(settings).find("\"height\": 700"), std::string::npos) << ReadText(settings);
+
+    // Left on a screen that is gone: back on this one.
+    std::ofstream(settings)
+        << "{\"window\": {\"width\": 400, \"height\": 700, \"x\": -30000, \"y\": -30000}}";
+    ASSERT_EQ(Exec(run).code, 0);
+    EXPECT_EQ(ReadText(settings).find("-30000"), std::string::npos) << ReadText(settings);
+    EXPECT_NE(ReadText(settings).find("\"width\": 400"), std::string::npos) << ReadText(settings);
+
+    // Damaged: the first start's window, one line, and a sound file again afterwards.
+    std::ofstream(settings) << "\x7f{{{ not json";
+    RunResult damaged = Exec(run);
+    ASSERT_EQ(damaged.code, 0) << damaged.out;
+    const std::string log = ReadText(dir + "/starwright.log");
+    size_t at = log.find("window settings");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("window settings", at + 1), std::string::npos) << log;
+    EXPECT_NE(ReadText(settings).find("\"width\": 540"), std::string::npos) << ReadText(settings);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(ExecutableTest, SaveExportsAsJsonAndOnlyAGoodFileReplacesIt) {
     std::string dir = TempDir();

@@ -2,13 +2,17 @@
 
 #include "app/GameOptions.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 TEST(GameOptionsTest, ReadsEveryFlag) {
     GameOptions o;
     std::string error;
-    ASSERT_TRUE(
-        ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
-                          "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang", "ja", "--autoplay"},
-                         o, error))
+    ASSERT_TRUE(ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9",
+                                  "--data-dir", "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang",
+                                  "ja", "--autoplay", "--config-url", "https://example.org/c.json"},
+                                 o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 12);
@@ -19,6 +23,7 @@ TEST(GameOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
     EXPECT_EQ(o.lang, "ja");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.configUrl, "https://example.org/c.json");
 }
 
 TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
@@ -49,6 +54,35 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--export-save"},
         {"--import-save", ""},
         {"--export-save", "a.json", "--import-save", "b.json"},
+        // An import or export beside --world would reach the player's own save.
+        {"--world", "2", "--import-save", "a.json"},
+        {"--world", "2", "--export-save", "a.json", "--data-dir", "/tmp/x"},
+        // Frames are bounded however they are asked for.
+        {"--screenshot", "a.png", "--at-frame", "1000000001"},
+        {"--fixed-dt", "0.0001", "--seconds", "1e7"},
+        {"--headless", "--seconds", "1e7", "--fixed-dt", "0.005"},
+        // Twice is a mistake, not "the last one wins".
+        {"--frames", "3", "--frames", "4"},
+        {"--headless", "--headless"},
+        {"--lang=ja", "--lang", "de"},
+        {"-h", "--help"},
+        // Plain decimal numbers only.
+        {"--frames", "0x10"},
+        {"--seconds", "0x10"},
+        {"--seed", "+7"},
+        {"--world", " 7"},
+        {"--fps", "60 "},
+        {"--seconds", "+1"},
+        // The data folder must be one that can be written to.
+        {"--data-dir", "/dev/null"},
+        {"--data-dir", "/dev/null/save"},
+        {"--headless=yes"},
+        {"--frames="},
+        // The configuration is only ever fetched from the web.
+        {"--config-url", "file:///etc/passwd"},
+        {"--config-url", "ftp://example.org/c.json"},
+        {"--config-url", ""},
+        {"stray"},
     };
     for (const auto& args : bad) {
         GameOptions o;
@@ -76,8 +110,10 @@ TEST(GameOptionsTest, RunLengthAndStepAreCheckedAsTheyWillBeUsed) {
     }
     GameOptions o;
     std::string error;
-    ASSERT_TRUE(ParseGameOptions({"--fixed-dt", "0.0001", "--seconds", "1e7"}, o, error)) << error;
+    ASSERT_TRUE(ParseGameOptions({"--fixed-dt", "0.0001", "--seconds", "99999"}, o, error)) << error;
     EXPECT_GT(*o.fixedDt, 0.0f);
+    GameOptions headless;
+    ASSERT_TRUE(ParseGameOptions({"--headless", "--seconds", "1e7"}, headless, error)) << error;
     GameOptions longest;
     ASSERT_TRUE(ParseGameOptions({"--fixed-dt", "0.33333334", "--frames", "1000000000"}, longest, error))
         << error;
@@ -121,4 +157,64 @@ TEST(GameOptionsTest, FpsTakesOneToAThousandFramesASecond) {
         EXPECT_NE(error.find("--fps"), std::string::npos);
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(GameOptionsTest, TakesValuesAfterAnEqualsSign) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions(
+        {"--frames=12", "--lang=ja", "--window=720x1280", "--data-dir=/tmp/a=b", "--headless", "--seed", "0"},
+        o, error))
+        << error;
+    EXPECT_EQ(*o.frames, 12);
+    EXPECT_EQ(o.lang, "ja");
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.dataDir, "/tmp/a=b");
+    EXPECT_EQ(*o.seed, 0u);
+    EXPECT_TRUE(o.headless);
+}
+
+TEST(GameOptionsTest, HelpListsEveryFlagInItsGroupWithItsRangeAndDefault) {
+    const std::string help = GameHelp();
+    EXPECT_EQ(help.find("usage: starwright"), help.find('\n') + 1) << help;
+    size_t last = 0;
+    for (const char* group : {"\nPlay:\n", "\nTesting:\n", "\nSaves:\n", "\nAds:\n"}) {
+        size_t at = help.find(group);
+        ASSERT_NE(at, std::string::npos) << group;
+        EXPECT_GT(at, last) << group;
+        last = at;
+    }
+    for (const std::string& flag : GameFlagNames()) {
+        // The flag's entry: its line and the indented lines under it.
+        size_t at = help.find("  " + flag + " ");
+        if (flag == "--help") at = help.find("-h,--help ");
+        ASSERT_NE(at, std::string::npos) << flag;
+        size_t end = help.find("\n  -", at + 1);
+        const std::string entry = help.substr(at, end - at);
+        if (flag != "--help" && flag != "--version")
+            EXPECT_NE(entry.find("default"), std::string::npos) << entry;
+        GameOptions o;
+        std::string error;
+        ParseGameOptions({flag}, o, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << flag;
+    }
+    for (const char* ranged :
+         {"--frames", "--seconds", "--fixed-dt", "--window", "--fps", "--world", "--at-frame"}) {
+        size_t at = help.find(std::string("  ") + ranged + " ");
+        const std::string line = help.substr(at, help.find('\n', at) - at);
+        EXPECT_NE(line.find(" to "), std::string::npos) << line;
+    }
+}
+
+TEST(GameOptionsTest, ReadmeFlagListIsTheHelp) {
+    const char* root = std::getenv("SW_SOURCE_DIR");
+    if (!root) GTEST_SKIP() << "SW_SOURCE_DIR is not set";
+    std::ifstream in(std::string(root) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string intro = "`starwright --help` prints:\n\n```text\n";
+    size_t at = readme.find(intro);
+    ASSERT_NE(at, std::string::npos) << "the README's flag list is missing";
+    at += intro.size();
+    const std::string listed = readme.substr(at, readme.find("```", at) - at);
+    EXPECT_EQ(listed, GameHelp());
 }

@@ -45,17 +45,26 @@ TestGame::~TestGame() {
 bool TestGame::Boot(const std::vector<std::string>& extraArgs) {
     engine::WallClock::SetSource([this] { return clock_; });
     extra_ = extraArgs;
-    args_ = {"--headless",
-             "--data-dir",
-             dataDir_,
-             "--assets",
-             std::string(SW_SOURCE_DIR) + "/assets",
-             "--fixed-dt",
-             std::to_string(fixedDt_),
-             "--seed",
-             "1",
-             "--log-level",
-             "debug"};
+    // The harness's own flags, each left out where the test names it (a flag may be given only once).
+    const std::vector<std::pair<std::string, std::string>> defaults = {
+        {"--data-dir", dataDir_},
+        {"--assets", std::string(SW_SOURCE_DIR) + "/assets"},
+        {"--fixed-dt", std::to_string(fixedDt_)},
+        {"--seed", "1"},
+        {"--log-level", "debug"},
+    };
+    auto named = [&](const std::string& flag) {
+        for (const std::string& a : extraArgs)
+            if (a == flag || a.rfind(flag + "=", 0) == 0) return true;
+        return false;
+    };
+    args_.clear();
+    if (!named("--headless")) args_.push_back("--headless");
+    for (const auto& [flag, value] : defaults) {
+        if (named(flag)) continue;
+        args_.push_back(flag);
+        args_.push_back(value);
+    }
     args_.insert(args_.end(), extraArgs.begin(), extraArgs.end());
     GameOptions options;
     std::string error;

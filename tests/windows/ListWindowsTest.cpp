@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "framework/util/ObjectPool.h"
 #include "model/building/BuildingData.h"
@@ -52,6 +53,12 @@ protected:
             if (r->BuildingData && Buildings()->IsCanBuild(r->BuildingData)) return r;
         return nullptr;
     }
+};
+
+// Without videos (--ads off) nothing that costs one is offered.
+class ListWindowsWithoutVideos : public ListWindows {
+protected:
+    std::vector<std::string> BootArgs() const override { return {"--lang", "en", "--ads", "off"}; }
 };
 
 }  // namespace
@@ -146,8 +153,9 @@ TEST_F(ListWindows, FullQueueOffersASlotVideoAndFourQueuedShowQueueMax) {
     ASSERT_NE(next, nullptr);
     BuildingItemData* part = next->BuildingData;
     next->OnBtnBuildClick();
-    ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kSchedule}));
+    ASSERT_TRUE(AdsWindow::IsShowing(ADRewardType::Schedule));
     EXPECT_EQ(Buildings()->ListSchedule.size(), 1u) << "nothing queued before the reward";
+    std::function<void()> granted = OfferedAction();
     ASSERT_TRUE(granted);
     granted();
     game.Step();
@@ -169,14 +177,14 @@ TEST_F(ListWindows, FullQueueOffersASlotVideoAndFourQueuedShowQueueMax) {
     }
     ASSERT_EQ(Buildings()->ListSchedule.size(), 4u);
     Buildings()->AddScheduleQueue();
-    size_t offered = offers.size();
+    if (AdsWindow* ads = AdsWindow::Instance(); ads->hasOpen) ads->CloseWindow();
     BuildingUIView* spare = nullptr;
     for (BuildingUIView* r : w->buildingUIViews)
         if (!Buildings()->IsInSchedule(r->BuildingData)) spare = r;
     ASSERT_NE(spare, nullptr);
     spare->OnBtnBuildClick();
-    EXPECT_EQ(tips, (std::vector<std::string>{"Queue Max"}));
-    EXPECT_EQ(offers.size(), offered);
+    EXPECT_EQ(Tips("Queue Max"), 1);
+    EXPECT_FALSE(AdsWindow::IsShowing(ADRewardType::Schedule));
     EXPECT_EQ(Buildings()->ListSchedule.size(), 4u);
 }
 
@@ -198,6 +206,7 @@ TEST_F(ListWindows, ARowWhosePartWasFinishedMeanwhileQueuesNothing) {
     ASSERT_NE(other, nullptr);
     BuildingItemData* part = other->BuildingData;
     other->OnBtnBuildClick();
+    std::function<void()> granted = OfferedAction();
     ASSERT_TRUE(granted);
     part->BuildAll();
     granted();
@@ -310,4 +319,34 @@ TEST_F(ListWindows, AFacilityQueuedBehindTheCurrentBuildHasNoOverlayAndReadsQueu
     ASSERT_EQ(World()->GetBuildData(), second);
     EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{second->GetBuildItem()});
     EXPECT_EQ(Text(RowOf(w, second)->txtState), "Under Construction");
+}
+
+TEST_F(ListWindowsWithoutVideos, NoSlotOrCompletionIsOfferedAndAFullQueueTipsQueueMax) {
+    OpenStationBuildings();
+    SSWindow* w = OpenStation();
+    ASSERT_GT(w->schedule->viewList.size(), 1u);
+    for (size_t i = 1; i < w->schedule->viewList.size(); ++i) {
+        EXPECT_TRUE(w->schedule->viewList[i]->transLock->activeSelf()) << "slot " << i;
+        EXPECT_FALSE(w->schedule->viewList[i]->btnAdd->gameObject().activeSelf()) << "slot " << i;
+    }
+    Tap(BuildableRow(w)->btnBuild.Get());
+    ASSERT_EQ(Buildings()->ListSchedule.size(), 1u);
+    w = OpenStation();
+    BuildingUIView* next = BuildableRow(w);
+    ASSERT_NE(next, nullptr);
+    next->OnBtnBuildClick();
+    EXPECT_EQ(Tips("Queue Max"), 1);
+    EXPECT_FALSE(AdsWindow::IsShowing(ADRewardType::Schedule));
+    EXPECT_EQ(Buildings()->ListSchedule.size(), 1u);
+
+    // The build's overlay has no "Complete Now", and neither offer opens the ads window.
+    game.Step(2);
+    auto* overlay = engine::Scene::Current().FindObjectOfType<BuildUIView>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->btnBoost->gameObject().activeSelf());
+    for (ADRewardType t : {ADRewardType::CompleteBuild, ADRewardType::Schedule}) {
+        AdsWindow::OpenWindow(t, [] { ADD_FAILURE() << "granted without a video"; });
+        game.Step(1);
+        EXPECT_FALSE(AdsWindow::Instance()->hasOpen) << EnumName(t);
+    }
 }

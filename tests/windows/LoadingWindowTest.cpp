@@ -9,11 +9,12 @@
 #include "engine/ui/Ui.h"
 #include "framework/core/GameStateMgr.h"
 #include "framework/msg/Send.h"
+#include "framework/service/AdPlacement.h"
 #include "framework/window/WindowMgr.h"
 #include "support/TestGame.h"
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
-#include "windows/WindowHooks.h"
+#include "windows/WindowLayer.h"
 
 namespace {
 
@@ -41,7 +42,17 @@ TEST(LoadingWindowGame, ShowsTheTenStartUpStepsAndClosesForTheMainState) {
     std::vector<std::string> ads;
     game.SetWiring([&] {
         WireWindows();
-        WindowMgr::Instance().showAdHook = [&](const std::string& t) { ads.push_back(t); };
+        struct Placement : IAdPlacement {
+            std::vector<std::string>* asked;
+            void ShowAd(const std::string& scene) override { asked->push_back(scene); }
+            void ShowVideo(VideoResult) override {}
+            bool IsVideoAvailable() const override { return true; }
+            void ShowFirstStartTip() override {}
+            engine::Routine WaitAgreement() override { return {}; }
+        };
+        auto placement = std::make_unique<Placement>();
+        placement->asked = &ads;
+        AdPlacement::Bind(std::move(placement));
         Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(&spy, &ProgressSpy::OnProgress));
     });
     ASSERT_TRUE(game.Boot());

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/msg/Send.h"
+#include "framework/tutorial/TutorialMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "windows/FacilityWindow.h"
+#include "windows/GoldItemWindow.h"
 #include "windows/SSWindow.h"
 #include "windows/WindowsGameFixture.h"
 
@@ -49,18 +51,21 @@ TEST_F(WindowsGame, SatelliteComesEvery120SecondsOfPlayAndNeverDuringATutorialSt
     EXPECT_FALSE(sat->activeSelf());
 
     // While its window shows, the clock stands.
-    bool showing = true;
-    GameUiHooks::Instance().goldWindowIsShow = [&] { return showing; };
+    GoldItemWindow* gold = GoldItemWindow::Instance();
+    ASSERT_TRUE(gold && gold->isShow);
     game.StepSeconds(200.0);
     EXPECT_FALSE(sat->activeSelf());
-    showing = false;
+    gold->CloseWindow();
+    game.StepSeconds(1.0);
+    main->curGoldTime = 0;
 
     // A tutorial step freezes it too.
-    bool inTutorial = true;
-    GameUiHooks::Instance().isInFeature = [&] { return inTutorial; };
+    TutorialCore* tutorial = TutorialMgr::Instance().tutorialCtrl.get();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetIsEnd(false);
     game.StepSeconds(200.0);
     EXPECT_FALSE(sat->activeSelf());
-    inTutorial = false;
+    tutorial->SetIsEnd(true);
     game.StepSeconds(119.0);
     EXPECT_FALSE(sat->activeSelf());
     game.StepSeconds(2.0);
@@ -68,18 +73,26 @@ TEST_F(WindowsGame, SatelliteComesEvery120SecondsOfPlayAndNeverDuringATutorialSt
 }
 
 TEST_F(WindowsGame, StationAndFacilityButtonsOpenTheirWindowsAndReportTheTutorialSteps) {
-    std::vector<int32_t> steps;
-    GameUiHooks::Instance().checkFeatureNext = [&](int32_t s) { steps.push_back(s); };
+    // A tutorial that waits for the station button.
+    TutorialCore* tutorial = TutorialMgr::Instance().tutorialCtrl.get();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetIsEnd(false);
+    tutorial->SetFeaturesOpenID(static_cast<int>(BaseTutorialState::BuildBuildingMain));
     Tap(main->btnSS.Get());
+    EXPECT_EQ(tutorial->FeaturesOpenID(), static_cast<int>(BaseTutorialState::BuildBuilding));
     ASSERT_NE(SSWindow::Instance(), nullptr);
     EXPECT_TRUE(SSWindow::Instance()->hasOpen);
     game.StepSeconds(0.5);
     Tap(SSWindow::Instance()->btnClose.Get());
     game.StepSeconds(0.5);
     EXPECT_FALSE(SSWindow::Instance()->hasOpen);
+    // ... and, with the Cloister standing, for the facility button.
+    FinishCloister();
+    tutorial->SetFeaturesOpenID(static_cast<int>(BaseTutorialState::BuildFacilityMain));
+    tutorial->RefreshFeature(false);
+    game.Step();
     Tap(main->btnFac.Get());
     ASSERT_NE(FacilityWindow::Instance(), nullptr);
     EXPECT_TRUE(FacilityWindow::Instance()->hasOpen);
-    EXPECT_EQ(steps,
-              (std::vector<int32_t>{GameUiHooks::kBuildBuildingMain, GameUiHooks::kBuildFacilityMain}));
+    EXPECT_EQ(tutorial->FeaturesOpenID(), static_cast<int>(BaseTutorialState::BuildFacility));
 }

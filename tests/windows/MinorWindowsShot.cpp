@@ -24,7 +24,7 @@
 #include "framework/window/WindowMgr.h"
 #include "windows/GuideWindow.h"
 #include "windows/MinorWindowsLayer.h"
-#include "windows/WindowHooks.h"
+#include "windows/WindowLayer.h"
 #include "windows/ZoMsgTipWindow.h"
 
 int main(int argc, char** argv) {

@@ -126,7 +126,9 @@ TEST_F(WindowsGame, OverlayIsNotShownForAnotherKindThanTheCurrentTargetAndBoostF
     // A finger on the button, as a player taps it over the world.
     Tap(view->btnBoost.Get());
     game.Step(2);
-    ASSERT_EQ(offers, (std::vector<int32_t>{AdsHooks::kCompleteBuild}));
+    ASSERT_TRUE(AdsWindow::IsShowing(ADRewardType::CompleteBuild));
+    std::function<void()> granted = OfferedAction();
+    ASSERT_TRUE(granted);
     granted();
     EXPECT_EQ(part->BuildItemData->State(), BuildingState::BuildOver);
     EXPECT_EQ(owner.checkBuildEnds, 2) << "once from the completion, once from the boost";

@@ -16,7 +16,7 @@
 #include "framework/window/WindowMgr.h"
 #include "support/TestGame.h"
 #include "windows/LoadingWindow.h"
-#include "windows/WindowHooks.h"
+#include "windows/WindowLayer.h"
 
 namespace {
 

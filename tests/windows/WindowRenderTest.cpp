@@ -29,7 +29,7 @@
 #include "framework/window/BaseWindowWrapper.h"
 #include "framework/window/UIRootTwoD.h"
 #include "framework/window/WindowMgr.h"
-#include "windows/WindowHooks.h"
+#include "windows/WindowLayer.h"
 
 namespace {
 

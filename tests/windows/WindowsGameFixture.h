@@ -16,8 +16,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingItemData.h"
 #include "support/TestGame.h"
-#include "windows/AdsHooks.h"
-#include "windows/GameUiHooks.h"
+#include "windows/AdsWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/RevealWindow.h"
 
@@ -27,19 +26,16 @@ protected:
         // A save whose first-start tutorial is done: these tests drive the windows themselves.
         game.SetWiring(
             [] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); });
-        ASSERT_TRUE(game.Boot({"--lang", "en"}));  // texts compared with their English keys
+        ASSERT_TRUE(game.Boot(BootArgs()));
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);  // past the main window's fade-in, which takes no taps
         main = MainWindow::Instance();
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(main->hasOpen);
-        // The ads window: records the offer; the test grants it by running `granted`.
-        AdsHooks::Instance().openAdsWindow = [this](int32_t type, std::function<void()> success) {
-            offers.push_back(type);
-            granted = std::move(success);
-        };
-        GameUiHooks::Instance().showTip = [this](const std::string& key) { tips.push_back(key); };
     }
+
+    // Texts are compared with their English keys.
+    virtual std::vector<std::string> BootArgs() const { return {"--lang", "en"}; }
 
     FactoryInfo* World() { return FactoryMgr::Instance().curFactoryInfo; }
     BuildingInfo* Buildings() { return World()->buildingInfo.get(); }
@@ -91,10 +87,15 @@ protected:
         game.Step(2);
     }
     void Tap(engine::GameObject* go) { Tap(go ? engine::ui::RectTransform::Of(*go) : nullptr); }
+    // What the requester of the offer the ads window shows gets once a video was watched (the test runs
+    // it in place of the video); null with no offer.
+    static std::function<void()> OfferedAction() {
+        AdsWindow* w = AdsWindow::Instance();
+        return w && w->hasOpen ? w->action : nullptr;
+    }
+    // How often the tip of `key` was shown.
+    int Tips(const std::string& key) const { return game.CountLog("Tip: " + key); }
 
     TestGame game;
     MainWindow* main = nullptr;
-    std::vector<int32_t> offers;
-    std::function<void()> granted;
-    std::vector<std::string> tips;
 };

@@ -49,7 +49,7 @@ ui::Button* MakeButton(const char* name, GameObject* parent, float x, Color colo
 
 }  // namespace
 
-void SimulatedVideo::Play(AdLayerHooks::VideoResult result) {
+void SimulatedVideo::Play(IAdPlacement::VideoResult result) {
     if (!result) return;
     if (engine::Scene::Current().FindObjectOfType<SimulatedVideo>(false)) {
         engine::Log::Warning("SimulatedVideo: a video is already playing");
@@ -101,7 +101,7 @@ void SimulatedVideo::Update() {
 
 void SimulatedVideo::Finish(int code, const std::string& error) {
     if (!result_) return;
-    AdLayerHooks::VideoResult result = std::move(result_);
+    IAdPlacement::VideoResult result = std::move(result_);
     result_ = nullptr;
     engine::Log::Info("SimulatedVideo: answers " + std::to_string(code));
     gameObject().scene().Destroy(&gameObject());
@@ -111,7 +111,7 @@ void SimulatedVideo::Finish(int code, const std::string& error) {
 void SimulatedVideo::OnDestroy() {
     // Taken away without an answer (scene change, quit): the caller still hears that it failed.
     if (result_) {
-        AdLayerHooks::VideoResult result = std::move(result_);
+        IAdPlacement::VideoResult result = std::move(result_);
         result_ = nullptr;
         result(2, "the video was taken away");
     }

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ads/AdLayerHooks.h"
 #include "engine/scene/Component.h"
+#include "framework/service/AdPlacement.h"
 
 namespace engine::ui {
 class Text;
@@ -20,7 +20,7 @@ public:
     static constexpr const char* kObjectName = "SimulatedVideo";
 
     // Shows the panel; `result` gets exactly one answer. A video already playing answers 2 to the new one.
-    static void Play(AdLayerHooks::VideoResult result);
+    static void Play(IAdPlacement::VideoResult result);
 
     std::string TypeName() const override { return "SimulatedVideo"; }
     void Update() override;
@@ -32,7 +32,7 @@ public:
     float timeLeft = kSeconds;
 
 private:
-    AdLayerHooks::VideoResult result_;
+    IAdPlacement::VideoResult result_;
     engine::ui::Text* countdown_ = nullptr;
     int shownSeconds_ = -1;
 };

@@ -27,7 +27,28 @@ struct Touch {
 };
 
 // Keys the game reacts to; everything else is ignored.
-enum class Key : int { None = 0, Escape, Back = Escape, Space, Enter, Left, Right, Up, Down, F1, F12, Count };
+enum class Key : int {
+    None = 0,
+    Escape,
+    Back = Escape,
+    Space,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F12,
+    // The letter keys of a QWERTY layout's left hand, by position, so that WASD pans on any layout.
+    W,
+    A,
+    S,
+    D,
+    Plus,   // '+' or '=' (the same key unshifted), and the keypad's
+    Minus,  // '-', and the keypad's
+    F11,
+    Count
+};
 
 class Input {
 public:

@@ -7,11 +7,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/ui/ShapeCache.h"
+#include "engine/ui/SystemFonts.h"
 
 namespace engine::ui {
 namespace {
@@ -80,8 +83,40 @@ std::string NormalizedTag(std::string_view tag) {
 
 // The chain as it is loaded for the current language: each spec with the face its language picks.
 std::vector<FontSpec> Resolve(std::vector<FontSpec> list, const std::string& language) {
-    for (FontSpec& spec : list) spec.faceIndex = spec.FaceFor(language);
+    for (FontSpec& spec : list) {
+        const std::string file = spec.FileFor(language);
+        spec.faceIndex = spec.FaceFor(language);
+        spec.file = file;
+    }
     return list;
+}
+
+// The system's fonts, looked up once a process (fonts do not come and go while the game runs).
+struct SystemFonts {
+    std::mutex mutex;
+    std::shared_future<SystemFontList> lookup;
+    bool logged = false;
+
+    void Start(const std::string& cacheFile = "") {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (lookup.valid()) return;
+        lookup = std::async(std::launch::async, [cacheFile] { return LookUpSystemFonts(cacheFile); }).share();
+    }
+    std::vector<FontSpec> Chain() {
+        Start();
+        const SystemFontList& list = lookup.get();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!logged) {
+            logged = true;
+            for (const std::string& line : list.missing) Log::Warning("FontLibrary: " + line);
+        }
+        return list.chain;
+    }
+};
+
+SystemFonts& System() {
+    static SystemFonts s;
+    return s;
 }
 
 std::vector<FontSpec> EnvList() {
@@ -117,17 +152,25 @@ void Load() {
     std::vector<FontSpec> base = s.searchSet ? s.search : FontLibrary::DefaultSearchList();
     list.insert(list.end(), base.begin(), base.end());
     list = Resolve(std::move(list), s.language);
+    bool served = false;  // the entry before was loaded (or stood in for)
     for (const FontSpec& spec : list) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(spec.file, ec)) continue;
+        if (spec.insteadOfPrevious && served) continue;
+        served = false;
         bool dup = false;
         for (const Face& f : s.faces)
             dup = dup || (f.spec.file == spec.file && f.spec.faceIndex == spec.faceIndex);
-        if (dup) continue;
+        if (dup) {
+            served = true;
+            continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(spec.file, ec)) continue;
         Face face;
         face.spec = spec;
         if (FT_New_Face(s.ft, spec.file.c_str(), spec.faceIndex, &face.ft) != 0) {
-            Log::Warning("FontLibrary: cannot open font " + spec.file);
+            Log::Warning("FontLibrary: cannot open font " + spec.file + " (face " +
+                         std::to_string(spec.faceIndex) + ")");
+            face.ft = nullptr;
             continue;
         }
         // Shaping reads the font file through HarfBuzz's own tables, so FreeType's pixel size for
@@ -143,6 +186,7 @@ void Load() {
             face.descent = -face.ft->descender / upem;
         }
         s.faces.push_back(face);
+        served = true;
     }
     if (s.faces.empty())
         Log::Error("FontLibrary: no font file found; texts draw nothing (install fonts-noto-core)");
@@ -172,36 +216,37 @@ int FontSpec::FaceFor(std::string_view languageTag) const {
     std::string tag = NormalizedTag(languageTag);
     int face = faceIndex;
     size_t best = 0;
-    for (const auto& [prefix, index] : faceByLanguage) {
-        std::string p = NormalizedTag(prefix);
+    for (const LanguageFace& entry : faceByLanguage) {
+        std::string p = NormalizedTag(entry.language);
         bool matches = !p.empty() && tag.compare(0, p.size(), p) == 0 &&
                        (tag.size() == p.size() || tag[p.size()] == '-');
         if (matches && p.size() > best) {
             best = p.size();
-            face = index;
+            face = entry.face;
         }
     }
     return face;
 }
 
-std::vector<FontSpec> FontLibrary::DefaultSearchList() {
-    // Noto Sans CJK's faces: 0 Japanese, 1 Korean, 2 Simplified Chinese, 3 Traditional Chinese (Taiwan),
-    // 4 Traditional Chinese (Hong Kong). Without a language, Simplified Chinese forms.
-    const std::vector<std::pair<std::string, int>> cjk = {
-        {"ja", 0},      {"ko", 1},    {"zh", 2},    {"zh-hans", 2}, {"zh-cn", 2},      {"zh-sg", 2},
-        {"zh-hant", 3}, {"zh-tw", 3}, {"zh-hk", 4}, {"zh-mo", 4},   {"zh-hant-hk", 4}, {"zh-hant-mo", 4},
-    };
-    return {
-        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2, cjk},
-        {"/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc", 2, cjk},
-        {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
-        {"/usr/share/fonts/truetype/tlwg/Garuda.ttf", 0},
-        {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0},
-    };
+const std::string& FontSpec::FileFor(std::string_view languageTag) const {
+    std::string tag = NormalizedTag(languageTag);
+    const std::string* chosen = &file;
+    size_t best = 0;
+    for (const LanguageFace& entry : faceByLanguage) {
+        std::string p = NormalizedTag(entry.language);
+        bool matches = !p.empty() && tag.compare(0, p.size(), p) == 0 &&
+                       (tag.size() == p.size() || tag[p.size()] == '-');
+        if (matches && p.size() > best) {
+            best = p.size();
+            chosen = entry.file.empty() ? &file : &entry.file;
+        }
+    }
+    return *chosen;
 }
+
+std::vector<FontSpec> FontLibrary::DefaultSearchList() { return System().Chain(); }
+
+void FontLibrary::PrefetchSystemFonts(const std::string& cacheFile) { System().Start(cacheFile); }
 
 void FontLibrary::SetSearchList(std::vector<FontSpec> list) {
     Reset();
@@ -227,7 +272,8 @@ void FontLibrary::SetLanguage(std::string_view tag) {
     std::vector<FontSpec> base = s.searchSet ? s.search : DefaultSearchList();
     bool facesChange = false;
     for (const FontSpec& spec : base)
-        facesChange = facesChange || spec.FaceFor(tag) != spec.FaceFor(s.language);
+        facesChange = facesChange || spec.FaceFor(tag) != spec.FaceFor(s.language) ||
+                      spec.FileFor(tag) != spec.FileFor(s.language);
     s.language = std::string(tag);
     s.hbLanguage = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
     // Shaping takes the language too (language-specific forms), so texts shape again either way.

@@ -2,12 +2,12 @@
 // FontLibrary: the process's fonts as one fallback chain (Latin / Cyrillic / Vietnamese, then CJK, then
 // Thai, then anything else found), HarfBuzz shaping of text runs split by the font that covers them, and
 // FreeType rasterising of glyphs on demand into the shared glyph atlas. Fonts are system files found
-// through a search list at first use; SW_FONT_PATH (files separated by ':', "file#index" for a face of a
-// collection) puts other files first.
+// through fontconfig (SystemFonts.h) at first use; SW_FONT_PATH (files separated by ':', "file#index" for a
+// face of a collection) puts other files first.
 //
-// Han characters are drawn differently in Japan, Korea, mainland China, Taiwan and Hong Kong. A collection
-// that holds one face per region names them in `faceByLanguage`, and the language tag set with
-// SetLanguage ("ja", "ko", "zh-Hans", "zh-Hant", "zh-HK", ...) picks the face; the tag also steers
+// Han characters are drawn differently in Japan, Korea, mainland China, Taiwan and Hong Kong. The faces of
+// each region (of one collection or of several files) are named in `faceByLanguage`, and the language tag set
+// with SetLanguage ("ja", "ko", "zh-Hans", "zh-Hant", "zh-HK", ...) picks the face; the tag also steers
 // HarfBuzz's language-specific forms.
 
 #include <cstdint>
@@ -23,14 +23,23 @@ namespace engine::ui {
 
 class ShapeCache;
 
+struct LanguageFace {
+    std::string language;  // a tag or its leading subtags: "ja", "zh-hant"
+    int face = 0;
+    std::string file = {};  // empty: the spec's own file
+};
+
 struct FontSpec {
     std::string file;
     int faceIndex = 0;  // the face used when no entry of faceByLanguage matches
-    // Language tag (or its leading subtags, "zh-hant") → face index; the longest match wins.
-    std::vector<std::pair<std::string, int>> faceByLanguage = {};
+    // Language → face (of this file or another one); the longest match wins.
+    std::vector<LanguageFace> faceByLanguage = {};
+    // A stand-in: used only when the entry before it could not be opened.
+    bool insteadOfPrevious = false;
 
-    // The face for a language tag (case and '_' / '-' do not matter).
+    // The face and the file for a language tag (case and '_' / '-' do not matter).
     int FaceFor(std::string_view languageTag) const;
+    const std::string& FileFor(std::string_view languageTag) const;
 };
 
 struct ShapedGlyph {
@@ -50,8 +59,13 @@ struct GlyphImage {
 
 class FontLibrary {
 public:
-    // The built-in search list of system font files (Debian paths).
+    // The system's fonts for every language: found through fontconfig by family and language, with the
+    // Debian paths as the fallback. Looked up once a process; a language left without a face is logged
+    // once.
     static std::vector<FontSpec> DefaultSearchList();
+    // Starts that lookup on a thread of its own, so that it overlaps the rest of start-up. `cacheFile`
+    // remembers the answer between runs (see LookUpSystemFonts); empty: looked up afresh.
+    static void PrefetchSystemFonts(const std::string& cacheFile = "");
     // Replaces the chain (files that do not open are skipped with a warning); the next use reloads.
     static void SetSearchList(std::vector<FontSpec> list);
     // Number of faces loaded; 0 when no font file was found (texts then measure empty, with one error).

@@ -23,8 +23,30 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_F1: return Key::F1;
         case SDLK_F12: return Key::F12;
+        case SDLK_F11: return Key::F11;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return Key::Minus;
         default: return Key::None;
     }
+}
+
+// The letter keys by where they sit, whatever the layout prints on them.
+Key MapScancode(SDL_Scancode s) {
+    switch (s) {
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_D: return Key::D;
+        default: return Key::None;
+    }
+}
+
+Key KeyOf(const SDL_Keysym& k) {
+    Key key = MapKey(k.sym);
+    return key != Key::None ? key : MapScancode(k.scancode);
 }
 
 int MouseButton(Uint8 b) {
@@ -142,9 +164,9 @@ bool EventPump::Poll() {
                                fingerToScreen(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) Input::KeyDown(MapKey(e.key.keysym.sym));
+                if (!e.key.repeat) Input::KeyDown(KeyOf(e.key.keysym));
                 break;
-            case SDL_KEYUP: Input::KeyUp(MapKey(e.key.keysym.sym)); break;
+            case SDL_KEYUP: Input::KeyUp(KeyOf(e.key.keysym)); break;
             default: break;
         }
     }

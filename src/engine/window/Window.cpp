@@ -62,8 +62,10 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, flags);
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool placed = o.x && o.y;
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), placed ? *o.x : SDL_WINDOWPOS_CENTERED,
+                                     placed ? *o.y : SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -110,6 +112,36 @@ int Window::RefreshRate() const {
 
 bool Window::IsMinimized() const {
     return window_ && (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool Window::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (window_)
+        SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowRect Window::Placement() const {
+    WindowRect r;
+    if (!window_) return r;
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(window_), &r.x, &r.y);
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &r.width, &r.height);
+    return r;
+}
+
+std::vector<WindowRect> Window::DisplayBounds() {
+    std::vector<WindowRect> out;
+    std::string error;
+    if (!VideoAvailable(error)) return out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
 }
 
 void Window::DrawableSize(int& width, int& height) const {

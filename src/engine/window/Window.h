@@ -2,7 +2,9 @@
 // Window: the SDL window with its OpenGL 3.3 core context (GLES 3.0 on Android), vsync and the drawable
 // size. One per process.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,14 @@ struct WindowOptions {
     // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (always on Android; on the desktop it lets
     // tests prove that the shaders build for phones).
     bool gles = false;
+    // Where the window's top-left corner goes, in desktop coordinates; none: centred.
+    std::optional<int> x, y;
+    // Fullscreen on the desktop's own resolution.
+    bool fullscreen = false;
+};
+
+struct WindowRect {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 class Window {
@@ -38,6 +48,13 @@ public:
     int RefreshRate() const;
     // Minimised to the task bar (nothing of it can be seen).
     bool IsMinimized() const;
+
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
+    // Position and size of the window on the desktop (window units, not drawable pixels).
+    WindowRect Placement() const;
+    // The usable area of each display (without panels and docks); empty without video.
+    static std::vector<WindowRect> DisplayBounds();
 
     // SDL is initialised (video) once per process and kept; this tells whether a display can be had.
     static bool VideoAvailable(std::string& error);

@@ -142,6 +142,27 @@ void BaseCameraMsgDoubleFinger::MoveView() {
     if (IsScale) TargerPos = ClampToLimits(pos.x, pos.z);
 }
 
+void BaseCameraMsgDoubleFinger::KeyboardView() {
+    using engine::Input;
+    using engine::Key;
+    engine::Camera* cam = camera.Get();
+    // Scripted moves and following keep the camera; a finger on the ground has it.
+    if (!cam || Wait || transFollow || isDrag) return;
+    if (canScale && Input::GetKeyDown(Key::Plus)) ChangeOrthSize(false);
+    if (canScale && Input::GetKeyDown(Key::Minus)) ChangeOrthSize(true);
+    const float x = static_cast<float>((Input::GetKey(Key::Right) || Input::GetKey(Key::D)) -
+                                       (Input::GetKey(Key::Left) || Input::GetKey(Key::A)));
+    const float z = static_cast<float>((Input::GetKey(Key::Up) || Input::GetKey(Key::W)) -
+                                       (Input::GetKey(Key::Down) || Input::GetKey(Key::S)));
+    if (x == 0 && z == 0) return;
+    // The ground seen, about a screen's height in two seconds, whatever the zoom.
+    const float h = isOrthographic ? cam->orthographicSize
+                                   : std::tan(glm::radians(cam->fieldOfView / 2)) * CameraPosition().y;
+    const engine::Vec3 step =
+        newRotation * engine::Vec3(x, 0, z) * (h * kKeyPanSpeed * engine::FrameTime::Delta());
+    TargerPos = ClampToLimits(TargerPos.x + step.x, TargerPos.z + step.z);
+}
+
 void BaseCameraMsgDoubleFinger::EaseToTarget() {
     const engine::Vec3 pos = CameraPosition();
     if (Same(pos, TargerPos)) return;
@@ -152,6 +173,7 @@ void BaseCameraMsgDoubleFinger::EaseToTarget() {
 void BaseCameraMsgDoubleFinger::Update() {
     IsScale = canScale && ScaleViewMobile();
     MoveView();
+    KeyboardView();
     EaseToTarget();
 }
 

@@ -61,7 +61,7 @@ public:
 
     // Follows the followed object; true only when nothing is followed and no scripted move runs.
     virtual bool UpdateExtend();
-    // Pinch, drag, then easing towards TargerPos.
+    // Pinch, drag, keys, then easing towards TargerPos.
     virtual void Update();
 
     // A pinch step; false with fewer than two touches or when a touch just began or ended.
@@ -69,6 +69,10 @@ public:
     // Widens (add) or narrows the view by one step, tweened.
     void ChangeOrthSize(bool add);
     void MoveView();
+    // Arrow keys / WASD pan, '+' and '-' zoom a step (on the desktop).
+    void KeyboardView();
+    // Key panning speed: view heights a second.
+    static constexpr float kKeyPanSpeed = 1.0f;
     // How far the view is zoomed out, 0 (in) … 1 (out); not clamped.
     float GetRate() const;
     float GetxMin(float rate) const { return Limit(xMinLow, xMinHigh, rate); }

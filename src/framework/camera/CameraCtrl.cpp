@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/CameraWorld.h"
 
 CameraCtrl::CameraCtrl(engine::Camera* cam) : BaseCameraMsgDoubleFinger(cam) {
     CAMERA_MAX_VIEW = 45;
@@ -29,8 +29,8 @@ void CameraCtrl::LookOut(bool value) {
 }
 
 void CameraCtrl::Update() {
-    CameraViewMgr& mgr = CameraViewMgr::Instance();
-    if (mgr.CurFactoryId() == kLookOutFactoryId && mgr.StationGrade() >= kLookOutMinGrade) {
+    const ICameraWorld& world = CameraWorld::Get();
+    if (world.CurFactoryId() == kLookOutFactoryId && world.StationGrade() >= kLookOutMinGrade) {
         const float d = std::abs(CameraPosition().z - GetzMax(GetRate()));
         if (d <= MinTolerance && !isLookOut) {
             LookOut(true);
@@ -44,6 +44,7 @@ void CameraCtrl::Update() {
         BaseCameraMsgDoubleFinger::Update();
     } else {
         MoveView();
+        KeyboardView();
         EaseToTarget();
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 // CameraViewMgr: owns the game camera control over the scene's main camera and runs it every frame,
 // first in the view update. The map number and station grade that the wide view depends on come from
-// the construction model, which the app connects through the two sources.
+// the construction model, through CameraWorld.
 
-#include <functional>
 #include <memory>
 
 #include "engine/scene/Camera.h"
@@ -22,12 +21,6 @@ public:
     engine::Ref<engine::Transform> transCamera;
     engine::Ref<engine::Camera> camera;
     std::unique_ptr<CameraCtrl> cameraCtrl;
-
-    // The current world's number (FactoryMgr) and station grade (BuildingInfo); 0 until connected.
-    std::function<int()> curFactoryIdSource;
-    std::function<int()> gradeSource;
-    int CurFactoryId() const { return curFactoryIdSource ? curFactoryIdSource() : 0; }
-    int StationGrade() const { return gradeSource ? gradeSource() : 0; }
 
 private:
     friend class Singleton<CameraViewMgr>;

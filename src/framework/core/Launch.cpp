@@ -15,6 +15,7 @@
 #include "framework/core/LaunchSteps.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+#include "framework/service/AdPlacement.h"
 #include "framework/util/ObjectPool.h"
 #include "framework/util/TimeMgr.h"
 #include "framework/util/Util.h"
@@ -104,7 +105,9 @@ engine::Routine Launch::InitLogic() {
             UpdateProgress(currentStep, totalSteps);
             co_await engine::NextFrame();
         } else if (spec.end == RowEnd::AwaitAgreement) {
-            engine::Routine agreement = LaunchSteps::AgreementWait();
+            IAdPlacement& placement = AdPlacement::Get();
+            placement.ShowFirstStartTip();
+            engine::Routine agreement = placement.WaitAgreement();
             if (agreement.Valid()) {
                 co_await agreement;
             } else {

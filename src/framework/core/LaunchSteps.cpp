@@ -65,7 +65,6 @@ struct Registry {
     CallTable<std::function<void(engine::GameObject&)>> onCreate;
     CallTable<LaunchSteps::Call> onStartBattle;
     CallTable<std::function<void(bool)>> onPause;
-    std::shared_ptr<const std::function<engine::Routine()>> agreementWait;
     // Held by pointer so that a call keeps what it captured (and any state it changes) while it runs.
     std::shared_ptr<std::function<void(int)>> closeGroup;
     std::shared_ptr<std::function<void(GameState)>> openStateWindow;
@@ -81,12 +80,6 @@ Registry& R() {
     return *registry;
 }
 
-// A coroutine lambda lives in its closure: the frame keeps the closure until the routine is over, even if
-// the registration is replaced or cleared meanwhile.
-engine::Routine RunKeepingAlive(std::shared_ptr<const std::function<engine::Routine()>> make) {
-    co_await (*make)();
-}
-
 int32_t Value(StartupRow row) { return static_cast<int32_t>(row); }
 int32_t Value(FrameSlot slot) { return static_cast<int32_t>(slot); }
 
@@ -94,11 +87,6 @@ int32_t Value(FrameSlot slot) { return static_cast<int32_t>(slot); }
 
 void LaunchSteps::AddStartup(StartupRow row, int order, std::string name, Call call) {
     R().startup.Put(Value(row), order, std::move(name), std::move(call));
-}
-
-void LaunchSteps::SetAgreementWait(std::function<engine::Routine()> routine) {
-    R().agreementWait =
-        routine ? std::make_shared<const std::function<engine::Routine()>>(std::move(routine)) : nullptr;
 }
 
 void LaunchSteps::AddUpdate(FrameSlot slot, std::string name, Call call) {
@@ -124,11 +112,6 @@ void LaunchSteps::SetStateWindows(std::function<void(int)> closeGroup,
 }
 
 void LaunchSteps::RunStartup(StartupRow row) { R().startup.Run(Value(row), Value(row)); }
-
-engine::Routine LaunchSteps::AgreementWait() {
-    auto wait = R().agreementWait;
-    return wait ? RunKeepingAlive(std::move(wait)) : engine::Routine();
-}
 
 void LaunchSteps::RunUpdates(FrameSlot first, FrameSlot last) { R().updates.Run(Value(first), Value(last)); }
 

@@ -29,7 +29,7 @@ class GameObject;
 }
 
 // The rows of the start-up table. Each row reports progress and waits one frame, except Agreement (waits
-// for the agreement routine instead, no report) and Play (the last row).
+// for the ad placement's agreement routine instead, no report) and Play (the last row).
 enum class StartupRow : int32_t {
     RefData = 0,      // RefDataMgr.InitBasic
     Language = 1,     // LanguageMgr.Init
@@ -40,7 +40,7 @@ enum class StartupRow : int32_t {
     CameraView = 6,   // CameraViewMgr.Init
     FactoryView = 7,  // FactoryViewMgr.Init
     AdRewards = 8,    // ADRewardMgr.Init (0), MyAdManager.Init (1)
-    Agreement = 9,    // PlatformManager.showFirstStartTip, then the agreement routine (SetAgreementWait)
+    Agreement = 9,    // the ad placement's ShowFirstStartTip, then its WaitAgreement routine
     MainState = 10,   // GameStateMgr.SwitchState(Main)
     Play = 11,        // BattleMgr.StartBattle (0), WorkerMgr.Init (1)
 };
@@ -64,9 +64,6 @@ public:
 
     // Start-up.
     static void AddStartup(StartupRow row, int order, std::string name, Call call);
-    // Row Agreement's wait: the routine start-up waits for before the main state. Without one the
-    // agreement counts as given and only the half-second pause before the advertising SDK start remains.
-    static void SetAgreementWait(std::function<engine::Routine()> routine);
 
     // The frame loop.
     static void AddUpdate(FrameSlot slot, std::string name, Call call);
@@ -83,8 +80,6 @@ public:
 
     // What Launch, BattleMgr and GameStateMgr run.
     static void RunStartup(StartupRow row);
-    // An invalid routine when none is set.
-    static engine::Routine AgreementWait();
     static void RunUpdates(FrameSlot first, FrameSlot last);
     static void RunOnCreate(engine::GameObject& launchObject);
     static void RunOnStartBattle();

@@ -12,12 +12,13 @@
 
 namespace K = SaveKeys::BaseTutorial;
 
-TutorialCore::TutorialCore(std::string stepTypeName) : strType(std::move(stepTypeName)) {
+TutorialCore::TutorialCore(std::string stepTypeName, int lastStep) : strType(std::move(stepTypeName)) {
     m_featuresOpenID = LocalSave::GetInt(K::FeaturesOpenIDKey(strType), 0);
     m_gameCount = LocalSave::GetInt(K::GameCount, 0);
     m_isEnd = LocalSave::GetBool(K::IsEndKey(strType), false);
-    // A damaged save must not put the tutorial before its first step.
-    if (m_featuresOpenID < 0) {
+    // A damaged save must not put the tutorial before its first step, nor past its last, where no step
+    // would ever end it (and the ad offers would wait for it for good).
+    if (m_featuresOpenID < 0 || m_featuresOpenID > lastStep) {
         engine::Log::Error("Tutorial " + strType + ": saved step " + std::to_string(m_featuresOpenID) +
                            " is not a step; starting from the first");
         m_featuresOpenID = 0;

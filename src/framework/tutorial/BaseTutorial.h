@@ -16,7 +16,8 @@ public:
     static constexpr const char* kFingerWorld = "Guide/Finger_World";
     static constexpr const char* kArrowTip = "Guide/ArrowTip";
 
-    explicit TutorialCore(std::string stepTypeName);
+    // `lastStep`: the number of the last step; a saved step outside 0..lastStep starts from the first.
+    TutorialCore(std::string stepTypeName, int lastStep);
     virtual ~TutorialCore();
     TutorialCore(const TutorialCore&) = delete;
     TutorialCore& operator=(const TutorialCore&) = delete;
@@ -70,7 +71,8 @@ private:
 template <class T>
 class BaseTutorial : public TutorialCore {
 public:
-    explicit BaseTutorial(std::string stepTypeName) : TutorialCore(std::move(stepTypeName)) {}
+    BaseTutorial(std::string stepTypeName, T lastStep)
+        : TutorialCore(std::move(stepTypeName), static_cast<int>(lastStep)) {}
 
     // True when the tutorial is over, else when step `type` has been reached.
     bool IsFeaturesOpen(T type) const { return IsStepOpen(static_cast<int>(type)); }

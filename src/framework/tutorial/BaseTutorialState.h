@@ -11,4 +11,7 @@ enum class BaseTutorialState : int32_t {
     BuildFacility = 4,      // start a facility
 };
 
+// The last step: a saved step past it is not one.
+constexpr BaseTutorialState kLastTutorialStep = BaseTutorialState::BuildFacility;
+
 const char* BaseTutorialStateName(BaseTutorialState state);

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 
-void TutorialMgr::Init() {
+void TutorialMgr::Init(std::unique_ptr<Tutorial> ctrl) {
     if (tutorialCtrl) return;
-    tutorialCtrl = maker ? maker() : nullptr;
-    if (!tutorialCtrl) tutorialCtrl = std::make_unique<Tutorial>("BaseTutorialState");
+    tutorialCtrl = std::move(ctrl);
+    if (!tutorialCtrl) tutorialCtrl = std::make_unique<Tutorial>("BaseTutorialState", kLastTutorialStep);
     tutorialCtrl->Begin();
     engine::Log::Info(std::string("Tutorial: ") +
                       (tutorialCtrl->IsInFeature()

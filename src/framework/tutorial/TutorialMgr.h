@@ -1,9 +1,8 @@
 #pragma once
 // TutorialMgr: owns the game's tutorial controller and answers, for every layer, whether a tutorial step
-// is running and whether a step has been reached. The windows layer supplies the controller (it needs the
-// main window and the world); without one a plain tutorial keeps the saved progress.
+// is running and whether a step has been reached. The windows layer hands it the controller at start-up
+// (it needs the main window and the world); without one a plain tutorial keeps the saved progress.
 
-#include <functional>
 #include <memory>
 
 #include "framework/base/Singleton.h"
@@ -15,11 +14,10 @@ public:
     using Tutorial = BaseTutorial<BaseTutorialState>;
 
     std::unique_ptr<Tutorial> tutorialCtrl;
-    // Makes the controller; set by the layer that builds it.
-    std::function<std::unique_ptr<Tutorial>()> maker;
 
-    // Start-up: creates the controller (once per run).
-    void Init();
+    // Start-up: takes the controller the windows build (null: a plain tutorial that keeps the saved
+    // progress), once per run.
+    void Init(std::unique_ptr<Tutorial> ctrl = nullptr);
     // The start of play.
     void StartBattle();
 

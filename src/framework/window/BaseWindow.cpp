@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/service/AdPlacement.h"
 #include "framework/util/LocalAssetMgr.h"
 #include "framework/window/MaskItemView.h"
 #include "framework/window/WindowMgr.h"
@@ -255,5 +256,5 @@ void BaseWindow::OnBackPressed() {
 void BaseWindow::PlayAD(const std::string& adType) {
     const std::string& name = winName();
     if (name == "LoadingWindow" || name == "ZoMsgTipWindow") return;
-    WindowMgr::Instance().ShowAd(adType);
+    AdPlacement::Get().ShowAd(adType);
 }

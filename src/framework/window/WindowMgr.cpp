@@ -140,15 +140,3 @@ void WindowMgr::GiveBackMask(MaskItemView* mask) {
     for (auto& m : maskItemViewList)
         if (m.get() == mask) m->ClearData();
 }
-
-void WindowMgr::ShowAd(const std::string& adType) {
-    if (showAdHook) {
-        showAdHook(adType);
-        return;
-    }
-    if (!loggedNoAds_) {
-        loggedNoAds_ = true;
-        Log::Info("No ad placement manager in this build; window ad moments (" + adType + ") are skipped");
-    }
-    Log::Debug("PlayAD " + adType + " skipped");
-}

@@ -21,10 +21,6 @@ public:
     std::vector<std::string> openList;                       // open windows, in opening order
     std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
 
-    // The ad placement manager's showAd(adType) without callbacks; filled by the platform services.
-    // Until then a window's ad moment is only logged.
-    std::function<void(const std::string& adType)> showAdHook;
-
     template <class T>
     void OpenWindow() {
         OpenWindow(engine::TypeNameOf<T>());
@@ -54,10 +50,7 @@ public:
     // Returns a mask to the pool; ignores one the pool does not own.
     void GiveBackMask(MaskItemView* mask);
 
-    void ShowAd(const std::string& adType);
-
 private:
     friend class Singleton<WindowMgr>;
     WindowMgr() = default;
-    bool loggedNoAds_ = false;
 };

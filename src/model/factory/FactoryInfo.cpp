@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
-#include "model/ModelHooks.h"
+#include "model/Analytics.h"
 #include "model/ModelSaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
@@ -70,5 +70,5 @@ IBuildData* FactoryInfo::GetBuildData() {
 void FactoryInfo::UnLockWorld() {
     if (m_isUnlock) return;
     SetIsUnlock(true);
-    ModelHooks::Event("UnlockWorld", {{"WorldID", EventValue(WorldID)}});
+    Analytics::Get().Event("UnlockWorld", {{"WorldID", EventValue(WorldID)}});
 }

@@ -128,6 +128,51 @@ TEST_F(EventPumpTest, MouseKeysAndFingersReachInputWithYUp) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
 }
 
+TEST_F(EventPumpTest, KeysForTheViewAndFullscreenReachInput) {
+    // The letters by their place on the keyboard: the key where W sits on QWERTY is Z on AZERTY.
+    const struct {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Key key;
+    } cases[] = {
+        {SDLK_PLUS, SDL_SCANCODE_KP_PLUS, Key::Plus},
+        {SDLK_EQUALS, SDL_SCANCODE_EQUALS, Key::Plus},
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, Key::Plus},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, Key::Minus},
+        {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, Key::Minus},
+        {SDLK_F11, SDL_SCANCODE_F11, Key::F11},
+        {SDLK_z, SDL_SCANCODE_W, Key::W},
+        {SDLK_q, SDL_SCANCODE_A, Key::A},
+        {SDLK_s, SDL_SCANCODE_S, Key::S},
+        {SDLK_d, SDL_SCANCODE_D, Key::D},
+    };
+    for (const auto& c : cases) {
+        Input::Reset();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.keysym.scancode = c.scancode;
+        SDL_PushEvent(&e);
+        pump->Poll();
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << SDL_GetKeyName(c.sym);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        pump->Poll();
+        EXPECT_FALSE(Input::GetKey(c.key)) << SDL_GetKeyName(c.sym);
+    }
+
+    // Fullscreen and back to the window it was.
+    const WindowRect before = window.Placement();
+    EXPECT_FALSE(window.IsFullscreen());
+    window.SetFullscreen(true);
+    EXPECT_TRUE(window.IsFullscreen());
+    window.SetFullscreen(false);
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.Placement().width, before.width);
+    EXPECT_EQ(window.Placement().height, before.height);
+    EXPECT_FALSE(Window::DisplayBounds().empty());
+}
+
 TEST_F(EventPumpTest, KeepScreenOnFollowsTheSetting) {
     Screen::SetSleepTimeout(-1);
     pump->Poll();

@@ -7,6 +7,7 @@
 #include "framework/camera/EMathSky.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/base/ISingleton.h"
 #include "framework/camera/CameraViewMgr.h"
+#include "framework/camera/CameraWorld.h"
 #include "framework/camera/FrameworkViewLayer.h"
 #include "framework/camera/LookAtCameraProxy.h"
 #include "framework/core/LaunchSteps.h"
@@ -182,6 +184,66 @@ TEST_F(CameraTest, TheGroundFollowsTheFingerWhateverTheCameraYaw) {
     }
 }
 
+TEST_F(CameraTest, KeysPanTheWayTheyPointAndZoomAStep) {
+    using engine::Key;
+    for (float yaw : {0.0f, 90.0f, -135.0f}) {
+        cam->transform().SetEulerAngles(Vec3(50, yaw, 0));
+        CameraViewMgr::Instance().Init();
+        ctrl = CameraViewMgr::Instance().cameraCtrl.get();
+        const Vec3 right = cam->transform().right();
+        const Vec3 ahead =
+            glm::normalize(Vec3(cam->transform().forward().x, 0, cam->transform().forward().z));
+        const struct {
+            Key key;
+            Vec3 way;
+        } cases[] = {{Key::Right, right}, {Key::D, right}, {Key::Left, -right}, {Key::A, -right},
+                     {Key::Up, ahead},    {Key::W, ahead}, {Key::Down, -ahead}, {Key::S, -ahead}};
+        for (const auto& c : cases) {
+            Place(Vec3(0, 15, 0));
+            Input::KeyDown(c.key);
+            Step(6);
+            const Vec3 shift = ctrl->TargerPos - Vec3(0, 15, 0);
+            EXPECT_GT(glm::dot(shift, c.way), 0.1f) << yaw << " key " << static_cast<int>(c.key);
+            EXPECT_NEAR(glm::dot(shift, glm::cross(c.way, Vec3(0, 1, 0))), 0, 1e-4f) << yaw;
+            Input::KeyUp(c.key);
+            Step();
+            const Vec3 still = ctrl->TargerPos;
+            Step(3);
+            EXPECT_EQ(ctrl->TargerPos, still) << "a released key stops the pan";
+        }
+    }
+    // Held for long: stopped by the limits like a drag.
+    cam->transform().SetEulerAngles(Vec3(50, 0, 0));
+    CameraViewMgr::Instance().Init();
+    ctrl = CameraViewMgr::Instance().cameraCtrl.get();
+    Place(Vec3(0, 15, 0));
+    Input::KeyDown(Key::Right);
+    StepSeconds(30);
+    Input::KeyUp(Key::Right);
+    EXPECT_NEAR(ctrl->TargerPos.x, ctrl->GetxMax(ctrl->GetRate()), 1e-4f);
+
+    // '+' narrows the view a step, '-' widens it back.
+    const float wide = cam->fieldOfView;
+    Input::KeyDown(Key::Plus);
+    StepSeconds(0.5f);
+    Input::KeyUp(Key::Plus);
+    EXPECT_LT(cam->fieldOfView, wide);
+    Input::KeyDown(Key::Minus);
+    StepSeconds(0.5f);
+    Input::KeyUp(Key::Minus);
+    EXPECT_NEAR(cam->fieldOfView, wide, 1e-3f);
+}
+
+TEST_F(CameraTest, KeysLeaveAScriptedMoveAlone) {
+    ctrl->MoveCameraLook(Vec3(3, 0, -4), 1.0f);
+    Input::KeyDown(engine::Key::Left);
+    Step();
+    const Vec3 aim = ctrl->TargerPos;
+    Step(10);
+    EXPECT_EQ(ctrl->TargerPos, aim);
+    Input::KeyUp(engine::Key::Left);
+}
+
 TEST_F(CameraTest, ASecondFingerStopsTheDrag) {
     Input::TouchDown(0, Vec2(100, 100));
     Down(Vec2(100, 100));
@@ -232,8 +294,17 @@ TEST_F(CameraTest, TwoStillFingersAfterAPinchKeepZoomingInTo30Degrees) {
 
 TEST_F(CameraTest, TheFarEdgeOfTheSecondMapOpensTheWideView) {
     int grade = 7, map = 2;
-    CameraViewMgr::Instance().curFactoryIdSource = [&] { return map; };
-    CameraViewMgr::Instance().gradeSource = [&] { return grade; };
+    // The construction model as the camera sees it.
+    struct World : ICameraWorld {
+        int* map;
+        int* grade;
+        int CurFactoryId() const override { return *map; }
+        int StationGrade() const override { return *grade; }
+    };
+    auto world = std::make_unique<World>();
+    world->map = &map;
+    world->grade = &grade;
+    CameraWorld::Bind(std::move(world));
     Place(Vec3(0, 15, 6.0f));  // 0.7 from the z maximum at 45°
     Step();
     EXPECT_TRUE(ctrl->isLookOut);

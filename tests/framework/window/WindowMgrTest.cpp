@@ -2,10 +2,12 @@
 // the ad moments and the one-hit pointer test of the canvases with its event camera.
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/assets/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "framework/service/AdPlacement.h"
 #include "framework/window/WindowTestSupport.h"
 
 using namespace window_test;
@@ -205,17 +207,29 @@ TEST_F(WindowFixture, UiRootIsBuiltWhenItsAssetIsMissing) {
     EXPECT_EQ(WinMask2::Instance()->transform().parent(), &root->modalCanvas->transform());
 }
 
-TEST_F(WindowFixture, EveryOpenAndCloseAsksTheAdLayer) {
+TEST_F(WindowFixture, EveryOpenAndCloseAsksTheAdPlacementWhichIsMissedOnceWhenUnbound) {
+    struct Placement : IAdPlacement {
+        std::vector<std::string>* asked;
+        void ShowAd(const std::string& scene) override { asked->push_back(scene); }
+        void ShowVideo(VideoResult) override {}
+        bool IsVideoAvailable() const override { return true; }
+        void ShowFirstStartTip() override {}
+        engine::Routine WaitAgreement() override { return {}; }
+    };
     std::vector<std::string> asked;
-    Mgr().showAdHook = [&](const std::string& type) { asked.push_back(type); };
+    auto placement = std::make_unique<Placement>();
+    placement->asked = &asked;
+    AdPlacement::Bind(std::move(placement));
     Mgr().OpenWindow<WinC>();
     Mgr().CloseWindow<WinC>();
     EXPECT_EQ(asked, (std::vector<std::string>{"func_open", "func_close"}));
 
-    Mgr().showAdHook = nullptr;
-    Mgr().OpenWindow<WinC>();
-    Mgr().CloseWindow<WinC>();
-    EXPECT_TRUE(HasLog("No ad placement manager"));
+    AdPlacement::Bind(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Mgr().OpenWindow<WinC>();
+        Mgr().CloseWindow<WinC>();
+    }
+    EXPECT_EQ(CountLog("The ad placement manager is not bound"), 1);
 }
 
 TEST_F(WindowFixture, CanvasHitTestReportsOnlyTheTopmostGraphic) {

@@ -161,10 +161,11 @@ protected:
         engine::ui::EventSystem::PointerUp(0, p);
     }
 
-    bool HasLog(const std::string& part) const {
-        for (const auto& l : logs)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
+    bool HasLog(const std::string& part) const { return CountLog(part) > 0; }
+    int CountLog(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
     }
 
     static WindowMgr& Mgr() { return WindowMgr::Instance(); }

@@ -14,6 +14,8 @@
 #include "engine/platform/AppEvents.h"
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
+#include "framework/save/LocalSave.h"
+#include "framework/save/SaveKeys.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -28,6 +30,9 @@ using T = ADRewardType;
 class AdRewardGameTest : public ::testing::Test {
 protected:
     void Start(const std::vector<std::string>& args = {}) {
+        // No tutorial: its steps stop the offer clocks.
+        game.SetWiring(
+            [] { LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true); });
         ASSERT_TRUE(game.Boot(args));
         ASSERT_TRUE(game.StepUntilReady());
     }

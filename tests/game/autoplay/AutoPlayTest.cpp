@@ -225,9 +225,10 @@ TEST(AutoPlay, SitsOutTheStandInVideoWithoutATapAndGoesOn) {
     EXPECT_EQ(bot->videosWaitedOut(), 1);
     const int first = bot->videosWatched();
 
-    // The other offers are still there: the bot takes them one video after another.
+    // The timed offers come a minute after the tutorial (which holds them): the bot takes them one video
+    // after another.
     played = 0;
-    while (TimedTaken(*bot) < 4 && !bot->stuck() && played < 60) {
+    while (TimedTaken(*bot) < 4 && !bot->stuck() && played < kOffersBound) {
         game.StepSeconds(1);
         played += 1;
     }

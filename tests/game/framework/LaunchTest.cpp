@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "framework/core/LaunchSteps.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
+#include "framework/service/AdPlacement.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -29,6 +31,20 @@ public:
     std::vector<std::string> calls;
     std::vector<float> progress;
     int trySave = 0, focusOn = 0, nextSchedule = 0;
+    // The placement's row 9: the agreement is shown, then waited for, then the SDK starts.
+    struct Placement : IAdPlacement {
+        explicit Placement(Recorder& r) : rec(r) {}
+        Recorder& rec;
+        void ShowAd(const std::string&) override {}
+        void ShowVideo(VideoResult) override {}
+        bool IsVideoAvailable() const override { return true; }
+        void ShowFirstStartTip() override { rec.calls.push_back("placement:FirstStartTip"); }
+        engine::Routine WaitAgreement() override {
+            co_await engine::WaitUntil([this] { return rec.agreementGiven; });
+            co_await engine::Wait(0.5f);
+            rec.calls.push_back("SdkInit");
+        }
+    };
     bool agreementGiven = true;
     bool useAgreementGate = false;
 
@@ -58,13 +74,7 @@ public:
             [this](GameState s) { calls.push_back(std::string("open:") + GameStateName(s)); });
         LaunchSteps::AddOnPause(0, "offline",
                                 [this](bool p) { calls.push_back(p ? "offline:pause" : "offline:resume"); });
-        if (useAgreementGate) {
-            LaunchSteps::SetAgreementWait([this]() -> engine::Routine {
-                co_await engine::WaitUntil([this] { return agreementGiven; });
-                co_await engine::Wait(0.5f);
-                calls.push_back("SdkInit");
-            });
-        }
+        if (useAgreementGate) AdPlacement::Bind(std::make_unique<Placement>(*this));
         Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &Recorder::OnProgress));
         Send::RegisterMsg(SendType::TrySaveData, BroadcastCallBack(this, &Recorder::OnTrySave));
         Send::RegisterMsg(SendType::FocusOn, BroadcastCallBack(this, &Recorder::OnFocusOn));
@@ -173,6 +183,7 @@ TEST_F(LaunchTest, WithoutTheAgreementStartUpHoldsAtNineOfTen) {
     game.Step(200);
     EXPECT_EQ(Launch::Instance()->currentStep, 9);
     EXPECT_EQ(rec.Count("FirstStartTip"), 1);
+    EXPECT_EQ(rec.Count("placement:FirstStartTip"), 1);
     EXPECT_EQ(rec.Count("open:Main"), 0);
     EXPECT_EQ(rec.Count("Worker"), 0);
     EXPECT_FALSE(Launch::Instance()->isAllInit);

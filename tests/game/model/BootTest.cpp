@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ModelHooks.h"
+#include "model/ModelLayer.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"

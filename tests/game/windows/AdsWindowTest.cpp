@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/ADRewardMgr.h"
-#include "ads/AdLayerHooks.h"
 #include "ads/OfflineReward.h"
 #include "ads/layer/SimulatedVideo.h"
 #include "engine/scene/GameObject.h"
@@ -17,12 +17,12 @@
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
+#include "framework/service/AdPlacement.h"
 #include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
-#include "windows/AdsHooks.h"
 #include "windows/AdsWindow.h"
 #include "windows/BuildUIView.h"
 #include "windows/RewardTimePanelProxy.h"
@@ -41,10 +41,21 @@ protected:
         ASSERT_TRUE(game.Boot({"--lang", "en"}));
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);
-        // Videos answer when the test says so.
-        AdLayerHooks::Get().showVideo = [this](AdLayerHooks::VideoResult r) {
-            pending.push_back(std::move(r));
+        HoldVideos();
+    }
+    // Videos answer when the test says so.
+    void HoldVideos() {
+        struct Placement : IAdPlacement {
+            std::vector<VideoResult>* pending;
+            void ShowAd(const std::string&) override {}
+            void ShowVideo(VideoResult r) override { pending->push_back(std::move(r)); }
+            bool IsVideoAvailable() const override { return true; }
+            void ShowFirstStartTip() override {}
+            engine::Routine WaitAgreement() override { return {}; }
         };
+        auto placement = std::make_unique<Placement>();
+        placement->pending = &pending;
+        AdPlacement::Bind(std::move(placement));
     }
     // Answers the oldest video; the frame after it runs once the effect has been checked.
     void Answer(int code) {
@@ -74,7 +85,7 @@ protected:
     }
 
     TestGame game;
-    std::vector<AdLayerHooks::VideoResult> pending;
+    std::vector<IAdPlacement::VideoResult> pending;
 };
 
 TEST_F(AdsWindowTest, AnOfferCountsDownOpensTheWindowAndOnlyAWatchedVideoStartsTheBoostOnce) {
@@ -180,7 +191,7 @@ TEST_F(AdsWindowTest, TheOverlaysBoostCompletesTheBuildAndAQueueChangeClosesTheS
     game.Step(1);
 
     int slots = 0;
-    AdsHooks::Instance().OpenAdsWindow(AdsHooks::kSchedule, [&slots] { ++slots; });
+    AdsWindow::OpenWindow(T::Schedule, [&slots] { ++slots; });
     game.StepSeconds(0.5);
     ASSERT_TRUE(AdsWindow::IsShowing(T::Schedule));
     Send::SendMsg(SendType::ScheduleChange);
@@ -218,9 +229,7 @@ TEST_F(AdsWindowTest, TheOfflineWindowOffersTheRewardSingleWithoutAVideoAndDoubl
         ASSERT_TRUE(game.Boot({"--lang", "en"}));
         ASSERT_TRUE(game.StepUntilReady());
         game.StepSeconds(1.0);
-        AdLayerHooks::Get().showVideo = [this](AdLayerHooks::VideoResult r) {
-            pending.push_back(std::move(r));
-        };
+        HoldVideos();
         ASSERT_TRUE(AdsWindow::IsShowing(T::Offline)) << "opened on coming back";
         // Ten minutes on the clock, and the second the quit and the boot took.
         const std::string away = TextAt(std::string(kAds) + "Offline/Desc");

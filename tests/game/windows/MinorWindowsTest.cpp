@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "MinorWindowsFixture.h"
+#include "ads/ADRewardMgr.h"
 #include "app/GameOptions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -29,12 +30,15 @@
 #include "windows/GoldItemWindow.h"
 #include "windows/GuideWindow.h"
 #include "windows/LanguageWindow.h"
+#include "windows/MainWindow.h"
 #include "windows/NewWorldWindow.h"
 #include "windows/RateWindow.h"
 #include "windows/RevealWindow.h"
 #include "windows/SettingsWindow.h"
 #include "windows/WorldMaskWindow.h"
 #include "windows/ZoMsgTipWindow.h"
+#include "workers/FighterCtrl.h"
+#include "world/FactoryViewMgr.h"
 
 using namespace minorfix;
 
@@ -242,8 +246,8 @@ TEST(MinorWindows, SatelliteOffersAShareOfEachLiftAndDeliversIt) {
         EXPECT_EQ(GoldItemWindow::RewardFor(0.4f, 0), 1);
     }
 
-    // Without a ship the window fills the lifts itself.
-    GoldItemWindow::shipDelivery = nullptr;
+    // The ship brings the cargo: the lifts gain nothing at the tap.
+    FighterCtrl& ship = FighterCtrl::Of(*FactoryViewMgr::Instance().currentFactoryView);
     energy->maxNum = 0;
     Open("GoldItemWindow");
     GoldItemWindow* w = GoldItemWindow::Instance();
@@ -254,18 +258,22 @@ TEST(MinorWindows, SatelliteOffersAShareOfEachLiftAndDeliversIt) {
     game.StepSeconds(0.5);
     int a0 = alloy->Storage(), c0 = chip->Storage(), e0 = energy->Storage();
     ASSERT_TRUE(game.TapUI(kModal + "Win_GoldItemWindow/Root/btnOK"));
-    EXPECT_EQ(alloy->Storage(), a0 + w->rewardIron);
-    EXPECT_EQ(chip->Storage(), c0 + w->rewardGlass);
+    EXPECT_EQ(ship.rewardAlloy, static_cast<float>(w->rewardIron));
+    EXPECT_EQ(ship.rewardChip, static_cast<float>(w->rewardGlass));
+    EXPECT_EQ(ship.rewardEnergy, 0.0f);
+    EXPECT_EQ(alloy->Storage(), a0);
+    EXPECT_EQ(chip->Storage(), c0);
     EXPECT_EQ(energy->Storage(), e0);
     EXPECT_EQ(refresh.count, 1);
     EXPECT_FALSE(w->isShow);
     ASSERT_TRUE(game.TapUI(kModal + "Win_GoldItemWindow/Root/btnOK")) << "still visible while it closes";
     EXPECT_EQ(refresh.count, 1) << "a second tap collects nothing more";
 
-    // With an energy lift all three, through the ship when there is one.
+    // With an energy lift all three, once the ship is back.
+    StepUntil(
+        game, [&] { return ship.State() == FighterState::None; }, 120.0);
+    ASSERT_EQ(ship.State(), FighterState::None);
     energy->maxNum = 30;
-    std::vector<float> shipped;
-    GoldItemWindow::shipDelivery = [&](float a, float c, float e) { shipped = {a, c, e}; };
     game.StepSeconds(1.0);
     Open("GoldItemWindow");
     EXPECT_TRUE(w->txtCountEnergy->gameObject().activeSelf());
@@ -273,9 +281,7 @@ TEST(MinorWindows, SatelliteOffersAShareOfEachLiftAndDeliversIt) {
     game.StepSeconds(0.5);
     int a1 = alloy->Storage();
     ASSERT_TRUE(game.TapUI(kModal + "Win_GoldItemWindow/Root/btnOK"));
-    GoldItemWindow::shipDelivery = nullptr;
-    ASSERT_EQ(shipped.size(), 3u);
-    EXPECT_EQ(shipped[2], static_cast<float>(w->rewardEnergy));
+    EXPECT_EQ(ship.rewardEnergy, static_cast<float>(w->rewardEnergy));
     EXPECT_EQ(alloy->Storage(), a1) << "the ship brings it, not the window";
 }
 
@@ -398,16 +404,22 @@ TEST(MinorWindows, CheatEntriesCompleteBuildsAndWipeTheSave) {
     bool anyFacility = false;
     for (auto& [type, f] : World()->facilityInfo->FacilityDataDic) anyFacility |= f->Level() > 0;
     EXPECT_TRUE(anyFacility);
-    std::vector<int> ads;
-    CheatingWindow::adRewardToMaxTime = [&](int32_t t) { ads.push_back(t); };
-    for (size_t i = 3; i <= 6; ++i) tapEntry(i);
-    CheatingWindow::adRewardToMaxTime = nullptr;
-    EXPECT_EQ(ads, (std::vector<int>{0, 1, 2, 3}));
-    int satellite = 0;
-    CheatingWindow::goldItemToMax = [&] { ++satellite; };
+    // The four timed offers skip their wait, in panel order.
+    const ADRewardType offers[] = {ADRewardType::Manager, ADRewardType::ExtraWorker, ADRewardType::Resources,
+                                   ADRewardType::FlyBag};
+    for (size_t i = 3; i <= 6; ++i) {
+        ADRewardInfo* offer = ADRewardMgr::Instance().GetInfo(offers[i - 3]);
+        ASSERT_NE(offer, nullptr);
+        offer->curTime = 0;
+        tapEntry(i);
+        EXPECT_EQ(offer->curTime, offer->showTime) << EnumName(offers[i - 3]);
+    }
+    // The satellite's clock runs out.
+    MainWindow* main = MainWindow::Instance();
+    ASSERT_NE(main, nullptr);
+    main->curGoldTime = 0;
     tapEntry(7);
-    CheatingWindow::goldItemToMax = nullptr;
-    EXPECT_EQ(satellite, 1);
+    EXPECT_EQ(main->curGoldTime, main->goldTime);
     tapEntry(1);
     EXPECT_TRUE(b->IsUnlockAll());
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/ui/RectTransform.h"
 
 #include "MinorWindowsFixture.h"
@@ -44,6 +46,17 @@ bool FingerOn(const char* path) {
            glm::length(d) < 0.5f;
 }
 
+// A tutorial whose world has no lift to watch.
+class NoLiftTutorial : public TutorialCtrl {
+public:
+    engine::Transform* FindLift() const override { return nullptr; }
+};
+
+void WireNoLiftTutorial() {
+    LaunchSteps::AddStartup(StartupRow::Tutorial, 0, "TutorialMgr.Init",
+                            [] { TutorialMgr::Instance().Init(std::make_unique<NoLiftTutorial>()); });
+}
+
 BuildingInfo* Buildings() { return FactoryMgr::Instance().curFactoryInfo->buildingInfo.get(); }
 
 // A station part ordered as the station window's row does it, with its report.
@@ -61,7 +74,6 @@ void OrderFirstPart() {
 
 TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
     TestGame game;
-    TutorialCtrl::liftSource = nullptr;  // the alloy platform's lift of the world views
     ASSERT_TRUE(BootMinor(game));
     TutorialCtrl* c = Ctrl();
     ASSERT_NE(c, nullptr);
@@ -152,8 +164,7 @@ TEST(Tutorial, FirstStartWalksThroughEveryStepAndEndsForGood) {
 
 TEST(Tutorial, AHalfDoneTutorialIsOverAtTheNextStartAndStaysOver) {
     TestGame game;
-    TutorialCtrl::liftSource = [] { return static_cast<engine::Transform*>(nullptr); };
-    ASSERT_TRUE(BootMinor(game));
+    ASSERT_TRUE(BootMinor(game, false, WireNoLiftTutorial));
     // No lift to watch: the first step hands over to the station button at once.
     EXPECT_EQ(Ctrl()->GetCurFeatureType(), BaseTutorialState::BuildBuildingMain);
     EXPECT_TRUE(game.HasLog("no lift platform to follow"));
@@ -174,19 +185,22 @@ TEST(Tutorial, AHalfDoneTutorialIsOverAtTheNextStartAndStaysOver) {
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(Ctrl()->GameCount(), 2);
     EXPECT_TRUE(Ctrl()->IsEnd());
-    TutorialCtrl::liftSource = nullptr;
 }
 
-TEST(Tutorial, ADamagedStepInTheSaveStartsFromTheFirstStep) {
+// A saved step before the first or past the last: no step would ever end the tutorial there.
+class TutorialDamagedStep : public ::testing::TestWithParam<int> {};
+
+TEST_P(TutorialDamagedStep, StartsFromTheFirstStep) {
     TestGame game;
-    TutorialCtrl::liftSource = nullptr;
     ASSERT_TRUE(BootMinor(game));
     // As if the tutorial had never run, but with a step number no step has.
     LocalSave::SetInt(SaveKeys::BaseTutorial::GameCount, 0);
-    LocalSave::SetInt(SaveKeys::BaseTutorial::FeaturesOpenIDKey("BaseTutorialState"), -7);
+    LocalSave::SetInt(SaveKeys::BaseTutorial::FeaturesOpenIDKey("BaseTutorialState"), GetParam());
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_TRUE(game.HasLog("is not a step"));
     ASSERT_NE(Ctrl(), nullptr);
     EXPECT_TRUE(Ctrl()->IsInFeature());
     EXPECT_EQ(Ctrl()->GetCurFeatureType(), BaseTutorialState::FollowUp);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialDamagedStep, ::testing::Values(-7, 5, 1000));

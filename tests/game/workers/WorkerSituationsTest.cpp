@@ -21,6 +21,7 @@
 #include "model/refdata/RefBuildingItemData.h"
 #include "support/TestGame.h"
 #include "workers/WorkerMgr.h"
+#include "workers/WorkerReveal.h"
 #include "world/FacilityViewCtrl.h"
 #include "world/FactoryViewMgr.h"
 
@@ -208,8 +209,15 @@ TEST_F(WorkerSituations, SpeedFactorDoublesAgentSpeedAndShowsTheTrail) {
 }
 
 TEST_F(WorkerSituations, APortalLevelUpBringsAWorkerOutOfThePortalAfterTheReveal) {
+    // The reveal window, held open until the test closes it.
+    struct HeldReveal : IWorkerReveal {
+        std::function<void()>* held;
+        void RevealWorker(std::function<void()> walkOut) override { *held = std::move(walkOut); }
+    };
     std::function<void()> reveal;
-    Mgr().openRevealWindow = [&](std::function<void()> done) { reveal = std::move(done); };
+    auto window = std::make_unique<HeldReveal>();
+    window->held = &reveal;
+    WorkerReveal::Bind(std::move(window));
     for (int i : {1, 2, 3, 4}) Part(i)->BuildAll();
     FacilityData* portal = World()->facilityInfo->GetFacilityDataByFacilityType(FacilityType::Portal);
     portal->BuildAll();

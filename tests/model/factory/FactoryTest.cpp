@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/save/LocalSave.h"
-#include "model/ModelHooks.h"
+#include "model/Analytics.h"
 #include "model/ModelSaveKeys.h"
 #include "model/ModelTestSupport.h"
 #include "model/building/BuildingInfo.h"
@@ -20,13 +20,19 @@ protected:
         Start();
     }
     void BeforeStart() override { HookEvents(); }
-    void HookEvents() {
-        auto log = events;
-        ModelHooks::Get().adEvent = [log](const std::string& name, const EventProperties& props) {
+    // The ad manager's analytics hook, recording each event as "name key=value ...".
+    struct Recorder : IAnalytics {
+        std::shared_ptr<std::vector<std::string>> log;
+        void Event(const std::string& name, const EventProperties& props) override {
             std::string line = name;
             for (const auto& [k, v] : props) line += " " + k + "=" + std::to_string(std::get<int32_t>(v));
             log->push_back(line);
-        };
+        }
+    };
+    void HookEvents() {
+        auto recorder = std::make_unique<Recorder>();
+        recorder->log = events;
+        Analytics::Bind(std::move(recorder));
     }
     BuildingItemData* part(int index) const { return world()->buildingInfo->GetBuildingDataByID(index); }
     FacilityData* portal() const {
@@ -133,12 +139,15 @@ TEST_F(FactoryTest, MovingOnStoresTheIdsAndUnlocksTheNextWorld) {
     EXPECT_EQ(world()->FactoryID, 2);
 }
 
-TEST_F(FactoryTest, UnlockEventIsLoggedWithoutTheAdManager) {
-    ModelHooks::Get().adEvent = nullptr;
+TEST_F(FactoryTest, UnlockEventsAreLoggedWithoutTheAdManagerWhichIsMissedOnce) {
+    Analytics::Bind(nullptr);
     engine::Log::SetLevel(engine::LogLevel::Debug);
+    FactoryMgr::Instance().MoveToNextWorld();
     FactoryMgr::Instance().MoveToNextWorld();
     engine::Log::SetLevel(engine::LogLevel::Info);
     EXPECT_TRUE(game.HasLog("Event UnlockWorld WorldID=2"));
+    EXPECT_TRUE(game.HasLog("Event UnlockWorld WorldID=3"));
+    EXPECT_EQ(game.CountLog("The analytics hook is not bound"), 1);
 }
 
 TEST_F(FactoryTest, OrdersGoToTheWorldOfThePartOrFacility) {

@@ -1,8 +1,0 @@
-#include "world/WorldHooks.h"
-
-WorldHooks& WorldHooks::Get() {
-    static WorldHooks hooks;
-    return hooks;
-}
-
-void WorldHooks::Clear() { Get() = WorldHooks{}; }
