@@ -32,6 +32,8 @@ void Crew(int n) {
     }
 }
 
+IBuildData* gBig = nullptr;  // the build kept from running out of work
+
 // Twenty times the cost, so that one build keeps a crew of twenty carrying.
 bool Big(IBuildData* d, bool started) {
     if (!started) return false;
@@ -39,11 +41,24 @@ bool Big(IBuildData* d, bool started) {
         c->CostCount *= 20;
         c->SetLeftCount();
     }
+    gBig = d;
     return true;
+}
+
+// The big build never runs short of units to fetch: without this the crew thins out as its last units
+// are claimed, and most frames would have far fewer than twenty at work.
+void TopUp() {
+    if (!gBig || gBig->GetBuildItem()->State() != BuildingState::Building) return;
+    for (auto& [m, c] : gBig->GetBuildItem()->BuildDataDic)
+        if (c->CostCount > 0 && c->TaskLeftCount < 40) {
+            c->CostCount += 40;
+            c->SetLeftCount();
+        }
 }
 
 // Raw stores full, and something queued that can be built: the crew always has work.
 void KeepBusy(bool big = false) {
+    if (big) TopUp();
     for (auto& [type, store] : World()->facilityInfo->DicCurrencyData)
         if (store->Storage() < 60 && (type == EnumCurrencyType::Alloy || type == EnumCurrencyType::Chip ||
                                       type == EnumCurrencyType::EnergyBar))
@@ -74,6 +89,7 @@ int Busy() {
 
 // One whole frame of the game's logic (model, views, workers, flights, paths) with twenty workers at work.
 static void BM_World1TwentyWorkersFrame(benchmark::State& state) {
+    gBig = nullptr;  // a build of an earlier game
     TestGame game(1'800'000'000.0, 1.0f / 60.0f);
     game.Boot({"--log-level", "error"});
     game.StepUntilReady();
