@@ -482,3 +482,57 @@ TEST_F(GlRenderTest, FramesOfEveryKindLinkNoProgram) {
     EXPECT_EQ(renderer_->programLinks(), links);
     EXPECT_TRUE(renderer_->warmedUp());
 }
+
+// A sky that turns and brightens slowly is drawn from its copy, renewed one band of rows a frame: every
+// row of such a frame is that row of the live sky of this frame or of one of the three before (within a
+// level: the rasteriser rounds a scissored draw a hair differently), and a quick turn is drawn live.
+TEST_F(GlRenderTest, ASlowlyTurningSkyFromItsBandedCopyIsTheRecentLiveSky) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(0), Color{0.9f, 0.2f, 0.1f, 1});
+    for (int i = 0; i < 4; ++i) Frame();  // the box baked still, as it stays
+    auto run = [&](bool banded, std::vector<int>& draws) {
+        GlSkyPass::SetTurnCached(banded);
+        sky->SetFloat("_Rotation", 200.0f);  // far from the last run: drawn afresh
+        Frame();
+        std::vector<std::vector<uint8_t>> frames;
+        for (int i = 0; i < 12; ++i) {
+            sky->SetFloat("_Rotation", 10.0f + 0.015f * i);
+            sky->SetFloat("_Exposure", 1.0f + 0.004f * i);
+            frames.push_back(Frame());
+            draws.push_back(renderer_->stats().drawCalls);
+        }
+        return frames;
+    };
+    std::vector<int> liveDraws, bandedDraws;
+    auto live = run(false, liveDraws);
+    auto banded = run(true, bandedDraws);
+    GlSkyPass::SetTurnCached(true);
+    const size_t row = kSize * 4;
+    int stale = 0;
+    for (size_t f = 0; f < live.size(); ++f) {
+        for (size_t y = 0; y < kSize; ++y) {
+            int age = -1;
+            for (size_t back = 0; back < 4 && back <= f && age < 0; ++back)
+                if (std::equal(banded[f].begin() + y * row, banded[f].begin() + (y + 1) * row,
+                               live[f - back].begin() + y * row,
+                               [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= 1; }))
+                    age = static_cast<int>(back);
+            EXPECT_GE(age, 0) << "frame " << f << ", row " << y;
+            stale += age > 0;
+        }
+    }
+    EXPECT_GT(stale, 0) << "some rows come from the copy";
+    // From the second slow frame on, the sky comes from the copy: a band and the copy, one draw more.
+    for (size_t f = 2; f < liveDraws.size(); ++f) EXPECT_EQ(bandedDraws[f], liveDraws[f] + 1) << f;
+
+    sky->SetFloat("_Rotation", 30.0f);  // a quick turn
+    auto quick = Frame();
+    GlSkyPass::SetTurnCached(false);
+    sky->SetFloat("_Rotation", 200.0f);
+    Frame();
+    sky->SetFloat("_Rotation", 30.0f);
+    EXPECT_EQ(Frame(), quick) << "drawn live";
+    GlSkyPass::SetTurnCached(true);
+}
