@@ -15,6 +15,11 @@ packages=(
   xvfb xauth desktop-file-utils appstream
   python3
 )
+# The fuzz harnesses (cmake -DSW_FUZZ=ON) need clang and its libFuzzer runtime; ask for them with
+# SW_FUZZ=1 scripts/install-deps.sh.
+if [ "${SW_FUZZ:-0}" = "1" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
