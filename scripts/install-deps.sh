@@ -10,6 +10,7 @@ packages=(
   libboost-graph-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libpng-dev
   libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev libcli11-dev
+  libavcodec-dev libavformat-dev libswscale-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth desktop-file-utils appstream
   python3
