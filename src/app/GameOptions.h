@@ -34,6 +34,7 @@ struct GameOptions {
     bool autoplay = false;        // --autoplay: a bot plays through the screen's taps
     std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
     std::string report;           // --report FILE: the bot's balance report (JSON), with --autoplay only
+    std::string timelapse;        // --timelapse FILE.mp4: each completed world's time-lapse, with --autoplay
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

@@ -43,6 +43,8 @@ public:
     virtual const char* dialect() const { return "none"; }
 
     const RenderStats& stats() const { return stats_; }
+    // Puts back figures taken before an extra off-screen pass, so they stay those of the visible frame.
+    void RestoreStats(const RenderStats& stats) { stats_ = stats; }
 
     static void SetCanvasSource(CanvasSource source);
     static const CanvasSource& canvasSource();
