@@ -7,8 +7,8 @@ namespace timelapse {
 
 class TimelapsePacer {
 public:
-    static constexpr double kBusyEvery = 2.0;  // while something was built in the last kBusyFor seconds
-    static constexpr double kIdleEvery = 6.0;
+    static constexpr double kBusyEvery = 1.5;  // while something was built in the last kBusyFor seconds
+    static constexpr double kIdleEvery = 4.0;
     static constexpr double kBusyFor = 4.0;
 
     // Something visible changed in the world (a piece landed, a building went up).

@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/msg/Send.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/TimelapseSaving.h"
 
 namespace timelapse {
 
@@ -28,8 +29,63 @@ constexpr float kFieldOfView = 45.0f;
 const engine::Vec3 kLookAt{-2.0f, 0.0f, -6.0f};
 constexpr float kDistance = 88.0f;
 
+// A world's first seconds are its scene loading behind the loading window: nothing worth a frame.
+constexpr double kSettleSeconds = 3.0;
+
 // At most this many frames wait for the compressor; a slow disk drops frames rather than memory.
 constexpr size_t kMaxQueued = 3;
+
+constexpr const char* kNoEncoder = "No video encoder is available: install FFmpeg's H.264 or MPEG-4 encoder.";
+constexpr const char* kNothingYet = "Nothing has been recorded in this world yet.";
+constexpr const char* kDiskFull = "The disk is full. The recording is kept; free some space and try again.";
+constexpr const char* kNotSaved =
+    "The time-lapse could not be saved. The recording is kept; the log says why.";
+
+// The next-world window's view of the recorder: the world on screen, the export started from it.
+class RecorderSaving final : public ITimelapseSaving {
+public:
+    TimelapseSaveState State() override {
+        TimelapseRecorder* r = TimelapseRecorder::Current();
+        if (!r) return {};
+        TimelapseSaveState s;
+        const ExportStatus e = r->exportStatus();
+        s.phase = TimelapseSaveState::Phase::Ready;
+        if (!asked_) return s;
+        switch (e.state) {
+            case ExportStatus::State::Running:
+                s.phase = TimelapseSaveState::Phase::Saving;
+                s.progress = e.progress;
+                break;
+            case ExportStatus::State::Done:
+                s.phase = TimelapseSaveState::Phase::Saved;
+                s.file = e.file;
+                break;
+            case ExportStatus::State::Failed:
+                s.phase = TimelapseSaveState::Phase::Failed;
+                s.reasonKey = e.message.find("disk is full") != std::string::npos ? kDiskFull : kNotSaved;
+                break;
+            default: break;
+        }
+        return s;
+    }
+    std::string Save() override {
+        TimelapseRecorder* r = TimelapseRecorder::Current();
+        if (!r) return kNotSaved;
+        if (!ChooseVideoEncoder()) return kNoEncoder;
+        std::string error;
+        const int world = FactoryMgr::Instance().CurWorldID();
+        if (r->framesOf(world) == 0) return kNothingYet;
+        if (!r->SaveWorld(world, error)) {
+            engine::Log::Error("The time-lapse was not saved: " + error);
+            return kNotSaved;
+        }
+        asked_ = true;
+        return {};
+    }
+
+private:
+    bool asked_ = false;
+};
 
 }  // namespace
 
@@ -37,11 +93,13 @@ void TimelapseRecorder::Install(const std::string& dataDir, engine::Renderer& re
                                 const std::string& autoFile) {
     Uninstall();
     g_current = new TimelapseRecorder(dataDir, renderer, autoFile);
+    TimelapseSaving::Bind(std::make_unique<RecorderSaving>());
 }
 
 TimelapseRecorder* TimelapseRecorder::Current() { return g_current; }
 
 void TimelapseRecorder::Uninstall() {
+    if (g_current) TimelapseSaving::Bind(nullptr);
     delete g_current;
     g_current = nullptr;
 }
@@ -93,6 +151,7 @@ void TimelapseRecorder::AfterRender() {
         if (world > 0 && !exporter_.running() && autoExports_.empty())
             TimelapseFrames::RemoveOlderWorlds(dataDir_, world - 1);
         worldId_ = world;
+        worldSince_ = engine::FrameTime::Time();
         pacer_.Reset();
     }
     if (!autoExports_.empty() && !exporter_.running()) {
@@ -110,7 +169,9 @@ void TimelapseRecorder::AfterRender() {
             queueWake_.notify_one();
         }
     }
-    if (world <= 0 || capture_.pending() || !pacer_.Due(engine::FrameTime::Time(), stride_)) return;
+    if (world <= 0 || capture_.pending() || engine::FrameTime::Time() - worldSince_ < kSettleSeconds ||
+        !pacer_.Due(engine::FrameTime::Time(), stride_))
+        return;
 
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;

@@ -70,6 +70,7 @@ private:
     TimelapsePacer pacer_;
     int worldId_ = 0;
     int capturedWorld_ = 0;
+    double worldSince_ = 0;  // game time the current world was first seen
     int stage_ = -1;
 
     std::mutex storeMutex_;
