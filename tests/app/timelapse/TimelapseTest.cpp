@@ -11,6 +11,8 @@
 #include "app/timelapse/FrameJpeg.h"
 #include "app/timelapse/TimelapseEncoder.h"
 #include "app/timelapse/TimelapseFrames.h"
+#include "app/timelapse/TimelapsePacer.h"
+#include "app/timelapse/TimelapseRecorder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -224,6 +226,55 @@ TEST_F(TimelapseTest, ACancelledExportStopsAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(job.output));
     EXPECT_FALSE(fs::exists(job.output + ".part"));
     EXPECT_EQ(frames.count(), 30);
+}
+
+TEST_F(TimelapseTest, AWorldLeftMidExportFinishesWithTheFramesStillThere) {
+    // Moving on prunes old recordings; an export already under way reads what is left and ends whole.
+    TimelapseFrames frames((dir_ / "w").string());
+    Record(frames, 20);
+    EncodeJob job{frames.Files(), (dir_ / "out.mp4").string()};
+    bool pruned = false;
+    EncodeResult r = EncodeTimelapse(
+        job,
+        [&](float p) {
+            if (p > 0.5f && !pruned) {
+                pruned = true;
+                frames.Clear();
+            }
+        },
+        nullptr);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_GT(r.skipped, 0);
+    EXPECT_EQ(ReadVideo(job.output).frames, r.frames);
+}
+
+TEST(TimelapsePacerTest, FramesComeOftenerWhileBuildingAndHalfAsOftenPerThinning) {
+    struct Case {
+        bool busy;
+        int stride;
+        double every;
+    } cases[] = {{true, 0, TimelapsePacer::kBusyEvery},
+                 {false, 0, TimelapsePacer::kIdleEvery},
+                 {true, 2, TimelapsePacer::kBusyEvery * 4},
+                 {false, 1, TimelapsePacer::kIdleEvery * 2}};
+    for (const Case& c : cases) {
+        TimelapsePacer pacer;
+        int taken = 0;
+        for (double t = 0; t < 600; t += 0.1) {
+            if (c.busy) pacer.Activity(t);
+            if (pacer.Due(t, c.stride)) ++taken;
+        }
+        EXPECT_NEAR(taken, 600 / c.every, 2) << c.busy << " stride " << c.stride;
+    }
+    // A restart's clock starts from zero again: the next frame is due at once.
+    TimelapsePacer pacer;
+    EXPECT_TRUE(pacer.Due(500, 0));
+    EXPECT_TRUE(pacer.Due(1, 0));
+}
+
+TEST(TimelapseRecorderTest, CompletedWorldsAreNumbered) {
+    EXPECT_EQ(TimelapseRecorder::NumberedFile("out/run.mp4", 2), "out/run-2.mp4");
+    EXPECT_EQ(TimelapseRecorder::NumberedFile("run", 1), "run-1.mp4");
 }
 
 TEST_F(TimelapseTest, JpegFramesRoundTripAndRefuseBadSizes) {
