@@ -5,6 +5,7 @@
 // small off-screen draw and a read-back that arrives later; turning the pixels into a JPEG and writing it
 // happen on a thread of its own.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,7 +76,7 @@ private:
 
     std::mutex storeMutex_;
     std::unique_ptr<TimelapseFrames> store_;
-    int stride_ = 0;  // the store's, as the main thread last saw it
+    std::atomic<int> stride_{0};  // the store's, as the compressor last left it
 
     std::mutex queueMutex_;
     std::condition_variable queueWake_;

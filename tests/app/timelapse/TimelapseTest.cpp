@@ -185,6 +185,15 @@ TEST_F(TimelapseTest, DamagedFramesAreLeftOutAndTheRestExported) {
     EXPECT_EQ(v.packets, 7);
     EXPECT_EQ(v.frames, 7);
 
+    // Frames from before the game's look changed (another size) are scaled to the video's.
+    std::string error;
+    ASSERT_TRUE(frames.Add(Frame(3, 40, 40), error)) << error;
+    EncodeJob mixed{frames.Files(), (dir_ / "mixed.mp4").string()};
+    ASSERT_TRUE(EncodeTimelapse(mixed, {}, nullptr).ok);
+    VideoInfo m = ReadVideo(mixed.output);
+    EXPECT_EQ(m.frames, 8);
+    EXPECT_EQ(m.width, 64);
+
     // Nothing usable at all: a plain message and no file.
     EncodeResult none = EncodeTimelapse({{files[6], files[7]}, (dir_ / "none.mp4").string()}, {}, nullptr);
     EXPECT_FALSE(none.ok);
