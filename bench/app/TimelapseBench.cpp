@@ -1,13 +1,14 @@
 // The time-lapse's costs. Capture: what taking one frame costs the main thread — the extra 360 × 640 draw
 // of a 2,000-box station and starting its read-back (not waiting for it), then taking the pixels a frame
 // later — in a hidden window (run under a display; Xvfb is fine). Export: a 40-second video (1,200
-// frames at 30 a second) from JPEG frames on disk, on 2 threads, wall time.
+// frames at 30 a second) from JPEG frames on disk, on 2 threads, wall time; and a real world's recording.
 //   ./build/bench/app/bench_timelapse
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -65,7 +66,7 @@ void BM_CaptureMainThread(benchmark::State& state) {
     int w = 0, h = 0;
     // Warm up: the station's cells are baked and the target made.
     for (int i = 0; i < 10; ++i) renderer->RenderFrame(540, 960);
-    double worst = 0;
+    double worst = 0, captureMs = 0, takeMs = 0;
     for (auto _ : state) {
         // The player's frame, outside the timing.
         state.PauseTiming();
@@ -75,17 +76,23 @@ void BM_CaptureMainThread(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         capture.Capture(*renderer, 360, 640);
         const auto t1 = std::chrono::steady_clock::now();
+        // The game takes the pixels a frame or more later, when the GPU is long done: so does this.
         state.PauseTiming();
         window.SwapBuffers();
         renderer->RenderFrame(540, 960);
         glFinish();
         state.ResumeTiming();
         const auto t2 = std::chrono::steady_clock::now();
-        while (!capture.Take(pixels, w, h) && capture.pending()) {
-        }
+        capture.Take(pixels, w, h);
         const auto t3 = std::chrono::steady_clock::now();
-        worst = std::max(worst, std::chrono::duration<double, std::milli>((t1 - t0) + (t3 - t2)).count());
+        const double c = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double t = std::chrono::duration<double, std::milli>(t3 - t2).count();
+        captureMs += c;
+        takeMs += t;
+        worst = std::max(worst, c + t);
     }
+    state.counters["capture_ms"] = captureMs / static_cast<double>(state.iterations());
+    state.counters["take_ms"] = takeMs / static_cast<double>(state.iterations());
     state.counters["worst_ms"] = worst;
     capture.Release();
     Scene::Current().Clear();
@@ -123,5 +130,26 @@ void BM_Export40Seconds(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_Export40Seconds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same from a real recording: SW_TIMELAPSE_FRAMES=<data folder>/timelapse/world_1.
+void BM_ExportRecorded(benchmark::State& state) {
+    const char* folder = std::getenv("SW_TIMELAPSE_FRAMES");
+    if (!folder) {
+        state.SkipWithError("set SW_TIMELAPSE_FRAMES to a recorded world's frame folder");
+        return;
+    }
+    timelapse::TimelapseFrames frames(folder);
+    const fs::path out =
+        fs::temp_directory_path() / ("sw_timelapse_bench_" + std::to_string(getpid()) + ".mp4");
+    for (auto _ : state) {
+        timelapse::EncodeResult r =
+            timelapse::EncodeTimelapse({frames.Files(), out.string(), 30, 2}, {}, nullptr);
+        if (!r.ok) state.SkipWithError(r.message.c_str());
+        state.counters["frames"] = r.frames;
+        state.counters["video_MB"] = fs::file_size(out) / 1e6;
+    }
+    fs::remove(out);
+}
+BENCHMARK(BM_ExportRecorded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
