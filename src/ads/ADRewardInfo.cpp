@@ -5,9 +5,24 @@
 
 #include "ads/OfferWindow.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/service/AdPlacement.h"
+
+namespace {
+// A saved moment: digits only, no sign, as this game writes it.
+bool ParseMs(const std::string& text, int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+}  // namespace
 
 ADRewardInfo::ADRewardInfo(ADRewardType type, int32_t showTime_, int32_t rewardTime, int32_t hideTime_)
     : adRewardType(type),
@@ -18,10 +33,15 @@ ADRewardInfo::ADRewardInfo(ADRewardType type, int32_t showTime_, int32_t rewardT
 void ADRewardInfo::m_Update(float dt) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) return;
     switch (state) {
-        case ADRewardState::InUse:
+        case ADRewardState::InUse: {
+            const float before = curTime;
             curTime += dt;
-            if (curTime >= static_cast<float>(maxRewardTime)) Hide();
+            if (curTime >= static_cast<float>(maxRewardTime))
+                Hide();
+            else if (std::floor(curTime) > std::floor(before))
+                SaveData();
             break;
+        }
         case ADRewardState::Show:
             if (hideTime > 0.0f) {
                 curTime += dt;
@@ -83,6 +103,8 @@ void ADRewardInfo::SaveData() const {
                       static_cast<int>(running ? ADRewardState::InUse : ADRewardState::Ready));
     const float ms = std::clamp(curTime, 0.0f, static_cast<float>(maxRewardTime)) * 1000.0f;
     LocalSave::SetInt(GetSaveKey(TIME_KEY), running ? static_cast<int>(ms) : 0);
+    LocalSave::SetString(GetSaveKey(SAVED_AT_KEY),
+                         running ? std::to_string(engine::WallClock::NowMilliseconds()) : "0");
 }
 
 bool ADRewardInfo::LoadData() {
@@ -103,6 +125,24 @@ bool ADRewardInfo::LoadData() {
                            " ms, outside the boost's runtime of " + std::to_string(maxRewardTime) +
                            " s; the boost runs from the start");
         ms = 0;
+    }
+    // The game may have run on after this save until it was killed: charge the wall time since, up to the
+    // longest such run. A save from before the moment was kept has its clock alone.
+    const std::string savedAtText = LocalSave::GetString(GetSaveKey(SAVED_AT_KEY), "");
+    int64_t savedAt = 0;
+    if (!savedAtText.empty() && !ParseMs(savedAtText, savedAt)) {
+        engine::Log::Error(GetSaveKey(SAVED_AT_KEY) + " holds \"" + savedAtText.substr(0, 40) +
+                           "\", not a moment; the boost resumes by its clock alone");
+        savedAt = 0;
+    }
+    if (savedAt > 0)
+        ms += std::clamp<int64_t>(engine::WallClock::NowMilliseconds() - savedAt, 0, kUnsavedRunMs);
+    if (ms >= limit) {
+        engine::Log::Info("ADRewardMgr: boost " + EnumName(adRewardType) + " ended with the last run");
+        state = ADRewardState::Ready;
+        curTime = 0.0f;
+        SaveData();
+        return false;
     }
     state = ADRewardState::InUse;
     curTime = static_cast<float>(ms) / 1000.0f;

@@ -2,11 +2,16 @@
 // ADRewardInfo: one timed ad offer. It waits (Ready), is offered for a while (Show), and once paid for
 // with a video runs for its runtime (InUse), then waits again. Every change is announced on the bus.
 // A running boost is saved with its clock, so a player who quits or is killed mid-boost gets the rest
-// of it on the next start; waiting and offered states start afresh.
+// of it on the next start; waiting and offered states start afresh. The clock counts play, not time away.
+// It is saved at every state change and every whole second of the boost, with the wall-clock moment of
+// the save; a start that finds it charges the boost the wall time since that save, up to the longest a
+// game can have run on past its last stored save, so a killed game never resumes with more time than it
+// had.
 
 #include <cstdint>
 #include <string>
 
+#include "framework/save/LocalSave.h"
 #include "model/ADRewardType.h"
 
 class ADRewardInfo {
@@ -14,6 +19,12 @@ public:
     // "{key}_{type}": the state (int) and the clock of a running boost (int, milliseconds).
     static constexpr const char* STATE_KEY = "ADRewardInfo_State";
     static constexpr const char* TIME_KEY = "ADRewardInfo_Time";
+    // "{key}_{type}": the wall-clock moment of the clock's save (text, ms since 1970).
+    static constexpr const char* SAVED_AT_KEY = "ADRewardInfo_SavedAt";
+    // The longest a game can run on past the last save that reached the disk: the next second's save,
+    // then the store's longest wait before it flushes.
+    static constexpr int64_t kUnsavedRunMs =
+        static_cast<int64_t>((1.0 + LocalSave::FLUSH_MAX_WAIT_SECONDS) * 1000);
 
     ADRewardInfo(ADRewardType type, int32_t showTime, int32_t rewardTime, int32_t hideTime);
 
@@ -32,7 +43,8 @@ public:
     std::string GetSaveKey(const std::string& key) const;
     // Writes the state and, for a running boost, its clock.
     void SaveData() const;
-    // Reads a saved running boost back. Bad values are logged and repaired; true when a boost runs.
+    // Reads a saved running boost back, charged the wall time it may have run unsaved. Bad values are
+    // logged and repaired; true when a boost runs.
     bool LoadData();
 
     ADRewardType adRewardType;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "app/GameBinder.h"
 #include "app/GameWiring.h"
+#include "app/PlayableCheck.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -19,11 +21,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
-#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
@@ -31,12 +30,13 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/base/ISingleton.h"
 #include "framework/core/LaunchSteps.h"
+#include "framework/core/ProcessReset.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "platform/config/RemoteConfig.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +94,9 @@ void GameApp::StartOnWorld(int world) {
 bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire) {
     options_ = options;
     Log::SetLevel(options.logLevel);
-    if (options.seed) engine::Random::Seed(*options.seed);
+    // Every run is seeded and says with what, so that any run (a bot's stuck one above all) replays.
+    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Random::Seed(seed);
 
     dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     if (options.world && options.dataDir.empty()) {
@@ -110,6 +112,8 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     } else if (!Log::OpenFile((fs::path(dataDir_) / "starwright.log").string())) {
         Log::Error("Cannot write the log file in " + dataDir_);
     }
+    Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
+              " replays this run)");
     if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
 
     assetsDir_ = FindAssets(options.assetsDir);
@@ -119,8 +123,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
+    RegisterPlayableCheck();
     RegisterMinorWindows(options.cheats);
     BindGameServices(options.ads);
+    if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
@@ -132,6 +138,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
         Log::Error(std::string("The start scene ") + kStartScene + " is missing or broken in " + assetsDir_);
+        return false;
+    }
+    if (std::string why = UnplayableScene(*scene); !why.empty()) {
+        LaunchSteps::Fail(DamagedDataMessage(why));
         return false;
     }
     engine::LoadScene(*scene);
@@ -242,24 +252,18 @@ int GameApp::RunSaveTool(const GameOptions& options) {
     return 0;
 }
 
-void GameApp::ResetProcessState() {
+namespace {
+void UninstallBot() {
     AutoPlayReport::Uninstall();
     AutoPlayer::Uninstall();
-    engine::Scene::Current().Clear();
-    engine::RoutineScheduler::Clear();
-    engine::TweenManager::KillAll();
-    engine::AppEvents::Clear();
-    engine::MainThreadDispatcher::Clear();
-    engine::Runtime::ClearStages();
-    LaunchSteps::Clear();
-    SingletonRegistry::ResetAllForTests();
-    engine::AssetStore::ClearCache();
-    engine::Navigation::Active().Reset();
+}
+
+void ResetPresentationGlobals() {
     engine::RenderSettings::SetSkybox(nullptr);
     engine::Input::Reset();
     engine::ui::EventSystem::ResetPointers();
-    engine::Layers::ResetNames();
-    engine::FrameTime::Reset();
-    engine::WallClock::SetSource({});
     engine::ui::Button::SetTapObserver({});
 }
+}  // namespace
+
+void GameApp::ResetProcessState() { ProcessReset::Run({&UninstallBot, &ResetPresentationGlobals}); }

@@ -1,5 +1,6 @@
 #include "app/GameOptions.h"
 
+#include "engine/platform/WebUrl.h"
 #include "framework/lang/LanguageMgr.h"
 
 #include <CLI/CLI.hpp>
@@ -123,6 +124,9 @@ const Flag kFlags[] = {
     {"--ads", "MODE", "Ads",
      "how rewarded videos are served: instant (granted at once), simulate (a\n"
      "stand-in video with Close and Fail) or off (none offered) (default: instant)"},
+    {"--config-url", "URL", "Ads",
+     "fetch the ad configuration from URL, http or https only (default: the build's\n"
+     "address; none set means the built-in configuration)"},
 };
 
 class HelpFormatter : public CLI::Formatter {
@@ -165,8 +169,8 @@ const char* GameUsage() {
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
            "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
-           "                  [--ads instant|simulate|off] [--autoplay [--report FILE] [--timelapse FILE]]\n"
-           "                  [--help] [--version]\n";
+           "                  [--ads instant|simulate|off] [--config-url URL]\n"
+           "                  [--autoplay [--report FILE] [--timelapse FILE]] [--help] [--version]\n";
 }
 
 std::string GameHelp() {
@@ -353,6 +357,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             return false;
         }
         o.ads = v;
+    }
+    if (given("--config-url", v)) {
+        if (!engine::IsWebUrl(v)) {
+            error = "--config-url wants an http or https address, not \"" + v + "\"";
+            return false;
+        }
+        o.configUrl = v;
     }
     if (given("--fps", v)) {
         int64_t n;

@@ -33,6 +33,7 @@ struct GameOptions {
     bool cheats = false;          // --cheats: five taps on the world emblem open the developer panel
     bool autoplay = false;        // --autoplay: a bot plays through the screen's taps
     std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
+    std::string configUrl;        // --config-url URL: the ad configuration document (testers)
     std::string report;           // --report FILE: the bot's balance report (JSON), with --autoplay only
     std::string timelapse;        // --timelapse FILE.mp4: each completed world's time-lapse, with --autoplay
 

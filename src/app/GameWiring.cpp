@@ -7,6 +7,7 @@
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Launch.h"
 #include "model/ModelLayer.h"
+#include "platform/PlatformLayer.h"
 #include "windows/WindowLayer.h"
 #include "workers/WorkerComponents.h"
 #include "workers/WorkerLayer.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterWorkerComponents();
     RegisterWorldComponents();
     RegisterWindowComponents();
+    RegisterPlatformComponents();
 }
 
 void RegisterGameLayers(const std::string& langCode) {

@@ -9,6 +9,7 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "windows/AdsWindow.h"
+#include "windows/ZoMsgTipWindow.h"
 
 BuildItemUIView::BuildItemUIView(engine::GameObject* go, BaseWindow* window, std::string windowName)
     : window_(window), windowName_(std::move(windowName)) {
@@ -25,6 +26,7 @@ BuildItemUIView::BuildItemUIView(engine::GameObject* go, BaseWindow* window, std
     goNew = WindowUtil::FindObject(go, "NEW", owner);
     goLock = WindowUtil::FindObject(go, "Lock", owner);
     goUpgrade = WindowUtil::FindObject(go, "build button/upgrade", owner);
+    goBtnLock = WindowUtil::FindObject(go, "build button/lock", owner);
     txtLock = Find<engine::ui::Text>(go, "Lock/txt", owner, "text");
     if (auto* b = btnBuild.Get()) b->onClick.AddListener([this] { OnBtnBuildClick(); }, {this, 1});
 }
@@ -49,6 +51,15 @@ void BuildItemUIView::SetLockFormat(const std::string& key, int arg) {
     Util::SetTextFormat(txtLock.Get(), key, {LangArg(arg)});
 }
 
+void BuildItemUIView::SetLockText(const LockReason& why) {
+    WindowUtil::SetActive(goLock.Get(), true);
+    std::string shownKey = why.key;
+    for (const LangArg& a : why.args) shownKey += "|" + FormatLangText("{0}", {a});
+    if (shownKey == lockKey_) return;
+    lockKey_ = std::move(shownKey);
+    Util::SetTextFormat(txtLock.Get(), why.key, why.args);
+}
+
 void BuildItemUIView::SetState(const std::string& key) {
     if (key == stateKey_) return;
     stateKey_ = key;
@@ -62,14 +73,16 @@ void BuildItemUIView::ShowQueued() {
     IBuildData* item = Item();
     bool working = world && item && world->GetBuildData() == item;
     WindowUtil::SetActive(goUpgrade.Get(), working);
+    WindowUtil::SetActive(goBtnLock.Get(), false);
     SetState(working ? "Under Construction" : "Queuing");
     SetButtonColor("#457BFF");
 }
 
-void BuildItemUIView::ShowOrderable(const std::string& color) {
+void BuildItemUIView::ShowOrderable(const std::string& color, bool locked) {
     WindowUtil::SetActive(goUpgrade.Get(), false);
+    WindowUtil::SetActive(goBtnLock.Get(), locked);
     if (auto* b = btnBuild.Get()) b->SetInteractable(true);
-    SetButtonColor(color);
+    SetButtonColor(locked ? kLockedColor : color);
 }
 
 void BuildItemUIView::SetButtonColor(const std::string& color) {
@@ -83,13 +96,23 @@ void BuildItemUIView::SetButtonColor(const std::string& color) {
 void BuildItemUIView::OnBtnBuildClick() {
     QueueFacts q = Facts();
     if (!q.valid) return;
+    if (q.queued) {
+        engine::Log::Info(windowName_ + ": " + Title() + " is queued already; tap ignored");
+        return;
+    }
+    if (q.busy && q.full) {
+        ShowQueueMax();
+        return;
+    }
+    if (LockReason why; Locked(why)) {
+        engine::Log::Info(windowName_ + ": " + Title() + " is locked (" + why.key + "); tap shows why");
+        ZoMsgTipWindow::ShowTip(why.key, why.args);
+        RefreshData();
+        return;
+    }
     if (q.busy) {
-        if (q.queued) {
-            engine::Log::Info(windowName_ + ": " + Title() + " is queued already; tap ignored");
-            return;
-        }
         // Without videos a slot cannot be bought: a full queue is simply full.
-        if (q.full || (q.noSlot && !AdsWindow::IsOffered(ADRewardType::Schedule))) {
+        if (q.noSlot && !AdsWindow::IsOffered(ADRewardType::Schedule)) {
             ShowQueueMax();
             return;
         }

@@ -4,6 +4,7 @@
 // BuildingUIView and FacilityUIView say what their item is and how it is ordered.
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,11 +13,16 @@
 #include "engine/ui/Text.h"
 #include "windows/WindowUtil.h"
 
+#include "framework/lang/LangArg.h"
+
 class BaseWindow;
 class IBuildData;
 
 class BuildItemUIView {
 public:
+    // The dimmed button of an item that waits for something.
+    static constexpr const char* kLockedColor = "#6B7690";
+
     // `windowName` names the window in log lines ("SSWindow"); its rows report missing controls as
     // "<windowName> row".
     BuildItemUIView(engine::GameObject* go, BaseWindow* window, std::string windowName);
@@ -35,6 +41,7 @@ public:
     engine::Ref<engine::GameObject> goNew;
     engine::Ref<engine::GameObject> goLock;
     engine::Ref<engine::GameObject> goUpgrade;
+    engine::Ref<engine::GameObject> goBtnLock;  // the padlock on the button of a locked item
     engine::Ref<engine::ui::Text> txtLock;
     std::string curBtnColorStr = "#14C819";
     std::string btnColorStr = "#14C819";
@@ -46,8 +53,16 @@ public:
     // The item can be ordered or queued now (the more-above / more-below hints point at such rows).
     virtual bool CanQueue() const = 0;
 
-    // Already queued: nothing; a full queue: the tip; no free slot: the slot video; else the order.
-    // With nothing built or queued, the row decides whether its item can be ordered.
+    // What a locked item waits for, as a text key and its arguments; false when it is not locked.
+    struct LockReason {
+        std::string key;
+        std::vector<LangArg> args;
+    };
+    virtual bool Locked(LockReason& why) const = 0;
+
+    // Already queued: nothing; a full queue: the tip; locked: a tip says what it waits for; no free slot:
+    // the slot video; else the order. With nothing built or queued, the row decides whether its item can
+    // be ordered.
     void OnBtnBuildClick();
     // Orders the item; a full queue afterwards closes the window.
     void StartBuild();
@@ -81,12 +96,14 @@ protected:
     // Shows the lock overlay with `key` (only a change of key sets the text again).
     void SetLock(bool shown, const std::string& key);
     void SetLockFormat(const std::string& key, int arg);
+    void SetLockText(const LockReason& why);
     void SetState(const std::string& key);
     // The queued look: button off, "Under Construction" with the upgrade mark while the item is the
     // world's current build, "Queuing" behind it.
     void ShowQueued();
-    // The button on, without the upgrade mark, in `color`.
-    void ShowOrderable(const std::string& color);
+    // The button on, without the upgrade mark, in `color`; dimmed with the padlock when locked (it still
+    // takes taps, to say what the item waits for).
+    void ShowOrderable(const std::string& color, bool locked = false);
     void SetButtonColor(const std::string& color);
 
     BaseWindow* window_;

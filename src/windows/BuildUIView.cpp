@@ -13,6 +13,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "windows/AdsWindow.h"
 #include "windows/BuildUIPresenter.h"
+#include "windows/MainWindow.h"
 #include "windows/WindowUtil.h"
 
 #include <algorithm>
@@ -157,8 +158,20 @@ void BuildUIView::Place() {
     float top = material ? contentHeight_ : face->sizeDelta().y;
     // Keep the face inside the margins; on a screen too small for it, its left and bottom edges win.
     auto keep = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
-    engine::Vec2 p(keep(at.x, -half.x + kSideMargin + w * 0.5f, half.x - kSideMargin - w * 0.5f),
-                   keep(at.y, -half.y + kBottomMargin, half.y - kTopMargin - top));
+    engine::Vec2 p(0, keep(at.y, -half.y + kBottomMargin, half.y - kTopMargin - top));
+    // The main window's boost buttons run down the left edge: a card at their height stays right of them.
+    float left = -half.x + kSideMargin;
+    if (MainWindow* main = MainWindow::Instance(); main && main->rewardTimeProxy)
+        for (engine::Transform* c : main->rewardTimeProxy->transform().children()) {
+            if (!c->gameObject().activeInHierarchy()) continue;
+            auto* rt = engine::ui::RectTransform::Of(c->gameObject());
+            if (!rt) continue;
+            engine::Vec3 k4[4];
+            rt->GetWorldCorners(k4);
+            const float y0 = (k4[0].y - sh * 0.5f) / k, y1 = (k4[2].y - sh * 0.5f) / k;
+            if (y1 > p.y && y0 < p.y + top) left = std::max(left, (k4[2].x - sw * 0.5f) / k + kSideMargin);
+        }
+    p.x = keep(at.x, left + w * 0.5f, half.x - kSideMargin - w * 0.5f);
     p = glm::round(p * k) / k;  // on whole pixels, so that the card does not shimmer as the camera eases
     if (face->anchoredPosition() != p) face->SetAnchoredPosition(p);
     if (auto* tail = transTail.Get(); tail && material) {

@@ -2,14 +2,18 @@
 
 #include "engine/core/Format.h"
 #include "framework/lang/UtilUi.h"
+#include "framework/refdata/RefLanguage.h"
 #include "framework/tutorial/TutorialMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
+#include "model/facility/FacilityData.h"
+#include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefBuildingItemData.h"
+#include "model/refdata/RefFacilityData.h"
 #include "windows/AdsWindow.h"
 #include "windows/SSWindow.h"
 #include "windows/ZoMsgTipWindow.h"
@@ -67,16 +71,61 @@ void BuildingUIView::RefreshData() {
         WindowUtil::SetActive(goNew.Get(), false);
     }
     SetState("Build");
-    if (part->IsMax())
-        SetLock(true, "locked");
-    else if (part->IsPreBuildUnLock())
-        SetLock(!canBuild, "Need to unlock the previous items");
+    LockReason why;
+    const bool locked = !canBuild && Locked(why);
+    if (locked)
+        SetLockText(why);
     else
-        SetLock(true, "Need to unlock the facility item");
+        SetLock(false, {});
     if (info->IsInSchedule(part))
         ShowQueued();
     else
-        ShowOrderable("#14C819");
+        ShowOrderable("#14C819", locked);
+}
+
+bool BuildingUIView::Locked(LockReason& why) const {
+    BuildingItemData* part = BuildingData;
+    BuildingInfo* info = CurBuildings();
+    if (!part || !info || part->IsCanBuild()) return false;
+    if (part->IsMax()) {
+        why = {"locked", {}};
+        return true;
+    }
+    const ::BuildingData* building = part->buildingData;
+    if (!part->IsPreBuildUnLock()) {
+        // The building waits for a facility: name it.
+        FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo;
+        FacilityData* f =
+            world && world->facilityInfo && building && building->config
+                ? world->facilityInfo->GetFacilityDataByFacilityType(building->config->Prebuilding)
+                : nullptr;
+        if (f && f->RefData)
+            why = {"Build {0} first", {RefLanguage::GetValue(f->RefData->Tittle)}};
+        else
+            why = {"Need to unlock the facility item", {}};
+        return true;
+    }
+    // A structural part waits for the one before it, equipment for its building's structure: name the
+    // first part still missing.
+    const BuildingItemData* missing = nullptr;
+    if (building) {
+        const auto& parts = building->buildingItemDatas;
+        if (part->RefData && part->RefData->IsInfrastructure) {
+            if (part->ItemID > 0 && part->ItemID - 1 < static_cast<int32_t>(parts.size()))
+                missing = parts[static_cast<size_t>(part->ItemID - 1)];
+        } else {
+            for (const BuildingItemData* p : parts)
+                if (p->RefData && p->RefData->IsInfrastructure && !p->IsMax()) {
+                    missing = p;
+                    break;
+                }
+        }
+    }
+    if (missing && missing->RefData)
+        why = {"Build {0} first", {RefLanguage::GetValue(missing->RefData->Tittle)}};
+    else
+        why = {"Need to unlock the previous items", {}};
+    return true;
 }
 
 void BuildingUIView::ClearData() {

@@ -40,6 +40,7 @@ public:
     void SuccessAD(BuildingItemData* part);
     IBuildData* Item() const override;
     bool CanQueue() const override;
+    bool Locked(LockReason& why) const override;
 
 protected:
     QueueFacts Facts() const override;

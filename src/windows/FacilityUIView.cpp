@@ -4,11 +4,15 @@
 #include "framework/lang/LangArg.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/refdata/EnumNames.h"
+#include "framework/refdata/RefLanguage.h"
 #include "framework/tutorial/TutorialMgr.h"
+#include "model/building/BuildingData.h"
+#include "model/building/BuildingInfo.h"
 #include "model/facility/FacilityData.h"
 #include "model/facility/FacilityInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "model/refdata/RefBuildingData.h"
 #include "model/refdata/RefFacilityData.h"
 #include "windows/AdsWindow.h"
 #include "windows/FacilityWindow.h"
@@ -66,16 +70,12 @@ void FacilityUIView::RefreshData() {
     } else {
         WindowUtil::SetActive(goNew.Get(), false);
     }
-    if (f->IsMaxLevel())
-        SetLock(true, "Max Level");
-    else if (!f->IsPreBuildUnLock())
-        SetLock(true, "Need to unlock the space station item");
-    else if (f->IsLevelCanBuild())
-        SetLock(false, {});
-    else if (f->RefData && f->RefData->Index == 1)
-        SetLockFormat("Finish all Lv{0} items", level);
+    LockReason why;
+    const bool locked = Locked(why);
+    if (locked)
+        SetLockText(why);
     else
-        SetLock(true, "Need to upgrade the previous items");
+        SetLock(false, {});
     SetState(level == 0 ? "Build" : "Upgrade");
     BuildItemData* item = f->GetBuildItem();
     size_t n = item ? item->BuildCurrencyTypeList.size() : 0;
@@ -95,7 +95,45 @@ void FacilityUIView::RefreshData() {
     if (info->IsInSchedule(f))
         ShowQueued();
     else
-        ShowOrderable(level > 0 ? "#457BFF" : "#14C819");
+        ShowOrderable(level > 0 ? "#457BFF" : "#14C819", locked);
+}
+
+bool FacilityUIView::Locked(LockReason& why) const {
+    ::FacilityData* f = FacilityData;
+    FacilityInfo* info = CurFacilities();
+    if (!f || !info) return false;
+    if (f->IsMaxLevel()) {
+        why = {"Max Level", {}};
+        return true;
+    }
+    FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo;
+    if (!f->IsPreBuildUnLock()) {
+        // Waits for a building's structure: name the building.
+        const RefBuildingData* building = nullptr;
+        if (world && world->buildingInfo && f->RefData)
+            for (const ::BuildingData* b : world->buildingInfo->BuildingDataList)
+                if (b->config && b->config->BuildingType == f->RefData->Prebuilding) building = b->config;
+        if (building)
+            why = {"Build {0} first", {RefLanguage::GetValue(building->Name)}};
+        else
+            why = {"Need to unlock the space station item", {}};
+        return true;
+    }
+    if (f->IsLevelCanBuild()) return false;
+    if (f->RefData && f->RefData->Index == 1) {
+        why = {"Finish all Lv{0} items", {f->Level()}};
+        return true;
+    }
+    // Facilities advance together: name one of those furthest behind.
+    const int least = info->GetMiniFacilityLevel();
+    for (::FacilityData* other : info->FacilityDataList)
+        if (other != f && other->RefData && other->Level() == least && !other->IsMaxLevel()) {
+            why = {least == 0 ? "Build {0} first" : "Upgrade {0} first",
+                   {RefLanguage::GetValue(other->RefData->Tittle)}};
+            return true;
+        }
+    why = {"Need to upgrade the previous items", {}};
+    return true;
 }
 
 void FacilityUIView::ClearData() {

@@ -37,6 +37,7 @@ public:
     void ClearData();
     IBuildData* Item() const override;
     bool CanQueue() const override;
+    bool Locked(LockReason& why) const override;
 
 protected:
     QueueFacts Facts() const override;

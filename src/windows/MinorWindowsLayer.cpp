@@ -9,6 +9,7 @@
 #include "framework/save/LocalSave.h"
 #include "framework/tutorial/TutorialMgr.h"
 #include "framework/window/WindowMgr.h"
+#include "windows/BoostColumn.h"
 #include "windows/CheatingWindow.h"
 #include "windows/FitInParent.h"
 #include "windows/GoldItemWindow.h"
@@ -62,6 +63,7 @@ void RegisterMinorWindows(bool cheats) {
     ComponentRegistry::Register<CheatingWindow>("CheatingWindow");
     ComponentRegistry::Register<OpenWindowProxy>("OpenWindowProxy");
     ComponentRegistry::Register<FitInParent>("FitInParent");
+    ComponentRegistry::Register<BoostColumn>("BoostColumn");
 
     CheatingWindow::developerFlag = cheats;
 

@@ -1,7 +1,10 @@
 #include "windows/SSWindow.h"
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/ui/LayoutElement.h"
 #include "framework/util/LocalAssetMgr.h"
 #include "model/building/BuildingData.h"
 #include "model/building/BuildingInfo.h"
@@ -47,12 +50,27 @@ void SSWindow::InitCtrl() {
 
 void SSWindow::OnPreOpen() {
     RefreshList();
+    clampScroll_ = true;
     if (schedule) schedule->RefreshList();
     if (MainWindow* m = MainWindow::Instance()) {
         m->RefreshFacNew();
         m->RefreshSSNew();
     }
     ShowNewGuide();
+}
+
+void SSWindow::Update() {
+    // The list reopens where it was left, but never past its end: it may have become shorter meanwhile.
+    if (clampScroll_ && contentRect && scrollRect) {
+        clampScroll_ = false;
+        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentRect.Get());
+        float v = scrollRect->verticalNormalizedPosition();
+        if (v < 0.0f || v > 1.0f) {
+            scrollRect->SetVerticalNormalizedPosition(std::clamp(v, 0.0f, 1.0f));
+            scrollRect->StopMovement();
+        }
+    }
+    BuildListWindow::Update();
 }
 
 SubTitleUIView* SSWindow::TakeSubTitle() {
@@ -86,15 +104,18 @@ void SSWindow::Prepare() {
             LocalAssetMgr::Instance().Load_UISprite(atlas, part->GetIconName());  // kept by the asset cache
         }
     }
+    // Spare rows and headings wait hidden in the pool: a copy of the template shows a blank row.
     while (win->subTitleUIViewAll.size() < headings) {
         engine::GameObject* go = CopyTemplate(win->subPrefab.Get(), kSubPath);
         if (!go) break;
         win->subTitleUIViewAll.push_back(std::make_unique<SubTitleUIView>(go));
+        win->subTitleUIViewAll.back()->ClearData();
     }
     while (win->buildingUIViewsAll.size() < rows) {
         engine::GameObject* go = CopyTemplate(win->itemPrefab.Get(), kRowPath);
         if (!go) break;
         win->buildingUIViewsAll.push_back(std::make_unique<BuildingUIView>(go, win));
+        win->buildingUIViewsAll.back()->ClearData();
     }
     // A UI object sorts its components for layout and drawing the first time it is laid out: done here,
     // behind the mask, instead of on the first opening.

@@ -36,8 +36,10 @@ public:
 
 protected:
     void CollectRows(std::vector<BuildItemUIView*>& rows) override;
+    void Update() override;
 
 private:
+    bool clampScroll_ = false;
     SubTitleUIView* TakeSubTitle();
     BuildingUIView* TakeRow();
 };

@@ -14,6 +14,7 @@
 #include "ads/ADRewardMgr.h"
 #include "ads/MyAdManager.h"
 #include "ads/OfferWindow.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/MainThreadDispatcher.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
@@ -201,6 +202,8 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
         {"far past the runtime", 2'000'000'000, 0.0f, true},
     };
     const std::string file = process.dataDir() + "/save.db";
+    // The wall clock stands: these restarts come at once, with no wall time since the save to charge.
+    engine::WallClock::SetSource([] { return 1'800'000'000.0; });
     // A new start: the singletons go (the store is closed and flushed with them), the file stays.
     auto restart = [&file] {
         SingletonRegistry::ResetAllForTests();
@@ -242,6 +245,64 @@ TEST_F(ADRewardMgrTest, ARunningBoostResumesAfterAQuitAndBadSavedClocksKeepTheBo
     restart();
     EXPECT_EQ(info(T::FlyBag).state, S::Ready);
     EXPECT_TRUE(process.HasLog("ADRewardInfo_State_FlyBag holds 9"));
+}
+
+// A running boost's clock is saved every whole second with the moment of the save; a start charges it the
+// wall time it may have run on unsaved before a kill, and no more: time away beyond that stays free.
+TEST_F(ADRewardMgrTest, AResumedBoostNeverHasMoreTimeThanItHad) {
+    double wall = 1'800'000'000.0;
+    engine::WallClock::SetSource([&wall] { return wall; });
+    const std::string file = process.dataDir() + "/save.db";
+    LocalSave::Open(file);
+
+    // Saved as it runs, not only when the game is told to save.
+    info(T::FlyBag).Use();
+    for (int i = 0; i < 202; ++i) {
+        wall += 0.25;
+        mgr().Update(0.25f);
+    }
+    EXPECT_EQ(LocalSave::GetInt("ADRewardInfo_Time_FlyBag", -1), 50'000);
+    EXPECT_EQ(LocalSave::GetString("ADRewardInfo_SavedAt_FlyBag", ""), "1800000050000");
+
+    struct Case {
+        const char* what;
+        int savedMs;
+        double sinceSave;     // wall seconds from the save to the next start
+        const char* savedAt;  // nullptr: as saved; "": a save from before the moment was kept
+        float expectedClock;  // -1: the boost is over
+        const char* log;
+    };
+    const Case cases[] = {
+        {"back at once", 50'000, 0, nullptr, 50.0f, nullptr},
+        {"killed, back a few seconds later", 50'000, 3, nullptr, 53.0f, nullptr},
+        {"killed or quit, back an hour later", 50'000, 3600, nullptr, 57.0f, nullptr},
+        {"killed near the end", 115'000, 3600, nullptr, -1.0f, "FlyBag ended with the last run"},
+        {"the clock went back", 50'000, -3600, nullptr, 50.0f, nullptr},
+        {"a save without the moment", 50'000, 3600, "", 50.0f, nullptr},
+        {"a damaged moment", 50'000, 3600, "12ab", 50.0f, "ADRewardInfo_SavedAt_FlyBag holds \"12ab\""},
+    };
+    for (const Case& c : cases) {
+        info(T::FlyBag).Use();
+        info(T::FlyBag).curTime = c.savedMs / 1000.0f;
+        Send::SendMsg(SendType::TrySaveData);
+        if (c.savedAt) LocalSave::SetString("ADRewardInfo_SavedAt_FlyBag", c.savedAt);
+        wall += c.sinceSave;
+        SingletonRegistry::ResetAllForTests();
+        LocalSave::Open(file);
+        ADRewardMgr::Instance().Init();
+        ADRewardInfo& i = info(T::FlyBag);
+        if (c.expectedClock < 0) {
+            EXPECT_EQ(i.state, S::Ready) << c.what;
+        } else {
+            EXPECT_EQ(i.state, S::InUse) << c.what;
+            EXPECT_NEAR(i.curTime, c.expectedClock, 0.01) << c.what;
+        }
+        if (c.log) {
+            EXPECT_TRUE(process.HasLog(c.log)) << c.what;
+        }
+        process.ClearLogs();
+        i.Hide();
+    }
 }
 
 // The ad placement as the ad manager sees it: every video request waits for the test's answers.

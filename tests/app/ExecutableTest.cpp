@@ -44,6 +44,11 @@ TEST(ExecutableTest, HeadlessRunBootsStartsUpAndExitsZero) {
     EXPECT_NE(r.out.find("Launch init complete!"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir + "/save.db"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/starwright.log"));
+    // A run without --seed still says which seed it drew, so that it can be replayed.
+    std::ifstream log(dir + "/starwright.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Random seed "), std::string::npos);
+    EXPECT_NE(text.find(" replays this run)"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -9,10 +9,10 @@
 TEST(GameOptionsTest, ReadsEveryFlag) {
     GameOptions o;
     std::string error;
-    ASSERT_TRUE(
-        ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9", "--data-dir",
-                          "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang", "ja", "--autoplay"},
-                         o, error))
+    ASSERT_TRUE(ParseGameOptions({"--headless", "--frames", "12", "--fixed-dt", "0.02", "--seed", "9",
+                                  "--data-dir", "/tmp/x", "--assets", "a", "--log-level", "WARNING", "--lang",
+                                  "ja", "--autoplay", "--config-url", "https://example.org/c.json"},
+                                 o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.frames, 12);
@@ -23,6 +23,7 @@ TEST(GameOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
     EXPECT_EQ(o.lang, "ja");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.configUrl, "https://example.org/c.json");
 }
 
 TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
@@ -82,6 +83,10 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--autoplay", "--timelapse", "/dev/null/a.mp4"},
         {"--headless=yes"},
         {"--frames="},
+        // The configuration is only ever fetched from the web.
+        {"--config-url", "file:///etc/passwd"},
+        {"--config-url", "ftp://example.org/c.json"},
+        {"--config-url", ""},
         {"stray"},
     };
     for (const auto& args : bad) {

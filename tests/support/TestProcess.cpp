@@ -5,19 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/assets/AssetStore.h"
-#include "engine/core/FrameTime.h"
-#include "engine/core/WallClock.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Layers.h"
-#include "engine/platform/AppEvents.h"
-#include "engine/platform/MainThreadDispatcher.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/scene/Scene.h"
-#include "engine/tween/TweenManager.h"
-#include "framework/base/ISingleton.h"
-#include "framework/core/LaunchSteps.h"
+#include "framework/core/ProcessReset.h"
 
 namespace fs = std::filesystem;
 
@@ -44,22 +33,8 @@ void TestProcess::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) engine::Runtime::Frame(dt);
 }
 
-// The logic half of GameApp::ResetProcessState, in the same order.
-void TestProcess::Reset() {
-    engine::Scene::Current().Clear();
-    engine::RoutineScheduler::Clear();
-    engine::TweenManager::KillAll();
-    engine::AppEvents::Clear();
-    engine::MainThreadDispatcher::Clear();
-    engine::Runtime::ClearStages();
-    LaunchSteps::Clear();
-    SingletonRegistry::ResetAllForTests();
-    engine::AssetStore::ClearCache();
-    engine::Navigation::Active().Reset();
-    engine::Layers::ResetNames();
-    engine::FrameTime::Reset();
-    engine::WallClock::SetSource({});
-}
+// The same list as a game's reset, without the layers above the framework.
+void TestProcess::Reset() { ProcessReset::Run(); }
 
 int TestProcess::CountLog(const std::string& part) const {
     int n = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/scene/Scene.h"
 #include "framework/msg/Send.h"
 #include "framework/util/ObjectPool.h"
@@ -16,6 +18,7 @@
 #include "windows/FacilityWindow.h"
 #include "windows/SSWindow.h"
 #include "windows/WindowsGameFixture.h"
+#include "windows/ZoMsgTipWindow.h"
 
 namespace {
 
@@ -34,6 +37,19 @@ protected:
         return FacilityWindow::Instance();
     }
     static std::string Text(const engine::Ref<engine::ui::Text>& t) { return t ? t->text() : "<none>"; }
+    // "Build X first" or "Upgrade X first" with some X.
+    static bool Named(const std::string& s) {
+        auto named = [&](const std::string& head) {
+            const std::string tail = " first";
+            return s.size() > head.size() + tail.size() && s.rfind(head, 0) == 0 &&
+                   s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        return named("Build ") || named("Upgrade ");
+    }
+    static std::string TipText() {
+        ZoMsgTipWindow* tip = ZoMsgTipWindow::Instance();
+        return tip && tip->hasOpen ? Text(tip->txtTitle) : "<no tip>";
+    }
     // The builds whose overlay panel is out of the pool now.
     static std::vector<BuildItemData*> ShownOverlays() {
         std::vector<BuildItemData*> out;
@@ -84,16 +100,15 @@ TEST_F(ListWindows, StationRowsFollowTheOfferedPartsUnderTheirBuildings) {
     EXPECT_EQ(shown, expected);
     ASSERT_FALSE(w->buildingUIViews.empty());
 
-    // States: buildable rows read "Build" in green with no lock; the others explain why they wait.
+    // States: buildable rows read "Build" in green with no lock; the others are dimmed with a padlock and
+    // name what they wait for.
     for (BuildingUIView* r : w->buildingUIViews) {
         bool can = r->BuildingData->IsCanBuild();
         EXPECT_EQ(Text(r->txtState), "Build");
         EXPECT_EQ(r->goLock->activeSelf(), !can) << r->BuildingData->RowIndex();
-        EXPECT_EQ(r->btnColorStr, "#14C819");
-        if (!can)
-            EXPECT_TRUE(Text(r->txtLock) == "Need to unlock the previous items" ||
-                        Text(r->txtLock) == "Need to unlock the facility item")
-                << Text(r->txtLock);
+        EXPECT_EQ(r->goBtnLock->activeSelf(), !can) << r->BuildingData->RowIndex();
+        EXPECT_EQ(r->btnColorStr, can ? "#14C819" : BuildItemUIView::kLockedColor);
+        if (!can) EXPECT_TRUE(Named(Text(r->txtLock))) << Text(r->txtLock);
     }
     // "new" shows once per part: a buildable part's marker is on now and off on the next opening.
     BuildingUIView* first = BuildableRow(w);
@@ -319,6 +334,94 @@ TEST_F(ListWindows, AFacilityQueuedBehindTheCurrentBuildHasNoOverlayAndReadsQueu
     ASSERT_EQ(World()->GetBuildData(), second);
     EXPECT_EQ(ShownOverlays(), std::vector<BuildItemData*>{second->GetBuildItem()});
     EXPECT_EQ(Text(RowOf(w, second)->txtState), "Under Construction");
+}
+
+TEST_F(ListWindows, NoBlankRowShowsAfterOpeningScrollingAndReopening) {
+    // Everything visible under the list's content is a heading or a row the window filled.
+    auto expectOnlyFilledRows = [this](SSWindow* w, const char* when) {
+        std::set<engine::GameObject*> filled;
+        for (SubTitleUIView* s : w->subTitleUIViews) filled.insert(s->gameObject.Get());
+        for (BuildingUIView* r : w->buildingUIViews) {
+            filled.insert(r->ItemGO.Get());
+            EXPECT_FALSE(Text(r->txtTittle).empty()) << when;
+        }
+        int visible = 0;
+        for (engine::Transform* c : w->contentRect->transform().children()) {
+            if (!c->gameObject().activeInHierarchy()) continue;
+            ++visible;
+            EXPECT_TRUE(filled.count(&c->gameObject())) << when << ": " << c->gameObject().name();
+        }
+        EXPECT_EQ(visible, static_cast<int>(filled.size())) << when;
+        EXPECT_GT(w->buildingUIViews.size(), 0u) << when;
+        // The pool holds rows for the whole world; the spare ones wait hidden.
+        EXPECT_GT(w->buildingUIViewsAll.size(), w->buildingUIViews.size()) << when;
+    };
+    SSWindow* w = OpenStation();
+    ASSERT_TRUE(w && w->hasOpen);
+    expectOnlyFilledRows(w, "first opening");
+
+    // Scrolled to the end, the last row sits at the bottom of the view, not above blank space.
+    w->scrollRect->SetVerticalNormalizedPosition(0.0f);
+    w->scrollRect->StopMovement();
+    game.StepSeconds(0.5);
+    expectOnlyFilledRows(w, "scrolled to the end");
+    engine::Vec3 view[4], last[4];
+    w->viewportRect->GetWorldCorners(view);
+    engine::ui::RectTransform::Of(*w->buildingUIViews.back()->ItemGO)->GetWorldCorners(last);
+    EXPECT_NEAR(last[0].y, view[0].y, 30.0f) << "the list ends with its last row";
+
+    // Reopened with fewer offered parts than when it was left at its end: the view comes back onto rows.
+    w->CloseWindow();
+    OpenStationBuildings();
+    w = OpenStation();
+    game.StepSeconds(0.5);
+    expectOnlyFilledRows(w, "reopened");
+    float v = w->scrollRect->verticalNormalizedPosition();
+    EXPECT_GE(v, -0.01f);
+    EXPECT_LE(v, 1.01f);
+}
+
+TEST_F(ListWindows, ALockedRowsTapSaysWhatItWaitsForAndQueuesNothing) {
+    FinishCloister();
+    SSWindow* w = OpenStation();
+    // The ring support waits for the energy bar lift; the workshop's equipment for its own structure.
+    std::string lift =
+        Facilities()->GetFacilityDataByFacilityType(FacilityType::EnergyBarPoint)->RefData->Tittle;
+    BuildingUIView* waitsForLift = nullptr;
+    BuildingUIView* waitsForPart = nullptr;
+    for (BuildingUIView* r : w->buildingUIViews) {
+        if (r->BuildingData->IsCanBuild()) continue;
+        if (!r->BuildingData->IsPreBuildUnLock())
+            waitsForLift = waitsForLift ? waitsForLift : r;
+        else
+            waitsForPart = waitsForPart ? waitsForPart : r;
+    }
+    ASSERT_NE(waitsForLift, nullptr);
+    EXPECT_EQ(Text(waitsForLift->txtLock), "Build " + lift + " first");
+    Tap(waitsForLift->btnBuild.Get());
+    EXPECT_EQ(TipText(), "Build " + lift + " first");
+    if (waitsForPart) {
+        Tap(waitsForPart->btnBuild.Get());
+        EXPECT_TRUE(Named(TipText())) << TipText();
+    }
+    EXPECT_TRUE(Buildings()->ListSchedule.empty());
+    EXPECT_TRUE(w->hasOpen) << "a refused tap keeps the list open";
+
+    // A facility waiting for others to catch up names one of them; its tap queues nothing either.
+    w->CloseWindow();
+    Facilities()->FacilityDataList[0]->SetLevel(1);
+    FacilityWindow* fw = OpenFacilities();
+    FacilityUIView* ahead = RowOf(fw, Facilities()->FacilityDataList[0]);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_FALSE(ahead->FacilityData->IsCanBuild());
+    EXPECT_TRUE(ahead->goBtnLock->activeSelf());
+    EXPECT_EQ(ahead->btnColorStr, BuildItemUIView::kLockedColor);
+    game.StepSeconds(2.5);     // the earlier tip has gone
+    ahead->OnBtnBuildClick();  // sorted below the fold
+    game.Step(2);
+    EXPECT_NE(TipText(), "<no tip>");
+    EXPECT_EQ(TipText(), Text(ahead->txtLock));
+    EXPECT_TRUE(Facilities()->ListSchedule.empty());
 }
 
 TEST_F(ListWindowsWithoutVideos, NoSlotOrCompletionIsOfferedAndAFullQueueTipsQueueMax) {

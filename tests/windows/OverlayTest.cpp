@@ -205,7 +205,18 @@ TEST_F(WindowsGame, OverlaySitsOverItsBuildOnScreenAndStaysInsideTheSafeMargins)
         {"behind the camera", ct.position() - ct.forward() * 5.0f, false, false},
     };
     OverlayOwner owner;
-    for (engine::Vec2 size : {engine::Vec2(540, 960), engine::Vec2(1080, 1920)}) {
+    // Every boost button of the main window shown: the card keeps clear of their column.
+    std::vector<engine::GameObject*> boosts;
+    ASSERT_TRUE(main->rewardTimeProxy);
+    for (engine::Transform* c : main->rewardTimeProxy->transform().children()) {
+        c->gameObject().SetActive(true);
+        boosts.push_back(&c->gameObject());
+    }
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.x0 < b.x1 - 1 && b.x0 < a.x1 - 1 && a.y0 < b.y1 - 1 && b.y0 < a.y1 - 1;
+    };
+    for (engine::Vec2 size : {engine::Vec2(540, 960), engine::Vec2(1080, 1920), engine::Vec2(900, 600),
+                              engine::Vec2(1280, 720)}) {
         engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(static_cast<int>(size.x)));
@@ -226,7 +237,13 @@ TEST_F(WindowsGame, OverlaySitsOverItsBuildOnScreenAndStaysInsideTheSafeMargins)
             EXPECT_GT(boost.y0, card.y1 + 2.0f) << "the boost button must not cover the rows";
             EXPECT_GE(boost.x0, card.x0 - 1.0f);
             EXPECT_LE(boost.x1, card.x1 + 1.0f);
-            if (c.onPoint) {
+            for (engine::GameObject* b : boosts) {
+                Box column = ScreenBox(engine::ui::RectTransform::Of(*b));
+                EXPECT_FALSE(overlaps(column, card)) << b->name() << " covers the card";
+                EXPECT_FALSE(overlaps(column, boost)) << b->name() << " covers Complete Now";
+            }
+            // On a short landscape screen the card keeps below the top bar, off its point's height.
+            if (c.onPoint && size.y > size.x) {
                 engine::Vec3 s = engine::WorldToScreenPoint(*cam, c.at, size);
                 EXPECT_TRUE(view->transTail->gameObject().activeSelf());
                 EXPECT_NEAR((tail.x0 + tail.x1) / 2, s.x, 2.0f) << "the tail points at the build";

@@ -10,6 +10,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -39,6 +40,38 @@ ScreenRect RectOf(engine::Component* c) {
     return ::testing::AssertionFailure()
            << c->gameObject().name() << " at (" << r.x0 << ", " << r.y0 << ") - (" << r.x1 << ", " << r.y1
            << ") on a " << w << " x " << h << " screen";
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    // A pixel of rounding is not an overlap.
+    return a.x0 < b.x1 - 1 && b.x0 < a.x1 - 1 && a.y0 < b.y1 - 1 && b.y0 < a.y1 - 1;
+}
+
+// Every active graphic or control under `go`, with its name for the message.
+std::vector<std::pair<std::string, ScreenRect>> Parts(engine::GameObject* go) {
+    std::vector<std::pair<std::string, ScreenRect>> out;
+    if (!go) return out;
+    for (auto* g : go->GetComponentsInChildren<engine::ui::Graphic>())
+        if (g->color().a > 0.01f) out.push_back({g->gameObject().name(), RectOf(g)});
+    return out;
+}
+
+// Nothing of `a` lies on anything of `b`.
+::testing::AssertionResult Apart(engine::GameObject* a, engine::GameObject* b) {
+    if (!a || !b) return ::testing::AssertionFailure() << "missing object";
+    for (const auto& [na, ra] : Parts(a))
+        for (const auto& [nb, rb] : Parts(b))
+            if (Overlap(ra, rb))
+                return ::testing::AssertionFailure()
+                       << a->name() << "/" << na << " (" << ra.x0 << ", " << ra.y0 << ") - (" << ra.x1 << ", "
+                       << ra.y1 << ") covers " << b->name() << "/" << nb << " (" << rb.x0 << ", " << rb.y0
+                       << ") - (" << rb.x1 << ", " << rb.y1 << ")";
+    return ::testing::AssertionSuccess();
+}
+
+engine::GameObject* Child(BaseWindow* w, const std::string& path) {
+    engine::Transform* t = w ? w->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 struct RestoreScreen {
@@ -77,7 +110,24 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
     engine::Component* bar =
         engine::ui::RectTransform::Of(loading->imgIcon->transform().parent()->gameObject());
 
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{900, 600}}) {
+    // What the checks below need shown: every boost on offer and running, the satellite, both hints.
+    BaseWindow* mainWin = WindowMgr::Instance().GetWindow("MainWindow");
+    engine::GameObject* boosts = Child(mainWin, "Root/ADRewardTime");
+    ASSERT_NE(boosts, nullptr);
+    for (engine::Transform* c : boosts->transform().children()) c->gameObject().SetActive(true);
+    Child(mainWin, "Root/GoldItem/GoldItem")->SetActive(true);
+    std::vector<std::pair<BaseWindow*, std::string>> lists = {
+        {WindowMgr::Instance().GetWindow("SSWindow"), "Root/Airplane"},
+        {WindowMgr::Instance().GetWindow("FacilityWindow"), "Root/Facility"}};
+    for (auto& [list, panel] : lists) {
+        for (const char* hint : {"Root/MoreUp", "Root/MoreDown"}) Child(list, hint)->SetActive(true);
+        // The slots' texts ("Permanent", a bought slot's timer) as a full queue shows them.
+        for (auto* t : Child(list, panel + "/Schedule")->GetComponentsInChildren<engine::ui::Text>(true))
+            t->gameObject().SetActive(true);
+    }
+
+    for (auto [w, h] :
+         {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{900, 600}, std::pair{1280, 720}}) {
         engine::Screen::SetSize(w, h);
         engine::ui::UpdateCanvases();
         EXPECT_TRUE(OnScreen(bar, w, h));
@@ -89,6 +139,16 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
             for (auto* s : win->gameObject().GetComponentsInChildren<engine::ui::Selectable>())
                 EXPECT_TRUE(OnScreen(s, w, h)) << win->gameObject().name();
         }
+        // Nothing lies on anything else a player reads or taps.
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        for (const char* other : {"Root/Setting", "Root/World Progress", "Root/GoldItem",
+                                  "Root/Button/BtnCar", "Root/Button/BtnFac"})
+            EXPECT_TRUE(Apart(boosts, Child(mainWin, other)));
+        for (auto& [list, panel] : lists)
+            for (const char* hint : {"Root/MoreUp", "Root/MoreDown"}) {
+                EXPECT_TRUE(Apart(Child(list, hint), Child(list, panel + "/Schedule")));
+                EXPECT_TRUE(Apart(Child(list, hint), Child(list, panel + "/Top")));
+            }
     }
 }
 

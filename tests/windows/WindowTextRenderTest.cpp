@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, WindowTextRender, ::testing::Values("zh-CN",
 TEST(WindowTextCache, TheStationWindowDrawsTheSamePixelsWithAndWithoutKeptShapes) {
     engine::ui::ShapeCache& shapes = engine::ui::FontLibrary::ShapeRuns();
     const size_t budget = shapes.budget();
+    size_t rows = 0;
     auto frame = [&](size_t useBudget, std::string& error, uint64_t& hits) {
         engine::ui::FontLibrary::Reset();  // fresh fonts and atlas, as in a new process
         shapes.SetBudget(useBudget);
@@ -144,6 +145,7 @@ TEST(WindowTextCache, TheStationWindowDrawsTheSamePixelsWithAndWithoutKeptShapes
             if (open == 0) SSWindow::Instance()->DoClose(false), shot.Step(5);
         }
         hits = shapes.hits - h0;
+        rows = SSWindow::Instance()->buildingUIViews.size();
         return shot.Render();
     };
     std::string error;
@@ -155,7 +157,8 @@ TEST(WindowTextCache, TheStationWindowDrawsTheSamePixelsWithAndWithoutKeptShapes
     shapes.SetBudget(budget);
     ASSERT_EQ(kept.size(), fresh.size());
     EXPECT_EQ(hitsOff, 0u);
-    EXPECT_GT(hitsOn, 20u) << "the reopened rows' texts come from the cache";
+    ASSERT_GT(rows, 0u);
+    EXPECT_GE(hitsOn, rows) << "the reopened rows' texts come from the cache";
     size_t differ = 0, first = 0;
     for (size_t i = 0; i < kept.size(); ++i)
         if (kept[i] != fresh[i] && differ++ == 0) first = i / 4;

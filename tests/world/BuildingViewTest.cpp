@@ -8,6 +8,7 @@
 #include "model/builditem/BuildItemData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "model/refdata/RefBuildingItemData.h"
 #include "world/BuildingView.h"
 #include "world/FactoryViewMgr.h"
 #include "world/PieceViewItems.h"
@@ -62,7 +63,7 @@ TEST_F(BuildingViewTest, PiecesFollowTheDeliveredMaterials) {
     for (auto* piece : view->buildingViewItems) EXPECT_TRUE(Finished(piece));
     EXPECT_EQ(view->Anchor(), view->buildingViewItems[3]);
     EXPECT_TRUE(view->buildUI->isShow) << "the overlay shows while the build time runs";
-    game->StepSeconds(3.0);
+    game->StepSeconds(Part(BUI::Cloister_Frame)->RefData->BuildTime + 1.0);
     EXPECT_EQ(Part(BUI::Cloister_Frame)->BuildItemData->State(), BuildingState::BuildOver);
     EXPECT_FALSE(view->buildUI->isShow);
     EXPECT_EQ(PartView(BUI::Cloister_Frame), view)

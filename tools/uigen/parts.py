@@ -66,14 +66,17 @@ def more_hint(name, rt, down):
                                        S.with_alpha(S.WHITE, 0.5)), arrow], comps=comps)
 
 
-def build_button(rt, extra=None, label_rt=None):
-    """The row's build button: tinted by code (#14C819 build, #457BFF queued / upgrade), the state text
-    and the "upgrade" mark shown while the item is under construction."""
+def build_button(rt, extra=None, label_rt=None, lock_rt=None):
+    """The row's build button: tinted by code (#14C819 build, #457BFF queued / upgrade, LOCKED while the
+    item waits for something), the state text, the "upgrade" mark shown while the item is under
+    construction and the padlock shown while it is locked."""
     kids = [
         ui.text("state", label_rt or ui.stretch(12, 6, 12, 6), "Build", S.BUTTON, S.TEXT, fit=(16, S.BUTTON),
                 dynamic=True),
         ui.image("upgrade", ui.anchored("TopRight", 34, 34, 8, 8, pivot=(1, 1)), ui.common("Gear"), S.AMBER,
                  active=False),
+        ui.image("lock", lock_rt or ui.anchored("TopRight", 28, 28, -10, -8, pivot=(1, 1)), ui.common("Lock"),
+                 S.WHITE, active=False),
     ]
     kids += list(extra or [])
     btn = ui.node("build button", rt, [ui.image_comp(ui.common("Button"), S.BUILD_GREEN, True,

@@ -72,6 +72,7 @@ void AutoPlayReport::Uninstall() {
 }
 
 void AutoPlayReport::StartWorld(int world, int map, double at) {
+    emptyOfferedSince_[0] = emptyOfferedSince_[1] = -1;
     World w;
     w.world = world;
     w.map = map;
@@ -103,6 +104,8 @@ void AutoPlayReport::Idle(World& w, double stretch) {
 void AutoPlayReport::Queue(World& w, const BuildItemData* item, Build b, double at) {
     b.item = item;
     b.ordered = at - w.start;
+    const double since = emptyOfferedSince_[b.kind == "part" ? 0 : 1];
+    b.due = since >= 0 ? std::min(since, at) - w.start : b.ordered;
     for (const auto& [type, data] : item->BuildDataDic)
         if (data->CostCount > 0) b.cost[EnumName(type)] += data->CostCount;
     w.queued.push_back(std::move(b));
@@ -174,8 +177,10 @@ void AutoPlayReport::Sample() {
     fill(parts.GetScheduleNum(), parts.GetQueueInfoNum(), w->partFull, w->partFill);
     fill(facilities.GetScheduleNum(), facilities.GetQueueInfoNum(), w->facFull, w->facFill);
     if (parts.GetScheduleNum() == 0 && facilities.GetScheduleNum() == 0) w->bothEmpty += dt;
-    if (parts.GetScheduleNum() == 0 && parts.CanBuild()) w->partEmptyOffered += dt;
-    if (facilities.GetScheduleNum() == 0 && facilities.CanBuild()) w->facEmptyOffered += dt;
+    const bool waiting[2] = {parts.GetScheduleNum() == 0 && parts.CanBuild(),
+                             facilities.GetScheduleNum() == 0 && facilities.CanBuild()};
+    if (waiting[0]) w->partEmptyOffered += dt;
+    if (waiting[1]) w->facEmptyOffered += dt;
 
     // Completed: left the queue (a facility's item stays the same object from level to level).
     for (size_t i = 0; i < w->queued.size();) {
@@ -219,6 +224,13 @@ void AutoPlayReport::Sample() {
         }
         b.level = f->Level() + 1;
         Queue(*w, f->GetBuildItem(), std::move(b), now);
+    }
+    // After the new orders took their moment: a queue that waits from this frame on waits since now.
+    for (int q = 0; q < 2; ++q) {
+        if (!waiting[q])
+            emptyOfferedSince_[q] = -1;
+        else if (emptyOfferedSince_[q] < 0)
+            emptyOfferedSince_[q] = now;
     }
     for (Build& b : w->queued) {
         const BuildingState s = b.item->State();
@@ -343,6 +355,7 @@ Json AutoPlayReport::WorldJson(const World& w) const {
     for (const Build& b : w.builds) {
         Json e = {{"kind", b.kind}, {"name", b.name}, {"id", b.id}};
         if (b.kind == "facility") e["level"] = b.level;
+        e["due"] = Round(b.due, 1);
         e["ordered"] = Round(b.ordered, 1);
         e["started"] = Round(b.started, 1);
         e["materials_in"] = Round(b.materialsIn, 1);
@@ -351,6 +364,47 @@ Json AutoPlayReport::WorldJson(const World& w) const {
         order.push_back(std::move(e));
     }
     j["build_order"] = order;
+    j["tap_gaps"] = TapGaps(w);
+    return j;
+}
+
+Json AutoPlayReport::TapGaps(const World& w) {
+    // Every order a one-slot player must make, at the moment it fell due (the completed and the still
+    // queued); orders a few seconds apart are one visit to the lists, and the gaps are the waits between
+    // visits.
+    std::vector<double> at;
+    for (const Build& b : w.builds) at.push_back(b.due);
+    for (const Build& b : w.queued) at.push_back(b.due);
+    std::sort(at.begin(), at.end());
+    std::vector<double> visits, gaps;
+    double last = -1e9;
+    for (double t : at) {
+        if (t - last >= kSameVisit) visits.push_back(t);
+        last = t;
+    }
+    for (size_t i = 1; i < visits.size(); ++i) gaps.push_back(visits[i] - visits[i - 1]);
+    Json j;
+    j["visits"] = static_cast<int>(visits.size());
+    j["same_visit_seconds"] = kSameVisit;
+    Json list = Json::array();
+    for (double g : gaps) list.push_back(Round(g, 1));
+    j["seconds"] = list;
+    if (gaps.empty()) {
+        j["median_seconds"] = 0;
+        j["shortest_seconds"] = 0;
+        j["longest_seconds"] = 0;
+        j["under_20s_share"] = 0;
+        return j;
+    }
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    const auto shortCount = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g < kShortGap; });
+    j["median_seconds"] = Round(median, 1);
+    j["shortest_seconds"] = Round(sorted.front(), 1);
+    j["longest_seconds"] = Round(sorted.back(), 1);
+    j["under_20s_share"] = Round(static_cast<double>(shortCount) / static_cast<double>(n), 4);
     return j;
 }
 

@@ -16,6 +16,10 @@ class AutoPlayReport {
 public:
     // Stretches between useful taps at least this long count as time with nothing to do.
     static constexpr double kIdleStretch = 30.0;
+    // Orders closer than this to the one before are made in the same visit to the lists.
+    static constexpr double kSameVisit = 10.0;
+    // A gap between visits shorter than this calls the player back too soon.
+    static constexpr double kShortGap = 20.0;
 
     // Starts watching the installed bot; the report goes to `file` after each world and at Finish.
     // `run` is copied into the report's top level (how the run was made: step, ads).
@@ -42,6 +46,9 @@ private:
         int id = 0;     // the row's Index
         int level = 0;  // facilities: the level this build reaches
         double ordered = -1, started = -1, materialsIn = -1, done = -1;  // world seconds
+        // When a prompt player would have ordered it: since its queue stood empty with the list offering
+        // something (the bot comes back to a list only now and then), else when it was ordered.
+        double due = -1;
         std::map<std::string, int> cost;
         const BuildItemData* item = nullptr;  // only while queued in the world being watched
     };
@@ -74,6 +81,8 @@ private:
     void Idle(World& w, double stretch);
     void Queue(World& w, const BuildItemData* item, Build b, double at);
     engine::Json WorldJson(const World& w) const;
+    // The waits between the player's visits to the lists, from the moments of the orders.
+    static engine::Json TapGaps(const World& w);
 
     std::string file_;
     engine::Json run_;
@@ -82,6 +91,7 @@ private:
     double lastUseful_ = 0;
     int tapsSeen_ = 0, ordersSeen_ = 0, videosSeen_ = 0;
     std::map<std::string, int> boostsSeen_;
+    double emptyOfferedSince_[2] = {-1, -1};  // parts, facilities: world seconds, -1 while not
     size_t worldsSeen_ = 0;
     std::map<std::string, Stock> stocks_;  // as of the last frame
     struct Machine {

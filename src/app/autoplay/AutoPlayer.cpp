@@ -187,12 +187,15 @@ float MaterialShare(GameObject* boost) {
     return img ? img->fillAmount() : 0.0f;
 }
 
+// The panel's open windows, the one on top first: a later sibling is drawn over the earlier ones and
+// takes the taps, so a window that opened over another is the one to answer.
 std::vector<GameObject*> OpenWindows(const char* panel) {
     std::vector<GameObject*> out;
     GameObject* p = Find(std::string("/UIRoot/") + panel);
     if (!p) return out;
-    for (engine::Transform* c : p->transform().children()) {
-        GameObject* w = &c->gameObject();
+    const auto& children = p->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* w = &(*it)->gameObject();
         if (w->activeInHierarchy() && w->name().rfind("Win_", 0) == 0) out.push_back(w);
     }
     return out;
@@ -266,8 +269,18 @@ void AutoPlayer::Look() {
         if (video) Log::Info("Autoplay: a video plays; waiting for its end");
         if (!video) ++videosWaitedOut_;
     }
-    if (stuck_ || !finger_.empty() || video) return;
+    if (stuck_) return;
     const double now = Now();
+    // Taps that lead nowhere (offers, lists read and closed, videos) keep a bot busy in a world that no
+    // longer moves: no order and no finished part for this long is a stuck game too.
+    if (now - std::max(lastUseful_, progressSince_) > kStuckSeconds) {
+        stuck_ = true;
+        LogScreen("the world made no progress and nothing was ordered for " +
+                  std::to_string(static_cast<int>(now - std::max(lastUseful_, progressSince_))) +
+                  " game seconds");
+        return;
+    }
+    if (!finger_.empty() || video) return;
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
 
@@ -308,7 +321,8 @@ void AutoPlayer::Look() {
 
     if (now - lastUseful_ > kStuckSeconds) {
         stuck_ = true;
-        LogScreen();
+        LogScreen("nothing to tap for " + std::to_string(static_cast<int>(now - lastUseful_)) +
+                  " game seconds");
     }
 }
 
@@ -643,9 +657,8 @@ int AutoPlayer::boostsTaken() const {
                            [](int n, const auto& kv) { return n + kv.second; });
 }
 
-void AutoPlayer::LogScreen() const {
-    Log::Error("Autoplay: nothing to tap for " + std::to_string(static_cast<int>(Now() - lastUseful_)) +
-               " game seconds; the game is stuck. The screen shows:");
+void AutoPlayer::LogScreen(const std::string& why) const {
+    Log::Error("Autoplay: " + why + "; the game is stuck. The screen shows:");
     for (const char* panel : {"NormalPanel", "ModalPanel", "TipsPanel"})
         for (GameObject* w : OpenWindows(panel)) {
             std::string buttons;

@@ -15,7 +15,8 @@ class GameObject;
 
 class AutoPlayer {
 public:
-    // A game that offers nothing to tap for this long (game seconds) is stuck.
+    // A game that offers nothing to tap for this long (game seconds) is stuck, and so is one whose world
+    // makes no progress (no part finishes) while the bot orders nothing.
     static constexpr double kStuckSeconds = 600.0;
     // How often the bot looks at the screen (game seconds).
     static constexpr double kLookEvery = 0.25;
@@ -63,7 +64,7 @@ private:
     bool TryCompleteBuild();
     bool DragWorldToward(engine::GameObject* target);
     void VideoDone();
-    void LogScreen() const;
+    void LogScreen(const std::string& why) const;
 
     struct Step {
         enum Kind { Down, Move, Up, Settle } kind;

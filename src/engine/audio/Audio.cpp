@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,33 +101,23 @@ private:
 };
 
 // SDL2_mixer and its decoders are loaded only when sound is opened, so that processes without sound never
-// map them. These are the few entry points used, declared here by their documented C signatures.
+// map them. The header gives the types; nothing links the library, so each entry point is looked up by name.
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-constexpr int kMixInitOgg = 0x10;
-constexpr int kMixMaxVolume = 128;
-
-// The library's public decoded-sound record.
-struct MixChunk {
-    int allocated;
-    Uint8* abuf;
-    Uint32 alen;
-    Uint8 volume;
-};
 
 struct MixerApi {
     void* library = nullptr;
-    int (*Init)(int) = nullptr;
-    void (*Quit)() = nullptr;
-    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
-    void (*CloseAudio)() = nullptr;
-    int (*AllocateChannels)(int) = nullptr;
-    int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
-    MixChunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
-    void (*FreeChunk)(MixChunk*) = nullptr;
-    int (*PlayChannelTimed)(int, MixChunk*, int, int) = nullptr;
-    int (*HaltChannel)(int) = nullptr;
-    int (*Volume)(int, int) = nullptr;
-    int (*Playing)(int) = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
 
     // Loads the library once per process and keeps it: unloading would strand what its decoders keep
     // for the life of the process (and a later open finds it ready).
@@ -190,7 +181,7 @@ public:
             error_ = SDL_GetError();
             return false;
         }
-        mix_.Init(kMixInitOgg);
+        mix_.Init(MIX_INIT_OGG);
         if (mix_.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
             error_ = SDL_GetError();
             mix_.Quit();
@@ -207,7 +198,7 @@ public:
 
     VoiceId Play(AudioClip& clip, bool loop, float volume) override {
         if (clip.failed) return 0;
-        MixChunk*& chunk = chunks_[clip.sourceFile()];
+        Mix_Chunk*& chunk = chunks_[clip.sourceFile()];
         if (!chunk) {
             chunk = mix_.LoadWAV_RW(SDL_RWFromFile(clip.sourceFile().c_str(), "rb"), 1);
             if (!chunk) {
@@ -244,7 +235,7 @@ public:
 
 private:
     static int ToMix(float v) {
-        return static_cast<int>(std::clamp(v * g_master, 0.0f, 1.0f) * kMixMaxVolume);
+        return static_cast<int>(std::clamp(v * g_master, 0.0f, 1.0f) * MIX_MAX_VOLUME);
     }
     int Channel(VoiceId v) const {
         if (v == 0) return -1;
@@ -255,7 +246,7 @@ private:
     MixerApi& mix_ = Mixer();
     bool open_ = false;
     std::vector<uint64_t> serial_;
-    std::map<std::string, MixChunk*> chunks_;  // decoded once per file, freed with the device
+    std::map<std::string, Mix_Chunk*> chunks_;  // decoded once per file, freed with the device
     std::string error_;
 };
 

@@ -31,8 +31,12 @@ void MainThreadDispatcher::Drain() {
 }
 
 void MainThreadDispatcher::Clear() {
-    std::lock_guard lock(M());
-    Q().clear();
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(M());
+        dropped.swap(Q());
+    }
+    // Destroyed outside the lock: a capture's destructor may post again.
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollRectEx.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -34,6 +35,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Slider>("Slider");
     ComponentRegistry::Register<EventTrigger>("EventTrigger");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    ComponentRegistry::Register<ScrollRectEx>("ScrollRectEx");
+    ComponentRegistry::Register<CustomScrollRectIndex>("CustomScrollRectIndex");
     ComponentRegistry::Register<Mask>("Mask");
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
@@ -52,7 +55,7 @@ void RegisterUiComponents() {
           std::type_index(typeid(RectMask2D)), std::type_index(typeid(HorizontalLayoutGroup)),
           std::type_index(typeid(VerticalLayoutGroup)), std::type_index(typeid(GridLayoutGroup)),
           std::type_index(typeid(ContentSizeFitter)), std::type_index(typeid(LayoutElement)),
-          std::type_index(typeid(EventSystem))})
+          std::type_index(typeid(EventSystem)), std::type_index(typeid(CustomScrollRectIndex))})
         Scene::SkipInFramePhases(t);
 }
 

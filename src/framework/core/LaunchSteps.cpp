@@ -93,6 +93,10 @@ void LaunchSteps::AddUpdate(FrameSlot slot, std::string name, Call call) {
     R().updates.Put(Value(slot), 0, std::move(name), std::move(call));
 }
 
+void LaunchSteps::AddUpdate(FrameSlot slot, int order, std::string name, Call call) {
+    R().updates.Put(Value(slot), order, std::move(name), std::move(call));
+}
+
 void LaunchSteps::AddOnCreate(int order, std::string name, std::function<void(engine::GameObject&)> call) {
     R().onCreate.Put(0, order, std::move(name), std::move(call));
 }

@@ -67,6 +67,8 @@ public:
 
     // The frame loop.
     static void AddUpdate(FrameSlot slot, std::string name, Call call);
+    // A further call in a slot, after the slot's own (order 0), by order number.
+    static void AddUpdate(FrameSlot slot, int order, std::string name, Call call);
 
     // The creation of Launch, on its scene object (SoundMgr 0, SettingsMgr.Init 1).
     static void AddOnCreate(int order, std::string name, std::function<void(engine::GameObject&)> call);

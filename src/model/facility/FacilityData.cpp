@@ -28,6 +28,15 @@ FacilityData::FacilityData(const RefFacilityData* RefData, FacilityInfo* facilit
         SaveKeys::BuildItemData::FacilityStateKey(RefData->Index, factoryInfo->WorldID),
         ::BuildType::Facility, RefData->BuildTime, static_cast<int32_t>(defaultState));
     buildItemData->owner = this;
+    // A built level whose state reads as never built (a damaged or partly restored save) would keep
+    // every building that waits for this facility locked for good.
+    if (m_Level > 0 && buildItemData->State() == BuildingState::Lock) {
+        engine::Log::Error("Saved state under " +
+                           SaveKeys::BuildItemData::FacilityStateKey(RefData->Index, factoryInfo->WorldID) +
+                           " says never built although the level is " + std::to_string(m_Level) +
+                           "; counting it as built");
+        buildItemData->SetState(BuildingState::BuildOver);
+    }
     InitBuildData();
 }
 

@@ -1,5 +1,6 @@
 #include "model/offline/OfflineMgr.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
@@ -36,9 +37,18 @@ void OfflineMgr::SetOfflineDate(int64_t value) {
     LocalSave::SetString(OFFLINE_DATE_KEY, std::to_string(value));
 }
 
+void OfflineMgr::Update() {
+    if (!hasInit) return;
+    lastRun_ = TimeMgr::Instance().GetTimeStamp(true);
+    // Also when the clock went back past it, so that the stored moment stays one of play.
+    if (lastRun_ - m_offlineDate >= kRunningSaveEvery || lastRun_ < m_offlineDate) SetOfflineDate(lastRun_);
+}
+
 int64_t OfflineMgr::CountOffTime() const {
     const int64_t now = TimeMgr::Instance().GetTimeStamp(true);
-    int64_t off = m_offlineDate == 0 ? 0 : now - m_offlineDate;
+    // Frames ran after the stored moment (focus lost, the game played on): away only since the last one.
+    const int64_t since = std::max(m_offlineDate, lastRun_);
+    int64_t off = m_offlineDate == 0 ? 0 : now - since;
     if (off > maxOffTime) off = maxOffTime;
     return off;
 }

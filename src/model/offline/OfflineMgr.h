@@ -1,7 +1,9 @@
 #pragma once
 // OfflineMgr: measures how long the player was away and, for an absence of five minutes or more, asks
 // the ads window to offer the offline reward (at most fifteen minutes count). It keeps one moment on
-// disk: when the player last left, or last came back.
+// disk: when the player last left, or last came back. Away time is time the game did not run: a desktop
+// window without focus keeps playing, so every frame of play counts as being there, and the stored
+// moment follows play now and then, so that a killed game counts from near its last frame.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +20,8 @@ public:
     // Focus lost or quitting (true): stores the moment. Focus gained (false): measures the absence,
     // stores the moment, and offers the reward for 300 s or more. Ignored before Init.
     void OnPause(bool pause);
+    // A frame of play: the player is here.
+    void Update();
     // The absence now, in seconds, at most maxOffTime; 0 when nothing is stored; negative when the
     // clock was set back.
     int64_t CountOffTime() const;
@@ -33,8 +37,12 @@ public:
     bool hasInit = false;
     int32_t maxOffTime = 900;
     int32_t showWindowTime = 300;
+    // Seconds of play between two writes of the moment while the game runs.
+    static constexpr int64_t kRunningSaveEvery = 30;
 
 private:
     friend class Singleton<OfflineMgr>;
     OfflineMgr() = default;
+
+    int64_t lastRun_ = 0;  // the last frame of play, in seconds; 0 before the first
 };

@@ -368,3 +368,39 @@ TEST(MsgArgs, TypedReadersCheckPositionAndType) {
 }
 
 }  // namespace
+
+namespace trace_sender {
+// Sends from a named function, so that the trace's sender can be checked.
+void SendScanFromHere(int& line) {
+    line = __LINE__ + 1;
+    Send::SendMsg(SendType::Scan, {MsgArg(true)});
+}
+}  // namespace trace_sender
+
+// At the debug level every message names its kind, its sender and its reach; above it nothing is traced.
+TEST_F(SendTest, EveryMessageIsTracedWithKindAndSenderAtTheDebugLevel) {
+    std::vector<std::string> lines;
+    engine::Log::EnableConsole(false);
+    const int sink = engine::Log::AddSink([&lines](engine::LogLevel, std::string_view text) {
+        if (text.rfind("Bus: ", 0) == 0) lines.emplace_back(text);
+    });
+    const engine::LogLevel before = engine::Log::Level();
+    Add("A");
+    Add("B");
+    int line = 0;
+
+    engine::Log::SetLevel(engine::LogLevel::Debug);
+    trace_sender::SendScanFromHere(line);
+    Send::SendMsg(SendType::ShowBuildUI);
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    trace_sender::SendScanFromHere(line);
+
+    engine::Log::SetLevel(before);
+    engine::Log::RemoveSink(sink);
+    engine::Log::EnableConsole(true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Bus: Scan from SendTest.cpp:" + std::to_string(line) +
+                            " (trace_sender::SendScanFromHere) to 2 handler(s)");
+    EXPECT_EQ(lines[1].rfind("Bus: ShowBuildUI from SendTest.cpp:", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(") to 0 handler(s)"), std::string::npos) << lines[1];
+}

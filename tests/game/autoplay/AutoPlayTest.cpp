@@ -1,6 +1,7 @@
 // The bot plays world 1 from a fresh start through the screen's taps alone, at the largest step the game
 // takes, and reaches world 2 in time, with its balance report; a screen with nothing to tap is reported as
-// a stuck game. With videos it takes the timed boosts on offer and sits out the stand-in video.
+// a stuck game, and so is a world that stops moving while the bot still taps. With videos it takes the timed
+// boosts on offer and sits out the stand-in video.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include "framework/refdata/EnumNames.h"
 #include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
+#include "windows/AdsWindow.h"
+#include "windows/RevealWindow.h"
 
 namespace {
 constexpr float kStep = 1.0f / 15.0f;
@@ -119,6 +122,23 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
     }
     EXPECT_EQ(parts.size(), 42u) << "world 1 has 42 parts";
     EXPECT_GE(facilities, 7) << "every facility of world 1 is built once";
+    // Pacing: the player is called back to the lists at even gaps, neither every few seconds nor after
+    // minutes. Each gap lies between two visits, so none is shorter than a visit's span.
+    const engine::Json& gaps = w["tap_gaps"];
+    ASSERT_TRUE(gaps["seconds"].is_array());
+    EXPECT_EQ(gaps["seconds"].size() + 1, static_cast<size_t>(gaps.value("visits", 0)));
+    EXPECT_GE(gaps.value("visits", 0), 30);
+    double sum = 0;
+    for (const auto& g : gaps["seconds"]) {
+        EXPECT_GE(g.get<double>(), AutoPlayReport::kSameVisit - 0.05);
+        sum += g.get<double>();
+    }
+    EXPECT_LE(sum, seconds);
+    // The goal is a median of 50 s; depending on how the two queues interleave, runs give 47 to 53 s.
+    EXPECT_GE(gaps.value("median_seconds", 0.0), 45.0) << gaps.dump();
+    EXPECT_LE(gaps.value("under_20s_share", 1.0), 0.1) << gaps.dump();
+    EXPECT_GE(seconds, 30 * 60.0);
+    EXPECT_LE(seconds, 45 * 60.0);
     ASSERT_TRUE(w["materials"].contains("Alloy"));
     for (const auto& [m, e] : w["materials"].items())
         EXPECT_GE(e.value("produced", -1), e.value("consumed", 0) - e.value("stock_start", 0)) << m;
@@ -159,6 +179,39 @@ TEST(AutoPlay, ANothingToTapScreenIsAStuckGame) {
     game.StepSeconds(60);
     EXPECT_TRUE(AutoPlayer::Current()->stuck());
     EXPECT_TRUE(game.HasLog("the game is stuck"));
+}
+
+TEST(AutoPlay, AWorldThatStopsMovingIsAStuckGameThoughTheBotStillTaps) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "off"}));
+    ASSERT_TRUE(game.StepUntilReady());
+    AutoPlayer* bot = AutoPlayer::Current();
+    game.StepSeconds(60);
+    ASSERT_GT(bot->orders(), 0) << bot->Summary();
+    // Game time stands still: the lists open and close, and the queue fills, but no part ever finishes.
+    engine::FrameTime::SetTimeScale(0.0f);
+    game.StepSeconds(AutoPlayer::kStuckSeconds / 2);
+    const int taps = bot->taps();
+    game.StepSeconds(AutoPlayer::kStuckSeconds / 2 + 60);
+    EXPECT_GT(bot->taps(), taps) << "the screen still takes taps";
+    EXPECT_TRUE(bot->stuck()) << bot->Summary();
+    EXPECT_TRUE(game.HasLog("the world made no progress and nothing was ordered"));
+}
+
+// A pop-up over the ads window (a new worker's reveal) takes the taps: the bot answers it first and then
+// takes the video it came for. Answering the one below kept it tapping at a covered button for good.
+TEST(AutoPlay, AWindowOpenedOverTheAdsWindowIsAnsweredFirst) {
+    TestGame game(1'800'000'000.0, kStep);
+    ASSERT_TRUE(game.Boot({"--autoplay", "--ads", "instant"}));
+    ASSERT_TRUE(game.StepUntilReady());
+    AutoPlayer* bot = AutoPlayer::Current();
+    int granted = 0, walked = 0;
+    AdsWindow::OpenWindow(ADRewardType::CompleteBuild, [&] { ++granted; });
+    RevealWindow::OpenThis([&] { ++walked; });
+    for (int i = 0; i < 40 && granted == 0 && !bot->stuck(); ++i) game.StepSeconds(0.5);
+    EXPECT_EQ(walked, 1) << bot->Summary();
+    EXPECT_EQ(granted, 1) << bot->Summary();
+    EXPECT_FALSE(bot->stuck()) << bot->Summary();
 }
 
 TEST(AutoPlay, TakesEveryTimedBoostOnOfferWithInstantVideosAndPlaysOn) {

@@ -317,19 +317,20 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::FactoryView, {"FactoryViewMgr.Init", "SSWindow.Prepare"}},
         {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init", "AdsWindow.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
-        {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init", "SoundFx.Init"}},
+        {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init", "SoundFx.Init", "PlayableCheck"}},
     };
     for (const auto& [row, names] : rows)
         EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
-    EXPECT_EQ(LaunchSteps::UpdateNames(),
-              (Names{"TimeMgr.Update", "FactoryMgr.Update", "ADRewardMgr.Update", "MyAdManager.Update",
-                     "CameraViewMgr.Update", "FactoryViewMgr.Update", "WorkerMgr.Update"}));
+    EXPECT_EQ(
+        LaunchSteps::UpdateNames(),
+        (Names{"TimeMgr.Update", "FactoryMgr.Update", "OfflineMgr.Update", "ADRewardMgr.Update",
+               "MyAdManager.Update", "CameraViewMgr.Update", "FactoryViewMgr.Update", "WorkerMgr.Update"}));
 
     // A later layer takes its row and slot; a second registration under the same order replaces.
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init (again)", [] {});
     EXPECT_EQ(LaunchSteps::StartupNames(StartupRow::Play),
-              (Names{"BattleMgr.StartBattle", "WorkerMgr.Init (again)", "SoundFx.Init"}));
+              (Names{"BattleMgr.StartBattle", "WorkerMgr.Init (again)", "SoundFx.Init", "PlayableCheck"}));
 
     SingletonRegistry::ResetAllForTests();
     for (int row = 0; row < kStartupRowCount; ++row)

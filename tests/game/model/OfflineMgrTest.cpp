@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/AppEvents.h"
 #include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "model/offline/OfflineMgr.h"
@@ -94,6 +95,42 @@ TEST_F(OfflineMgrTest, FocusAwayWhilePlaying) {
     EXPECT_EQ(Offers()->front(), 600);
     OfflineMgr::Instance().OnPause(false);
     EXPECT_EQ(Offers()->size(), 1u) << "the same absence is never counted twice";
+}
+
+// On the desktop a window without focus plays on: only the time the game did not run is away time.
+TEST_F(OfflineMgrTest, AFocusChangeCountsOnlyTheTimeTheGameDidNotRun) {
+    struct Case {
+        const char* what;
+        double playedWithoutFocus;  // frames run, the wall clock moving with them
+        double stoodStill;          // wall clock moving, no frames (the process suspended)
+        int64_t offer;              // 0: none
+    };
+    const Case cases[] = {
+        {"another window for ten minutes while the game plays", 600, 0, 0},
+        {"played on a while, then suspended for six minutes", 120, 360, 360},
+        {"suspended for four minutes", 0, 240, 0},
+        {"played on twenty minutes, then suspended for five", 1200, 300, 300},
+    };
+    for (const Case& c : cases) {
+        Offers()->clear();
+        game.StepSeconds(1);
+        engine::AppEvents::RaiseFocus(false);
+        game.StepSeconds(c.playedWithoutFocus);
+        game.AdvanceClock(c.stoodStill);
+        engine::AppEvents::RaiseFocus(true);
+        if (c.offer == 0) {
+            EXPECT_TRUE(Offers()->empty()) << c.what << ": offered " << Offers()->front();
+        } else {
+            ASSERT_EQ(Offers()->size(), 1u) << c.what;
+            EXPECT_NEAR(static_cast<double>(Offers()->front()), static_cast<double>(c.offer), 1.0) << c.what;
+        }
+    }
+    // Played on for a long while without focus and then quit: the next start has nothing to offer.
+    Offers()->clear();
+    engine::AppEvents::RaiseFocus(false);
+    game.StepSeconds(900);
+    AwayByQuitting(10);
+    EXPECT_TRUE(Offers()->empty()) << "offered " << Offers()->front();
 }
 
 TEST_F(OfflineMgrTest, ClockSetBackIsLoggedAndOffersNothing) {

@@ -36,7 +36,8 @@ def facility_row():
         ]),
         parts.new_pill(ui.anchored("TopLeft", 84, 34, 10, -8, pivot=(0, 1))),
         parts.shadow_for(btn_rt),
-        parts.build_button(btn_rt, extra=mats, label_rt=ui.rect((0, 0), (1, 0), (0, 8), (-20, 44), (0.5, 0))),
+        parts.build_button(btn_rt, extra=mats, label_rt=ui.rect((0, 0), (1, 0), (0, 8), (-20, 44), (0.5, 0)),
+                           lock_rt=ui.anchored("BottomLeft", 28, 28, 10, 16, pivot=(0, 0))),
     ])
 
 

@@ -33,10 +33,10 @@ def _buff(name, glyph):
 
 
 def _reward_panel():
-    column = {"type": "VerticalLayoutGroup", "spacing": 14, "childAlignment": "UpperLeft",
-              "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
-              "childForceExpandHeight": False, "padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}
-    return ui.node("ADRewardTime", ui.anchored("Left", 150, 560, 12, 40, pivot=(0, 0.5)), [column], [
+    # Down the left edge between the settings button and the bottom buttons; a short screen gets a second
+    # column (BoostColumn).
+    column = {"type": "BoostColumn", "top": 152, "bottom": 250, "spacing": 14}
+    return ui.node("ADRewardTime", ui.anchored("TopLeft", 150, 560, 12, -152, pivot=(0, 1)), [column], [
         _buff("Worker_Buff", "Plus"), _buff("Manager_Buff", "Arrow"), _buff("Carry_Buff", "Platform"),
         _offer("Extra Worker", "Plus"), _offer("Resource Package", None, "UI/Material_w1/Mateirlas_w1"), _offer("Manager", "Arrow"),
         _offer("Carry", "Platform"),

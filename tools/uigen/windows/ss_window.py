@@ -48,7 +48,8 @@ def list_window(file_name, component, panel_name, title_key, templates):
     root = ui.node("Root", ui.stretch(), children=[
         panel,
         parts.scroll_view(ui.stretch(l + 14, b + 14, r + 14, LIST_TOP), templates),
-        parts.more_hint("MoreUp", ui.anchored("Top", 120, 56, 0, -LIST_TOP + 4, pivot=(0.5, 0.5)), down=False),
+        # Inside the list's top edge, clear of the queue's texts above it.
+        parts.more_hint("MoreUp", ui.anchored("Top", 120, 56, 0, -LIST_TOP - 46, pivot=(0.5, 0.5)), down=False),
         parts.more_hint("MoreDown", ui.anchored("Bottom", 120, 56, 0, b + 24, pivot=(0.5, 0.5)), down=True),
     ])
     return ui.window(file_name, component, kind="Normal", anim="ScaleAndAlpha", mask=True, close_on_empty=False,
