@@ -10,6 +10,7 @@
 
 #include "app/timelapse/FrameJpeg.h"
 #include "app/timelapse/TimelapseEncoder.h"
+#include "app/timelapse/TimelapseExporter.h"
 #include "app/timelapse/TimelapseFrames.h"
 #include "app/timelapse/TimelapsePacer.h"
 #include "app/timelapse/TimelapseRecorder.h"
@@ -279,6 +280,37 @@ TEST(TimelapsePacerTest, FramesComeOftenerWhileBuildingAndHalfAsOftenPerThinning
     TimelapsePacer pacer;
     EXPECT_TRUE(pacer.Due(500, 0));
     EXPECT_TRUE(pacer.Due(1, 0));
+}
+
+TEST_F(TimelapseTest, VideosGoWhereXdgUserDirSaysElseToTheDataFolder) {
+    // A stand-in xdg-user-dir first on the PATH, answering what each case sets.
+    const fs::path bin = dir_ / "bin", videos = dir_ / "Videos", answer = dir_ / "answer";
+    fs::create_directories(bin);
+    fs::create_directories(videos);
+    std::ofstream(bin / "xdg-user-dir")
+        << "#!/bin/sh\n[ \"$1\" = VIDEOS ] && cat " << answer.string() << "\n";
+    fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", dir_.c_str(), 1);
+    struct Case {
+        std::string says;
+        std::string path;
+        std::string expect;
+    } cases[] = {
+        {videos.string(), bin.string() + ":" + oldPath, videos.string()},
+        {(dir_ / "gone").string(), bin.string() + ":" + oldPath, "data"},  // no such folder
+        {dir_.string(), bin.string() + ":" + oldPath, "data"},             // the home folder itself
+        {"relative/path", bin.string() + ":" + oldPath, "data"},
+        {videos.string(), (dir_ / "empty").string(), "data"},  // no xdg-user-dir at all
+    };
+    for (const Case& c : cases) {
+        std::ofstream(answer, std::ios::trunc) << c.says << "\n";
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(VideosFolder("data"), c.expect) << c.says;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST(TimelapseRecorderTest, CompletedWorldsAreNumbered) {
