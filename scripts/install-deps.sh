@@ -14,6 +14,7 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth desktop-file-utils appstream
+  openjdk-17-jdk-headless
   python3
 )
 # The fuzz harnesses (cmake -DSW_FUZZ=ON) need clang and its libFuzzer runtime; ask for them with
