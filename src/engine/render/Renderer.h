@@ -43,6 +43,8 @@ public:
     virtual const char* dialect() const { return "none"; }
 
     const RenderStats& stats() const { return stats_; }
+    // Puts back figures taken before an extra off-screen pass, so they stay those of the visible frame.
+    void RestoreStats(const RenderStats& stats) { stats_ = stats; }
 
     // The 3D scene's resolution as a share of the target's (the interface is always drawn at full size).
     // 0 lets the backend choose: below 1 only for big targets on a software rasteriser. Outside
