@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ads/ADRewardMgr.h"
 #include "engine/core/Log.h"
 #include "engine/java/JvmTestHost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "framework/msg/Send.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveKeys.h"
 #include "platform/AdapterVivoApk.h"
@@ -22,6 +24,19 @@
 namespace {
 
 using T = ADRewardType;
+
+// Where the fly-bag boost started: the thread of the state change that turns it on.
+struct BoostStart {
+    bool seen = false;
+    std::thread::id thread;
+    void OnStateChange(const MsgArgs& args) {
+        if (args.IsEnum<ADRewardType>(0) && args.Enum<ADRewardType>(0) == ADRewardType::FlyBag &&
+            args.Bool(1)) {
+            seen = true;
+            thread = std::this_thread::get_id();
+        }
+    }
+};
 constexpr const char* kPanel = "UIRoot/NormalPanel/Win_MainWindow/Root/ADRewardTime/";
 constexpr const char* kAds = "UIRoot/ModalPanel/Win_AdsWindow/BG/";
 
@@ -73,14 +88,19 @@ TEST_F(VivoVideoTest, OnlyAWatchedVideoStartsTheBoostOnTheMainThread) {
     EXPECT_EQ(info(T::FlyBag).state, ADRewardState::Show);
     Join();  // the next video is preloaded meanwhile
 
-    // Watched: the preloaded video plays at once; reward and close arrive on a Java thread, the boost
-    // starts in the next frame, on the main thread.
+    // Watched: the preloaded video plays at once; reward and close arrive on a Java thread, and the boost
+    // starts on the main thread (how soon depends on when the Java thread answers, so only the thread is
+    // asserted).
+    BoostStart start;
+    Send::RegisterMsg(SendType::ADRewardStateChange, BroadcastCallBack(&start, &BoostStart::OnStateChange));
     ASSERT_TRUE(game.TapUI(button));
     Join();
-    EXPECT_EQ(info(T::FlyBag).state, ADRewardState::Show) << "nothing ran on the Java thread";
     game.Step(2);
     EXPECT_EQ(info(T::FlyBag).state, ADRewardState::InUse);
     EXPECT_FALSE(AdsWindow::IsShowing(T::FlyBag));
+    ASSERT_TRUE(start.seen);
+    EXPECT_EQ(start.thread, std::this_thread::get_id()) << "the boost started off the main thread";
+    Send::UnregisterMsg(SendType::ADRewardStateChange, BroadcastCallBack(&start, &BoostStart::OnStateChange));
     engine::Log::RemoveSink(sink);
 }
 
