@@ -136,7 +136,8 @@ def gold_item_window():
 
 
 def tip_window():
-    root = node("Root", anchored("Center", 620, 120, 0, 300), children=[
+    # 300 above the centre of a phone's 1334, as a share of the height: a short landscape screen keeps it on.
+    root = node("Root", anchored((0.5, 0.725), 620, 120, 0, 0, pivot=(0.5, 0.5)), children=[
         node("btnClose", stretch(), [image_comp(None, "#00000000", True), button_comp()]),
         image("imgBG", stretch(), COMMON + "Panel", children=[
             text("txtTitle", stretch(30, 10, 30, 10), "", BODY, TEXT, dynamic=True, fit=(20, BODY))]),
@@ -150,10 +151,20 @@ def new_world_window():
         title_bar("Next World"),
         image("Glow", center(360, 360, y=70), COMMON + "Glow", "#2EC8FF66"),
         image("Planet", center(200, 200, y=70), COMMON + "Planet", WHITE),
-        text("txtDesc", hband(0, 110, 170, 50, 50, pivot_y=0), "The station is complete! Travel to the next world?",
+        text("txtDesc", hband(0, 80, 212, 50, 50, pivot_y=0), "The station is complete! Travel to the next world?",
              BODY, TEXT_DIM, fit=(20, BODY)),
-        button("button", anchored("Bottom", 300, 96, 0, 48), "Go", CYAN, text_color=VOID),
+        # Where the time-lapse went, or why it could not be saved; set by code.
+        text("txtTimelapse", hband(0, 64, 146, 30, 30, pivot_y=0), "", SMALL, CYAN, fit=(SMALL, SMALL), dynamic=True),
+        # The secondary action on the left, its progress filling the button from the left.
+        button("btnTimelapse", anchored("Bottom", 270, 96, -148, 48), "Save time-lapse", PANEL_LIGHT, text_color=TEXT,
+               children=[node("Fill", stretch(8, 8, 8, 8), [dict(image_comp(None, "#2EC8FF70"), imageType="Filled",
+                                                                   fillMethod="Horizontal", fillOrigin=0,
+                                                                   fillAmount=0)])]),
+        button("button", anchored("Bottom", 270, 96, 148, 48), "Go", CYAN, text_color=VOID),
     ])
+    # The fill goes under the label, not over it.
+    save = next(c for c in bg["children"] if c["name"] == "btnTimelapse")
+    save["children"].insert(1, save["children"].pop())
     return window("Win_NewWorldWindow", "NewWorldWindow", children=[bg])
 
 
@@ -215,24 +226,47 @@ def switch(name, rt):
 
 def settings_window():
     # An authored control opens the language choice.
-    lang_button = button("btnLanguage", anchored("Bottom", 360, 96, 0, 44), "Language", PANEL_LIGHT)
+    lang_button = button("btnLanguage", anchored("Bottom", 360, 90, 0, 40), "Language", PANEL_LIGHT)
     lang_button["components"].append({"type": "OpenWindowProxy", "window": "LanguageWindow"})
-    def switch_row(name, label, y):
-        return image(name, hband(1, 110, y, 40, 40, pivot_y=1), COMMON + "Row", PANEL_LIGHT, children=[
-            text("Label", rect((0, 0), (1, 1), (-70, 0), (-180, 0)), label, BUTTON, TEXT, align="MiddleLeft",
-                 fit=(20, BUTTON)),
-            switch("btn" + name, anchored("Right", 130, 72, -24, 0))])
 
-    root = panel("Root", center(620, 550), children=[
+    def row(name, y, children):
+        return image(name, hband(1, 100, y, 40, 40, pivot_y=1), COMMON + "Row", PANEL_LIGHT, children=children)
+
+    def label(key, right):
+        # Left margin 20, the controls keep `right` on the other side.
+        return text("Label", rect((0, 0), (1, 1), ((20 - right) / 2, 0), (-(20 + right), 0)), key, BUTTON, TEXT,
+                    align="MiddleLeft", fit=(20, BUTTON))
+
+    def switch_row(name, key, y):
+        return row(name, y, [label(key, 160), switch("btn" + name, anchored("Right", 130, 72, -24, 0))])
+
+    def step(name, glyph, x):
+        return node(name, anchored("Right", 80, 72, x, 0), [image_comp(COMMON + "Button", CYAN, True, BORDERS["Button"]),
+                                                           button_comp()],
+                    [text("Text", stretch(), glyph, TITLE, VOID, dynamic=True, fit=(24, TITLE))])
+
+    # The interface scale steps by ten percent between its limits; the value sits between the two steps.
+    scale_row = row("Scale", -568, [
+        label("Interface Scale", 310),
+        step("btnScaleDown", "\u2212", -222),
+        text("txtScale", anchored("Right", 110, 72, -108, 0), "100%", BUTTON, TEXT, dynamic=True, fit=(20, BUTTON)),
+        step("btnScaleUp", "+", -24)])
+    root = panel("Root", center(620, 830), children=[
         title_bar("Settings"),
-        switch_row("Music", "Music", -120),
-        switch_row("Sound", "Sound", -250),
+        switch_row("Music", "Music", -104),
+        switch_row("Sound", "Sound", -220),
+        switch_row("Motion", "Reduced Motion", -336),
+        switch_row("Marks", "Colour-Blind Marks", -452),
+        scale_row,
         lang_button,
     ])
-    fields = {"mBtnClose": "Root/Top/btnClose", "mBtnMusic": "Root/Music/btnMusic",
-              "mImgMusicOn": "Root/Music/btnMusic/On", "mImgMusicOff": "Root/Music/btnMusic/Off",
-              "mBtnSound": "Root/Sound/btnSound", "mImgSoundOn": "Root/Sound/btnSound/On",
-              "mImgSoundOff": "Root/Sound/btnSound/Off"}
+    fields = {"mBtnClose": "Root/Top/btnClose"}
+    for name in ("Music", "Sound", "Motion", "Marks"):
+        fields["mBtn" + name] = "Root/%s/btn%s" % (name, name)
+        fields["mImg%sOn" % name] = "Root/%s/btn%s/On" % (name, name)
+        fields["mImg%sOff" % name] = "Root/%s/btn%s/Off" % (name, name)
+    fields.update({"mBtnScaleDown": "Root/Scale/btnScaleDown", "mBtnScaleUp": "Root/Scale/btnScaleUp",
+                   "mTxtScale": "Root/Scale/txtScale"})
     return window("Win_SettingsWindow", "SettingsWindow", close_on_empty=True, children=[root], fields=fields)
 
 

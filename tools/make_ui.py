@@ -2,7 +2,9 @@
 """Writes the interface art and window prefabs: every module tools/uigen/sprites/*.py (sprites()) and
 tools/uigen/windows/*.py (prefabs(), optionally sprites()), and the desktop icons under dist/linux/icons
 (tools/uigen/icon.py). Deterministic. Run from anywhere;
---check compares with the committed files instead of writing (exit 1 on any difference);
+--check compares with the committed files instead of writing (exit 1 on any difference), and checks that
+every material has a shape of its own and that no two material hues look alike to players with
+protanopia, deuteranopia or tritanopia (tools/uigen/colourblind.py);
 --assets DIR writes under another assets folder. See tools/UI_STYLE.md."""
 import argparse
 import glob
@@ -51,6 +53,23 @@ def desktop_outputs():
     return {os.path.join("dist", "linux", rel): data for rel, data in icon.files().items()}
 
 
+def palette_faults():
+    """Lines naming what makes a material hard to tell apart without its colour."""
+    from uigen import colourblind, style
+
+    faults = []
+    missing = sorted(set(style.MATERIAL) - set(style.MATERIAL_MARK))
+    if missing:
+        faults.append("materials without a mark shape: " + ", ".join(missing))
+    shapes = [style.MATERIAL_MARK[m] for m in style.MATERIAL if m in style.MATERIAL_MARK]
+    if len(set(shapes)) != len(shapes):
+        faults.append("two materials share a mark shape")
+    for kind, a, b, d in colourblind.confusions(style.MATERIAL):
+        faults.append("%s and %s look alike with %s (difference %.1f, at least %.0f)" %
+                      (a, b, kind, d, colourblind.MIN_DISTANCE))
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--check", action="store_true", help="compare, write nothing")
@@ -74,6 +93,11 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
     if a.check:
+        faults = palette_faults()
+        for line in faults:
+            print("make_ui: " + line)
+        if faults:
+            return 1
         if bad:
             print("make_ui: %d file(s) differ from the generator, run tools/make_ui.py:" % len(bad))
             for rel in bad:

@@ -10,6 +10,8 @@
 
 #include "app/GameBinder.h"
 #include "app/GameWiring.h"
+#include "app/PlayableCheck.h"
+#include "app/WindowState.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -31,11 +33,13 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/core/ProcessReset.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/save/SaveTransfer.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "platform/config/RemoteConfig.h"
+#include "windows/MaterialMarks.h"
 #include "windows/MinorWindowsLayer.h"
 
 namespace fs = std::filesystem;
@@ -114,6 +118,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     Log::Info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
               " replays this run)");
     if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
+    AccessMgr::Instance().Load(ec ? std::string() : WindowSettingsFile(dataDir_));
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);
@@ -122,11 +127,14 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
+    RegisterPlayableCheck();
     RegisterMinorWindows(options.cheats);
-    BindGameServices(options.ads);
+    BindGameServices(options);
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
+    MaterialMarks::Instance().Install();
+    engine::Runtime::AddStage(engine::FrameStage::Animate, [] { MaterialMarks::Instance().Update(); });
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
     engine::Runtime::AddStage(engine::FrameStage::AfterFrame, [] {
         LocalSave::Update(engine::WallClock::NowSecondsF());
@@ -136,6 +144,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
         Log::Error(std::string("The start scene ") + kStartScene + " is missing or broken in " + assetsDir_);
+        return false;
+    }
+    if (std::string why = UnplayableScene(*scene); !why.empty()) {
+        LaunchSteps::Fail(DamagedDataMessage(why));
         return false;
     }
     engine::LoadScene(*scene);

@@ -1,9 +1,23 @@
 #include "windows/SettingsWindow.h"
 
 #include "engine/scene/FieldReader.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/lang/SettingsMgr.h"
 #include "framework/msg/Send.h"
 #include "windows/WindowControls.h"
+
+namespace {
+template <class T>
+void FindIf(BaseWindow& w, engine::Ref<T>& out, const std::string& path) {
+    if (!path.empty()) out = WindowControls::Find<T>(w, path);
+}
+
+void ShowSwitch(const engine::Ref<engine::ui::Image>& onImg, const engine::Ref<engine::ui::Image>& offImg,
+                bool on) {
+    if (auto* img = onImg.Get()) img->gameObject().SetActive(on);
+    if (auto* img = offImg.Get()) img->gameObject().SetActive(!on);
+}
+}  // namespace
 
 void SettingsWindow::Load(engine::FieldReader& f) {
     closePath_ = f.String("mBtnClose");
@@ -13,17 +27,34 @@ void SettingsWindow::Load(engine::FieldReader& f) {
     soundPath_ = f.String("mBtnSound");
     soundOnPath_ = f.String("mImgSoundOn");
     soundOffPath_ = f.String("mImgSoundOff");
+    motionPath_ = f.String("mBtnMotion");
+    motionOnPath_ = f.String("mImgMotionOn");
+    motionOffPath_ = f.String("mImgMotionOff");
+    marksPath_ = f.String("mBtnMarks");
+    marksOnPath_ = f.String("mImgMarksOn");
+    marksOffPath_ = f.String("mImgMarksOff");
+    scaleDownPath_ = f.String("mBtnScaleDown");
+    scaleUpPath_ = f.String("mBtnScaleUp");
+    scaleTextPath_ = f.String("mTxtScale");
 }
 
 void SettingsWindow::InitCtrl() {
-    using WindowControls::Find;
-    if (!closePath_.empty()) mBtnClose = Find<engine::ui::Button>(*this, closePath_);
-    if (!musicPath_.empty()) mBtnMusic = Find<engine::ui::Button>(*this, musicPath_);
-    if (!onPath_.empty()) mImgMusicOn = Find<engine::ui::Image>(*this, onPath_);
-    if (!offPath_.empty()) mImgMusicOff = Find<engine::ui::Image>(*this, offPath_);
-    if (!soundPath_.empty()) mBtnSound = Find<engine::ui::Button>(*this, soundPath_);
-    if (!soundOnPath_.empty()) mImgSoundOn = Find<engine::ui::Image>(*this, soundOnPath_);
-    if (!soundOffPath_.empty()) mImgSoundOff = Find<engine::ui::Image>(*this, soundOffPath_);
+    FindIf(*this, mBtnClose, closePath_);
+    FindIf(*this, mBtnMusic, musicPath_);
+    FindIf(*this, mImgMusicOn, onPath_);
+    FindIf(*this, mImgMusicOff, offPath_);
+    FindIf(*this, mBtnSound, soundPath_);
+    FindIf(*this, mImgSoundOn, soundOnPath_);
+    FindIf(*this, mImgSoundOff, soundOffPath_);
+    FindIf(*this, mBtnMotion, motionPath_);
+    FindIf(*this, mImgMotionOn, motionOnPath_);
+    FindIf(*this, mImgMotionOff, motionOffPath_);
+    FindIf(*this, mBtnMarks, marksPath_);
+    FindIf(*this, mImgMarksOn, marksOnPath_);
+    FindIf(*this, mImgMarksOff, marksOffPath_);
+    FindIf(*this, mBtnScaleDown, scaleDownPath_);
+    FindIf(*this, mBtnScaleUp, scaleUpPath_);
+    FindIf(*this, mTxtScale, scaleTextPath_);
     if (!mBtnClose) engine::Log::Error("SettingsWindow: its asset names no close button (mBtnClose)");
 }
 
@@ -33,25 +64,28 @@ void SettingsWindow::InitMsg() {
     WindowControls::OnClick(mBtnClose.Get(), this, [this] { CloseWindow(); });
     WindowControls::OnClick(mBtnMusic.Get(), this, [this] { OnMusic(); });
     WindowControls::OnClick(mBtnSound.Get(), this, [this] { OnSound(); });
+    WindowControls::OnClick(mBtnMotion.Get(), this, [this] { OnMotion(); });
+    WindowControls::OnClick(mBtnMarks.Get(), this, [this] { OnMarks(); });
+    WindowControls::OnClick(mBtnScaleDown.Get(), this, [this] { OnScale(-1); });
+    WindowControls::OnClick(mBtnScaleUp.Get(), this, [this] { OnScale(1); });
 }
 
 void SettingsWindow::ClearMsg() {
-    WindowControls::ClearClicks(mBtnClose.Get(), this);
-    WindowControls::ClearClicks(mBtnMusic.Get(), this);
-    WindowControls::ClearClicks(mBtnSound.Get(), this);
+    for (engine::ui::Button* b : {mBtnClose.Get(), mBtnMusic.Get(), mBtnSound.Get(), mBtnMotion.Get(),
+                                  mBtnMarks.Get(), mBtnScaleDown.Get(), mBtnScaleUp.Get()})
+        WindowControls::ClearClicks(b, this);
 }
 
 void SettingsWindow::Refresh() {
-    if (mBtnMusic) {
-        bool on = SettingsMgr::Instance().OpenMusic();
-        if (auto* img = mImgMusicOn.Get()) img->gameObject().SetActive(on);
-        if (auto* img = mImgMusicOff.Get()) img->gameObject().SetActive(!on);
-    }
-    if (mBtnSound) {
-        bool on = SettingsMgr::Instance().OpenSound();
-        if (auto* img = mImgSoundOn.Get()) img->gameObject().SetActive(on);
-        if (auto* img = mImgSoundOff.Get()) img->gameObject().SetActive(!on);
-    }
+    if (mBtnMusic) ShowSwitch(mImgMusicOn, mImgMusicOff, SettingsMgr::Instance().OpenMusic());
+    if (mBtnSound) ShowSwitch(mImgSoundOn, mImgSoundOff, SettingsMgr::Instance().OpenSound());
+    const AccessMgr& access = AccessMgr::Instance();
+    if (mBtnMotion) ShowSwitch(mImgMotionOn, mImgMotionOff, access.ReducedMotion());
+    if (mBtnMarks) ShowSwitch(mImgMarksOn, mImgMarksOff, access.ColourMarks());
+    const int scale = access.UiScale();
+    if (auto* t = mTxtScale.Get()) t->SetText(std::to_string(scale) + "%");
+    if (auto* b = mBtnScaleDown.Get()) b->SetInteractable(scale > AccessMgr::kMinScale);
+    if (auto* b = mBtnScaleUp.Get()) b->SetInteractable(scale < AccessMgr::kMaxScale);
 }
 
 void SettingsWindow::OnMusic() {
@@ -66,4 +100,22 @@ void SettingsWindow::OnSound() {
     settings.SetOpenSound(!settings.OpenSound());
     Refresh();
     Send::SendMsg(SendType::SoundChange);
+}
+
+void SettingsWindow::OnMotion() {
+    AccessMgr& access = AccessMgr::Instance();
+    access.SetReducedMotion(!access.ReducedMotion());
+    Refresh();
+}
+
+void SettingsWindow::OnMarks() {
+    AccessMgr& access = AccessMgr::Instance();
+    access.SetColourMarks(!access.ColourMarks());
+    Refresh();
+}
+
+void SettingsWindow::OnScale(int direction) {
+    AccessMgr& access = AccessMgr::Instance();
+    access.SetUiScale(access.UiScale() + direction * AccessMgr::kScaleStep);
+    Refresh();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,9 +12,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "support/TestGame.h"
 #include "windows/LoadingWindow.h"
@@ -198,6 +201,116 @@ TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
                 EXPECT_GE(r.height, 88) << name;
             }
             EXPECT_GT(slots, 0) << name << ": no video slot found";
+        }
+    }
+}
+
+namespace {
+bool Within(const engine::Transform* t, const engine::Transform* ancestor) {
+    for (; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+// What the player reads or taps in a window, outside scrolled lists (their own checks cover those).
+std::vector<engine::Component*> Elements(BaseWindow& win) {
+    std::vector<engine::Component*> out;
+    auto clipped = [&](engine::Component* c) {
+        for (const engine::Transform* t = &c->transform(); t && t != &win.transform(); t = t->parent())
+            if (t->gameObject().GetComponent<engine::ui::RectMask2D>()) return true;
+        return false;
+    };
+    for (auto* t : win.gameObject().GetComponentsInChildren<engine::ui::Text>())
+        if (t->gameObject().activeInHierarchy() && !t->text().empty() && !clipped(t)) out.push_back(t);
+    for (auto* s : win.gameObject().GetComponentsInChildren<engine::ui::Selectable>())
+        if (s->gameObject().activeInHierarchy() && !clipped(s)) out.push_back(s);
+    return out;
+}
+
+// Where a text's letters are (its box narrowed to the laid-out lines, by its alignment); a control's box.
+ScreenRect InkOf(engine::Component* c) {
+    ScreenRect r = RectOf(c);
+    auto* text = dynamic_cast<engine::ui::Text*>(c);
+    const float boxW = engine::ui::RectTransform::Of(c->gameObject())->rect().width;
+    if (!text || boxW <= 0) return r;
+    const float k = (r.x1 - r.x0) / boxW;
+    const float w = std::min(r.x1 - r.x0, text->layout().width * k);
+    const float h = std::min(r.y1 - r.y0, text->layout().height * k);
+    const int a = static_cast<int>(text->alignment());
+    const float fx = (a % 3) * 0.5f,
+                fy = 1.0f - (a / 3) * 0.5f;  // left / centre / right, top / middle / bottom
+    const float x0 = r.x0 + (r.x1 - r.x0 - w) * fx, y0 = r.y0 + (r.y1 - r.y0 - h) * fy;
+    return {x0, y0, x0 + w, y0 + h};
+}
+
+std::string Path(const engine::Component* c) {
+    std::string path = c->gameObject().name();
+    for (const engine::Transform* t = c->transform().parent(); t && t->parent(); t = t->parent())
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+}  // namespace
+
+// A landscape desktop window and the largest interface scale: every window stays inside the screen and
+// nothing it shows covers another of its texts or controls (a text on its own button aside).
+TEST(WindowLayout, LandscapeAndTheLargestScaleKeepEveryWindowOnScreenWithNothingOverlapping) {
+    RestoreScreen restore;
+    TestGame game;
+    game.SetWiring([] {
+        engine::ui::RegisterUiComponents();
+        RegisterWindowComponents();
+        RegisterWindowLayer();
+    });
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntilReady());
+    game.StepSeconds(1.0);
+    std::vector<std::string> names;
+    const char* src = std::getenv("SW_SOURCE_DIR");
+    ASSERT_NE(src, nullptr) << "run through ctest";
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(src) + "/assets/UI")) {
+        std::string file = entry.path().filename().string();
+        const std::string prefix = "Win_", suffix = ".prefab.json";
+        if (file.rfind(prefix, 0) != 0 || file.size() <= prefix.size() + suffix.size()) continue;
+        const std::string name = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        ASSERT_NE(WindowMgr::Instance().GetWindow(name), nullptr) << file;
+        names.push_back(name);
+    }
+    for (int scale : {100, AccessMgr::kMaxScale}) {
+        AccessMgr::Instance().SetUiScale(scale);
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{540, 960}, std::pair{900, 600}}) {
+            engine::Screen::SetSize(w, h);
+            for (const std::string& name : names) {
+                // One window at a time, opened as the game opens it, once its opening has played.
+                WindowMgr::Instance().OpenWindow(name);
+                game.StepSeconds(0.6);
+                BaseWindow* win = WindowMgr::Instance().GetWindow(name);
+                win->gameObject().SetActive(true);
+                engine::ui::UpdateCanvases();
+                const std::string where = win->gameObject().name() + " at " + std::to_string(w) + "x" +
+                                          std::to_string(h) + ", " + std::to_string(scale) + "%";
+                std::vector<engine::Component*> elements = Elements(*win);
+                for (engine::Component* c : elements) EXPECT_TRUE(OnScreen(c, w, h)) << where;
+                // A backdrop that closes the window on a tap beside it lies under everything by design.
+                std::erase_if(elements, [&](engine::Component* c) {
+                    const ScreenRect r = RectOf(c);
+                    return r.x0 <= 1 && r.y0 <= 1 && r.x1 >= w - 1 && r.y1 >= h - 1;
+                });
+                for (size_t i = 0; i < elements.size(); ++i) {
+                    for (size_t j = i + 1; j < elements.size(); ++j) {
+                        engine::Component *a = elements[i], *b = elements[j];
+                        if (Within(&a->transform(), &b->transform()) ||
+                            Within(&b->transform(), &a->transform()))
+                            continue;
+                        const ScreenRect ra = InkOf(a), rb = InkOf(b);
+                        const float dx = std::min(ra.x1, rb.x1) - std::max(ra.x0, rb.x0);
+                        const float dy = std::min(ra.y1, rb.y1) - std::max(ra.y0, rb.y0);
+                        EXPECT_FALSE(dx > 1 && dy > 1) << where << ": " << Path(a) << " overlaps " << Path(b);
+                    }
+                }
+                WindowMgr::Instance().CloseWindow(name);
+                game.StepSeconds(0.6);
+                win->gameObject().SetActive(false);
+            }
         }
     }
 }

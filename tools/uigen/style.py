@@ -34,6 +34,18 @@ MATERIAL = {
     "SmartChip": "#5FF0D0",
 }
 
+# The shape that tells each material apart without its colour (colour-blind-safe marks).
+MATERIAL_MARK = {
+    "Alloy": "circle",
+    "Chip": "triangle",
+    "EnergyBar": "square",
+    "AlloyParts": "diamond",
+    "AlloyPlate": "plus",
+    "AlloyS": "star",
+    "PackagedChip": "hexagon",
+    "SmartChip": "bars",
+}
+
 BUILDING_ACCENT = {
     "Cloister": "#6FA8FF",
     "Ring_support": "#9AA8C0",

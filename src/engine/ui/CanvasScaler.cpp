@@ -6,17 +6,37 @@
 #include "engine/scene/FieldReader.h"
 
 namespace engine::ui {
+namespace {
+float userScale = 1.0f;
+Vec2 userKeep(0);
+
+// `base` times the player's scale, held where the canvas would get smaller than the room to keep.
+float WithUserScale(float base, int w, int h) {
+    float s = base * userScale;
+    if (userScale > 1.0f && userKeep.x > 0 && userKeep.y > 0)
+        s = std::min(s, std::max(base, std::min(w / userKeep.x, h / userKeep.y)));
+    return s;
+}
+}  // namespace
+
+void CanvasScaler::SetUserScale(float scale, Vec2 keepAtLeast) {
+    userScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+    userKeep = Vec2(std::isfinite(keepAtLeast.x) ? std::max(0.0f, keepAtLeast.x) : 0.0f,
+                    std::isfinite(keepAtLeast.y) ? std::max(0.0f, keepAtLeast.y) : 0.0f);
+}
+
+float CanvasScaler::UserScale() { return userScale; }
 
 float CanvasScaler::ComputeScale(int w, int h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     float rx = w / referenceResolution.x, ry = h / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(rx, ry);
-        case ScreenMatchMode::Shrink: return std::max(rx, ry);
+        case ScreenMatchMode::Expand: return WithUserScale(std::min(rx, ry), w, h);
+        case ScreenMatchMode::Shrink: return WithUserScale(std::max(rx, ry), w, h);
         default: {
             float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-            return std::pow(2.0f, std::log2(rx) * (1 - m) + std::log2(ry) * m);
+            return WithUserScale(std::pow(2.0f, std::log2(rx) * (1 - m) + std::log2(ry) * m), w, h);
         }
     }
 }

@@ -20,8 +20,13 @@ public:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
 
-    // The factor for a screen of this size.
+    // The factor for a screen of this size, times the player's interface scale when scaled with the screen.
     float ComputeScale(int screenWidth, int screenHeight) const;
+    // The player's interface scale for every canvas that scales with the screen (clamped to 0.5 - 2). A
+    // larger scale never makes a canvas smaller than `keepAtLeast` units on either axis (nor smaller than
+    // it is at 1), so that what is laid out for that room keeps fitting on the screen.
+    static void SetUserScale(float scale, Vec2 keepAtLeast = Vec2(0));
+    static float UserScale();
     void Load(FieldReader& fields) override;
 };
 

@@ -14,7 +14,10 @@ Image::SpriteSizeFn& Resolver() {
     return fn;
 }
 constexpr float kPi = 3.14159265358979f;
+ImageSpriteObserver* observer = nullptr;
 }  // namespace
+
+void Image::SetSpriteObserver(ImageSpriteObserver* o) { observer = o; }
 
 void Image::SetSpriteSizeResolver(SpriteSizeFn fn) { Resolver() = std::move(fn); }
 
@@ -33,6 +36,7 @@ void Image::SetSprite(const std::string& path) {
     if (!asset) Log::Warning("Image: missing sprite " + path);
     sprite_ = std::move(asset);
     SetVerticesDirty();
+    if (observer) observer->SpriteChanged(*this);
 }
 
 void Image::SetSprite(std::shared_ptr<Asset> sprite) {
@@ -42,6 +46,7 @@ void Image::SetSprite(std::shared_ptr<Asset> sprite) {
     else
         spritePath_.clear();
     SetVerticesDirty();
+    if (observer) observer->SpriteChanged(*this);
 }
 
 void Image::SetNativeSize() {

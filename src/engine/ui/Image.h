@@ -14,6 +14,16 @@ namespace engine::ui {
 enum class ImageType : int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
+class Image;
+
+// Told whenever an image's sprite changes, so that a game can decorate some sprites. At most one; none by
+// default. It must not change the scene from inside the call: a prefab may be loading.
+class ImageSpriteObserver {
+public:
+    virtual ~ImageSpriteObserver() = default;
+    virtual void SpriteChanged(Image& image) = 0;
+};
+
 class Image : public Graphic {
 public:
     std::string TypeName() const override { return "Image"; }
@@ -22,6 +32,9 @@ public:
     using SpriteSizeFn = std::function<Vec2(const Asset&)>;
     static void SetSpriteSizeResolver(SpriteSizeFn fn);
     static Vec2 SpriteSize(const Asset* sprite);
+
+    // Null: nobody is told.
+    static void SetSpriteObserver(ImageSpriteObserver* observer);
 
     const std::shared_ptr<Asset>& sprite() const { return sprite_; }
     const std::string& spritePath() const { return spritePath_; }

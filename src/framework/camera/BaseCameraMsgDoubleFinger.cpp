@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FrameTime.h"
+#include "engine/core/Motion.h"
 #include "engine/platform/Screen.h"
 
 namespace Tallow {
@@ -118,7 +119,7 @@ void BaseCameraMsgDoubleFinger::TweenView(float value, float duration) {
                          if (!cam) return;
                          (ortho ? cam->orthographicSize : cam->fieldOfView) = v;
                      },
-                     value, duration)
+                     value, engine::Motion::Decorative(duration))
                      .SetLink(LifeToken());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Motion.h"
 #include "framework/camera/CameraWorld.h"
 
 CameraCtrl::CameraCtrl(engine::Camera* cam) : BaseCameraMsgDoubleFinger(cam) {
@@ -57,7 +58,7 @@ void CameraCtrl::SetTargetPos(const engine::Vec3& point, float waitTime) {
                                     [t](const engine::Vec3& p) {
                                         if (t) t->SetPosition(p);
                                     },
-                                    to, 0.5f)
+                                    to, engine::Motion::Decorative(0.5f))
         .SetLink(LifeToken());
     engine::Tween::DelayedCall(waitTime, release).OnKill(release).SetLink(LifeToken());
 }

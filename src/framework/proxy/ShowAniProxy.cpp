@@ -1,5 +1,6 @@
 #include "framework/proxy/ShowAniProxy.h"
 
+#include "engine/core/Motion.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +21,11 @@ void ShowAniProxy::Awake() { initScale = engine::Vec3(1, 1, 1); }
 void ShowAniProxy::OnEnable() {
     if (!gameObject().activeSelf()) return;
     sequence.Kill();
+    // A bounce is decoration: with reduced motion the object simply appears at its size.
+    if (engine::Motion::Reduced()) {
+        transform().SetLocalScale(initScale);
+        return;
+    }
     const float half = time / 2;
     sequence = engine::Sequence::Create();
     sequence.Insert(0, ScaleTo(transform(), initScale * MaxScale, half));

@@ -1,6 +1,7 @@
 #include "framework/window/BaseWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Motion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -137,6 +138,18 @@ void BaseWindow::FinishClose() {
 }
 
 namespace {
+// With reduced motion a window that would fly or grow in fades in place instead, over the same time, so
+// that whatever waits for it waits as long.
+OpenAnimType Steady(OpenAnimType type) {
+    if (!engine::Motion::Reduced()) return type;
+    switch (type) {
+        case OpenAnimType::Position:
+        case OpenAnimType::Scale:
+        case OpenAnimType::ScaleAndAlpha: return OpenAnimType::Alpha;
+        default: return type;
+    }
+}
+
 Tween ScaleTo(engine::Transform& t, float to, float time) {
     return Tween::To<Vec3>([&t] { return t.localScale(); }, [&t](const Vec3& v) { t.SetLocalScale(v); },
                            Vec3(to), time);
@@ -154,7 +167,7 @@ void BaseWindow::PlayOpenAnim() {
     const float time = info->animTime;
     engine::Transform& t = transform();
     Tween tracked;
-    switch (info->openAnimType) {
+    switch (Steady(info->openAnimType)) {
         case OpenAnimType::None: OnOpen(); return;
         case OpenAnimType::Position:
             SetWindowPosition(info->defaultPos);
@@ -166,6 +179,8 @@ void BaseWindow::PlayOpenAnim() {
             tracked = ScaleTo(t, 1.0f, time);
             break;
         case OpenAnimType::Alpha:
+            if (info->openAnimType == OpenAnimType::Position) SetWindowPosition(info->openPos);
+            if (info->openAnimType != OpenAnimType::Alpha) t.SetLocalScale(Vec3(1));
             SetGroupAlpha(0.0f);
             tracked = AlphaTo(1.0f, time);
             break;
@@ -191,7 +206,7 @@ void BaseWindow::PlayCloseAnim() {
     const float time = info->animTime;
     engine::Transform& t = transform();
     Tween tracked;
-    switch (info->closeAnimType) {
+    switch (Steady(info->closeAnimType)) {
         case OpenAnimType::None: OnClose(); return;
         case OpenAnimType::Position:
             SetWindowPosition(info->openPos);

@@ -68,6 +68,42 @@ def material(name):
     return Sprite(N, N, paint)
 
 
+MARK = 48
+
+
+def mark_shape(kind):
+    """A bold shape centred in a MARK-sized sprite: what the colour-blind-safe mark of a material shows."""
+    c, r = MARK / 2, MARK / 2 - 8
+    if kind == "circle":
+        return circle(c, c, r)
+    if kind == "triangle":
+        return poly([(c, c - r), (c + r, c + r * 0.8), (c - r, c + r * 0.8)])
+    if kind == "square":
+        return rrect(c - r * 0.85, c - r * 0.85, c + r * 0.85, c + r * 0.85, 2)
+    if kind == "diamond":
+        return poly([(c, c - r), (c + r, c), (c, c + r), (c - r, c)])
+    if kind == "plus":
+        return union(seg(c - r, c, c + r, c, r * 0.7), seg(c, c - r, c, c + r, r * 0.7))
+    if kind == "star":
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            k = r if i % 2 == 0 else r * 0.45
+            pts.append((c + math.cos(a) * k, c + math.sin(a) * k))
+        return poly(pts)
+    if kind == "hexagon":
+        return poly([(c + math.cos(a) * r, c + math.sin(a) * r) for a in [i * math.pi / 3 for i in range(6)]])
+    if kind == "bars":
+        return union(rrect(c - r, c - r, c - r * 0.2, c + r, 2), rrect(c + r * 0.2, c - r, c + r, c + r, 2))
+    raise ValueError("no mark shape " + kind)
+
+
+def mark(name):
+    """The material's mark: white on a dark outline, so that it reads on every hue."""
+    return Sprite(MARK, MARK, lambda img: outlined(img, mark_shape(S.MATERIAL_MARK[name]), "#FFFFFF", OUTLINE, 4.0,
+                                                   1.0))
+
+
 # --- facilities ----------------------------------------------------------------------------------
 
 def lift(img, mat):
@@ -434,6 +470,8 @@ def sprites():
         out["Atlas/UI/Space/Space_%d" % fid] = emblem(fid)
         for name in S.MATERIAL:
             out["Atlas/UI/Material_w%d/%s" % (fid, name)] = material(name)
+    for name in S.MATERIAL:
+        out["Atlas/UI/Marks/" + name] = mark(name)
     for fac, paint in FACILITIES.items():
         out["Atlas/UI/Machine/M" + fac] = Sprite(N, N, paint)
     for fid, items in sorted(parts_by_factory().items()):
