@@ -134,8 +134,7 @@ TEST(AutoPlay, PlaysWorldOneFromAFreshStartToTheNextWorld) {
         sum += g.get<double>();
     }
     EXPECT_LE(sum, seconds);
-    // The goal is a median of 50 s; depending on how the two queues interleave, runs give 47 to 53 s.
-    EXPECT_GE(gaps.value("median_seconds", 0.0), 45.0) << gaps.dump();
+    EXPECT_GE(gaps.value("median_seconds", 0.0), 50.0) << gaps.dump();
     EXPECT_LE(gaps.value("under_20s_share", 1.0), 0.1) << gaps.dump();
     EXPECT_GE(seconds, 30 * 60.0);
     EXPECT_LE(seconds, 45 * 60.0);
