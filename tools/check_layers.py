@@ -272,6 +272,8 @@ def main():
             edges.setdefault(path, []).append((number, include, target_file))
             theirs = owners.of(target_file)
             where = "%s:%d" % (rel, number)
+            if not theirs and not mine:
+                continue  # both built by no target (bench/ without SW_BENCH): nothing to hold them to
             if not theirs:
                 breaches.append('%s: includes "%s", which belongs to no target' % (where, include))
                 continue
