@@ -74,6 +74,18 @@ engine::GameObject* Child(BaseWindow* w, const std::string& path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// Where a text's lines are drawn inside its box, on the screen.
+ScreenRect DrawnRect(engine::ui::Text* t) {
+    const ScreenRect box = RectOf(t);
+    const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
+    const float scale = r.width > 0 ? (box.x1 - box.x0) / r.width : 1.0f;
+    const float w = t->layout().width * scale, h = t->layout().height * scale;
+    const int column = static_cast<int>(t->alignment()) % 3, row = static_cast<int>(t->alignment()) / 3;
+    const float x0 = column == 0 ? box.x0 : column == 1 ? (box.x0 + box.x1 - w) / 2 : box.x1 - w;
+    const float y1 = row == 0 ? box.y1 : row == 1 ? (box.y0 + box.y1 + h) / 2 : box.y0 + h;
+    return {x0, y1 - h, x0 + w, y1};
+}
+
 struct RestoreScreen {
     int w = engine::Screen::width(), h = engine::Screen::height();
     ~RestoreScreen() { engine::Screen::SetSize(w, h); }
@@ -246,6 +258,10 @@ TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLangu
             for (engine::GameObject* go : checked) {
                 std::vector<std::pair<std::string, ScreenRect>> boxes;
                 const ScreenRect box = RectOf(engine::ui::RectTransform::Of(*go));
+                // The build button's padlock and upgrade marks sit beside its label, not on it.
+                for (auto* g : go->GetComponentsInChildren<engine::ui::Graphic>())
+                    if (g->gameObject().name() == "lock" || g->gameObject().name() == "upgrade")
+                        boxes.push_back({g->gameObject().name(), RectOf(g)});
                 for (auto* t : go->GetComponentsInChildren<engine::ui::Text>()) {
                     if (t->text().empty() || !t->gameObject().activeInHierarchy()) continue;
                     const std::string where = std::string(lang) + " " + name + "/" + go->name() + "/" +
@@ -254,10 +270,10 @@ TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLangu
                     const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
                     EXPECT_LE(t->layout().width, r.width + 0.5f) << where;
                     EXPECT_LE(t->layout().height, r.height + 0.5f) << where;
-                    const ScreenRect at = RectOf(t);
+                    const ScreenRect at = RectOf(t), drawn = DrawnRect(t);
                     for (const auto& [other, b] : boxes)
-                        EXPECT_FALSE(Overlap(at, b)) << where << " on " << other;
-                    boxes.push_back({t->gameObject().name(), at});
+                        EXPECT_FALSE(Overlap(drawn, b)) << where << " on " << other;
+                    boxes.push_back({t->gameObject().name(), drawn});
                     // A row grows to hold its texts; the queue's texts may hang below their slots.
                     if (go != queue)
                         EXPECT_TRUE(at.x0 >= box.x0 - 1 && at.x1 <= box.x1 + 1 && at.y0 >= box.y0 - 1 &&

@@ -71,13 +71,13 @@ def more_hint(name, rt, down):
 def build_button(rt, extra=None, label_rt=None, lock_rt=None):
     """The row's build button: tinted by code (#14C819 build, #457BFF queued / upgrade, LOCKED while the
     item waits for something), the state text, the "upgrade" mark shown while the item is under
-    construction and the padlock shown while it is locked."""
+    construction and the padlock shown while it is locked (in the corner above a long label)."""
     kids = [
-        ui.text("state", label_rt or ui.stretch(12, 6, 12, 6), "Build", S.BUTTON, S.TEXT, fit=(S.MIN_TEXT, S.BUTTON),
+        ui.text("state", label_rt or ui.stretch(12, 4, 12, 10), "Build", S.BUTTON, S.TEXT, fit=(S.MIN_TEXT, S.BUTTON),
                 dynamic=True),
         ui.image("upgrade", ui.anchored("TopRight", 34, 34, 8, 8, pivot=(1, 1)), ui.common("Gear"), S.AMBER,
                  active=False),
-        ui.image("lock", lock_rt or ui.anchored("TopRight", 28, 28, -10, -8, pivot=(1, 1)), ui.common("Lock"),
+        ui.image("lock", lock_rt or ui.anchored("TopRight", 26, 26, -10, -4, pivot=(1, 1)), ui.common("Lock"),
                  S.WHITE, active=False),
     ]
     kids += list(extra or [])
