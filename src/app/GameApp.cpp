@@ -125,7 +125,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterGameLayers(options.lang);
     RegisterPlayableCheck();
     RegisterMinorWindows(options.cheats);
-    BindGameServices(options.ads);
+    BindGameServices(options);
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
