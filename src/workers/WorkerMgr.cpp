@@ -1,6 +1,7 @@
 #include "workers/WorkerMgr.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AppEvents.h"
 #include "framework/core/BattleMgr.h"
 #include "framework/core/GameState.h"
 #include "framework/msg/Send.h"
@@ -11,8 +12,13 @@
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
 #include "workers/WorkerReveal.h"
+#include "world/FacilityViewCtrl.h"
+#include "world/FactoryView.h"
+#include "world/FactoryViewMgr.h"
+#include "world/MachineView.h"
 
 WorkerMgr::~WorkerMgr() {
+    engine::AppEvents::Remove(quitListener_);
     Send::UnregisterMsg(SendType::AdRewardUse, {this, &WorkerMgr::OnAdRewardUse});
     Send::UnregisterMsg(SendType::ADRewardShow, {this, &WorkerMgr::OnADRewardShow});
     Send::UnregisterMsg(SendType::AdRewardHide, {this, &WorkerMgr::OnAdRewardHide});
@@ -32,6 +38,21 @@ void WorkerMgr::InitMsg() {
     Send::RegisterMsg(SendType::AdRewardHide, {this, &WorkerMgr::OnAdRewardHide});
     Send::RegisterMsg(SendType::FacilityLevelChange, {this, &WorkerMgr::OnFacilityLevelChange});
     Send::RegisterMsg(SendType::WorkerRefreshSpeed, {this, &WorkerMgr::OnWorkerRefreshSpeed});
+    engine::AppEvents::Remove(quitListener_);
+    quitListener_ = engine::AppEvents::OnQuit([this] { HandBackOnQuit(); });
+}
+
+void WorkerMgr::HandBackOnQuit() {
+    // The store gives a unit up when it leaves for the bag, and a machine's loaded input is not saved:
+    // both would be gone from the save otherwise. Workers first, as their flights may feed a machine.
+    for (auto& w : itemViewList)
+        if (w->State == ItemState::InUse) w->EndTask();
+    if (rewardWorker) rewardWorker->EndTask();
+    if (rewardManager) rewardManager->EndTask();
+    FactoryView* view = FactoryViewMgr::Instance().currentFactoryView;
+    if (!view || !view->facilityViewCtrl) return;
+    for (auto& [type, facility] : view->facilityViewCtrl->ViewDic)
+        if (auto* machine = dynamic_cast<MachineView*>(facility.Get())) machine->GiveBackInput();
 }
 
 int WorkerMgr::GetCanUseViewCount() const {

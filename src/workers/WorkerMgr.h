@@ -33,6 +33,9 @@ public:
     void OnAdRewardHide(const MsgArgs& args);
     void OnFacilityLevelChange(const MsgArgs& args);
     void OnWorkerRefreshSpeed(const MsgArgs& args);
+    // Quitting: every unit a worker carries or has in the air is settled (back at its store, or landed
+    // where it was flying), and the machines give back the input they hold, so the last save has them all.
+    void HandBackOnQuit();
 
     int index = 10;
     std::vector<std::unique_ptr<WorkerView>> itemViewList;
@@ -48,4 +51,5 @@ private:
     WorkerMgr() = default;
     ~WorkerMgr() override;
     int PortalLevel() const;
+    int quitListener_ = 0;
 };

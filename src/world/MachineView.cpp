@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "flight/FlyItemMgr.h"
 #include "framework/util/ObjectPool.h"
+#include "model/facility/FacilityInfo.h"
 #include "model/facility/MachineStorageData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
@@ -151,6 +152,18 @@ void MachineView::ClearData() {
     pending.swap(flights);
     for (auto& s : pending) s.Complete();
     if (fsm) fsm->Reset();
+}
+
+void MachineView::GiveBackInput() {
+    std::vector<engine::Sequence> pending;
+    pending.swap(flights);
+    for (auto& s : pending) s.Complete();
+    MachineStorageData* data = machineStorageData;
+    if (!data || data->TempStorage <= 0 || !data->facilityInfo) return;
+    if (FacilityStorageData* raw = data->facilityInfo->GetStorage(data->EnumCurrencyTypeRaw)) {
+        raw->AddStorage(data->TempStorage, false);
+        data->TempStorage = 0;
+    }
 }
 
 void MachineView::RefreshData() {

@@ -64,6 +64,9 @@ public:
 
     void AddMaterial(int num);
     void AddStorage(int num);
+    // Quitting: the product in the air lands, and the raw material loaded and not processed yet goes back
+    // to its store (a batch under way starts again at the next start).
+    void GiveBackInput();
     void RefreshBagView();
     void Assembly();
     void FuncStorage();

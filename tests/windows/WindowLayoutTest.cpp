@@ -77,6 +77,18 @@ engine::GameObject* Child(BaseWindow* w, const std::string& path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// Where a text's lines are drawn inside its box, on the screen.
+ScreenRect DrawnRect(engine::ui::Text* t) {
+    const ScreenRect box = RectOf(t);
+    const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
+    const float scale = r.width > 0 ? (box.x1 - box.x0) / r.width : 1.0f;
+    const float w = t->layout().width * scale, h = t->layout().height * scale;
+    const int column = static_cast<int>(t->alignment()) % 3, row = static_cast<int>(t->alignment()) / 3;
+    const float x0 = column == 0 ? box.x0 : column == 1 ? (box.x0 + box.x1 - w) / 2 : box.x1 - w;
+    const float y1 = row == 0 ? box.y1 : row == 1 ? (box.y0 + box.y1 + h) / 2 : box.y0 + h;
+    return {x0, y1 - h, x0 + w, y1};
+}
+
 struct RestoreScreen {
     int w = engine::Screen::width(), h = engine::Screen::height();
     ~RestoreScreen() { engine::Screen::SetSize(w, h); }
@@ -311,6 +323,79 @@ TEST(WindowLayout, LandscapeAndTheLargestScaleKeepEveryWindowOnScreenWithNothing
                 game.StepSeconds(0.6);
                 win->gameObject().SetActive(false);
             }
+        }
+    }
+}
+
+// The list windows' rows and queue panels in every language at the phone's size: each text a player reads
+// is drawn at 24 reference pixels or more and its lines stay inside its box (a long one wraps, never
+// shrinks out of sight or spills onto its neighbours).
+TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLanguage) {
+    RestoreScreen restore;
+    for (const char* lang : {"en", "de", "ru", "th", "fr", "es", "it", "pt", "id", "vi", "tr", "ja", "ko",
+                             "zh-Hans", "zh-Hant"}) {
+        TestGame game;
+        game.SetWiring([] {
+            engine::ui::RegisterUiComponents();
+            RegisterWindowComponents();
+            RegisterWindowLayer();
+        });
+        ASSERT_TRUE(game.Boot({"--lang", lang}));
+        ASSERT_TRUE(game.StepUntilReady());
+        engine::Screen::SetSize(540, 960);
+        for (const char* name : {"SSWindow", "FacilityWindow"}) {
+            WindowMgr::Instance().OpenWindow(name);
+            game.StepSeconds(0.5);
+            BaseWindow* w = WindowMgr::Instance().GetWindow(name);
+            ASSERT_TRUE(w && w->hasOpen) << name;
+            // A bought slot's timer beside "Permanent", as a queue with every slot open shows them.
+            engine::GameObject* queue = Child(
+                w, name == std::string("SSWindow") ? "Root/Airplane/Schedule" : "Root/Facility/Schedule");
+            ASSERT_NE(queue, nullptr) << name;
+            for (auto* t : queue->GetComponentsInChildren<engine::ui::Text>(true))
+                if (t->gameObject().name() == "continued" && !t->gameObject().activeInHierarchy()) {
+                    t->gameObject().SetActive(true);
+                    t->SetText("59:59");
+                }
+            engine::ui::UpdateCanvases();
+            int rows = 0;
+            std::vector<engine::GameObject*> checked = {queue};
+            engine::GameObject* content = Child(w, "Root/Scroll View/Viewport/Content");
+            ASSERT_NE(content, nullptr);
+            for (engine::Transform* row : content->transform().children())
+                if (row->gameObject().activeInHierarchy()) {
+                    checked.push_back(&row->gameObject());
+                    ++rows;
+                }
+            EXPECT_GT(rows, 1) << name;
+            for (engine::GameObject* go : checked) {
+                std::vector<std::pair<std::string, ScreenRect>> boxes;
+                const ScreenRect box = RectOf(engine::ui::RectTransform::Of(*go));
+                // The build button's padlock and upgrade marks sit beside its label, not on it.
+                for (auto* g : go->GetComponentsInChildren<engine::ui::Graphic>())
+                    if (g->gameObject().name() == "lock" || g->gameObject().name() == "upgrade")
+                        boxes.push_back({g->gameObject().name(), RectOf(g)});
+                for (auto* t : go->GetComponentsInChildren<engine::ui::Text>()) {
+                    if (t->text().empty() || !t->gameObject().activeInHierarchy()) continue;
+                    const std::string where = std::string(lang) + " " + name + "/" + go->name() + "/" +
+                                              t->gameObject().name() + ": \"" + t->text() + "\"";
+                    EXPECT_GE(t->appliedFontSize(), 24) << where;
+                    const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
+                    EXPECT_LE(t->layout().width, r.width + 0.5f) << where;
+                    EXPECT_LE(t->layout().height, r.height + 0.5f) << where;
+                    const ScreenRect at = RectOf(t), drawn = DrawnRect(t);
+                    for (const auto& [other, b] : boxes)
+                        EXPECT_FALSE(Overlap(drawn, b)) << where << " on " << other;
+                    boxes.push_back({t->gameObject().name(), drawn});
+                    // A row grows to hold its texts; the queue's texts may hang below their slots.
+                    if (go != queue)
+                        EXPECT_TRUE(at.x0 >= box.x0 - 1 && at.x1 <= box.x1 + 1 && at.y0 >= box.y0 - 1 &&
+                                    at.y1 <= box.y1 + 1)
+                            << where << " outside its row";
+                }
+            }
+            w->CloseWindow();
+            game.StepSeconds(0.5);
         }
     }
 }

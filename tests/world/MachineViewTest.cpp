@@ -67,6 +67,29 @@ TEST_F(MachineViewTest, ABatchNeedsItsWholeRawAmount) {
     EXPECT_TRUE(game->HasLog("AlloyS_w1"));
 }
 
+// Loaded input is not part of the save: a quit, mid-batch or not, gives it back to its raw store.
+TEST_F(MachineViewTest, AQuitGivesTheLoadedInputBackToItsStore) {
+    BootWorld();
+    BuildFacility(FacilityType::FortifyMachine);
+    MachineView* fortify = Machine(FacilityType::FortifyMachine);
+    MachineStorageData* data = Data(FacilityType::FortifyMachine);
+    FacilityStorageData* raw = data->facilityInfo->GetStorage(data->EnumCurrencyTypeRaw);
+    ASSERT_NE(raw, nullptr);
+    raw->SetStorage(5);
+    fortify->AddMaterial(3);
+    game->StepSeconds(fortify->productTime * 0.5);
+    ASSERT_EQ(fortify->State(), MachineState::Work);
+    const int product = data->Storage();
+    const EnumCurrencyType rawType = data->EnumCurrencyTypeRaw;
+    ASSERT_TRUE(game->Restart());
+    ASSERT_TRUE(game->StepUntilReady());
+    EXPECT_EQ(Data(FacilityType::FortifyMachine)->TempStorage, 0);
+    EXPECT_EQ(Data(FacilityType::FortifyMachine)->Storage(), product);
+    FacilityStorageData* after = Facility(FacilityType::FortifyMachine)->facilityInfo->GetStorage(rawType);
+    ASSERT_NE(after, nullptr);
+    EXPECT_GE(after->Storage(), 5 + 3) << "the three loaded units are back (the lift may have added more)";
+}
+
 TEST_F(MachineViewTest, AFullMachineDropsWhatLands) {
     BootWorld();
     BuildFacility(FacilityType::PressingMachine);

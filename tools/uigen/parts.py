@@ -4,11 +4,13 @@ from uigen import style as S
 from uigen import ui
 
 
-def schedule_panel(name, rt, slots=4, slot=104, gap=22):
+def schedule_panel(name, rt, slots=4, slot=96, gap=50):
     """The queue row: label "Waiting List", then `slots` slots; slot i is child i of "Layout" (the queued
     item's "standby" frame and "imgIcon") and child i of "out" (its "standby" with "Lock", "Add",
     "button" and "continued")."""
-    x0 = 200
+    # A slot's text ("Permanent", a timer) may be as wide as the slot and its gap at the readable size; the
+    # label sits above the first slot's text.
+    x0 = 150
     layout, out = [], []
     for i in range(slots):
         x = x0 + i * (slot + gap)
@@ -27,13 +29,13 @@ def schedule_panel(name, rt, slots=4, slot=104, gap=22):
                              S.AMBER),
                     ui.image("Icon", ui.anchored("Bottom", 28, 28, 0, 10, pivot=(0.5, 0)), ui.common("Video"),
                              S.TEXT)], shadow=False),
-                ui.text("continued", ui.anchored("Bottom", slot + 20, 36, 0, -6, pivot=(0.5, 1)), "",
-                        S.SMALL, S.TEXT, dynamic=True, fit=(16, S.SMALL), active=False),
+                ui.text("continued", ui.anchored("Bottom", slot + gap, 36, 0, -6, pivot=(0.5, 1)), "",
+                        S.SMALL, S.TEXT, dynamic=True, fit=(S.MIN_TEXT, S.SMALL), active=False),
             ]),
         ]))
     return ui.node(name, rt, children=[
-        ui.text("Label", ui.anchored("Left", 170, 100, 18, 4, pivot=(0, 0.5)), "Waiting List", S.BODY,
-                S.TEXT_DIM, align="MiddleLeft", fit=(16, S.BODY)),
+        ui.text("Label", ui.anchored("Left", 124, 80, 16, 16, pivot=(0, 0.5)), "Waiting List", S.BODY,
+                S.TEXT_DIM, align="MiddleLeft", fit=(S.MIN_TEXT, S.BODY)),
         ui.node("Layout", ui.stretch(), children=layout),
         ui.node("out", ui.stretch(), children=out),
     ])
@@ -69,13 +71,13 @@ def more_hint(name, rt, down):
 def build_button(rt, extra=None, label_rt=None, lock_rt=None):
     """The row's build button: tinted by code (#14C819 build, #457BFF queued / upgrade, LOCKED while the
     item waits for something), the state text, the "upgrade" mark shown while the item is under
-    construction and the padlock shown while it is locked."""
+    construction and the padlock shown while it is locked (in the corner above a long label)."""
     kids = [
-        ui.text("state", label_rt or ui.stretch(12, 6, 12, 6), "Build", S.BUTTON, S.TEXT, fit=(16, S.BUTTON),
+        ui.text("state", label_rt or ui.stretch(12, 4, 12, 10), "Build", S.BUTTON, S.TEXT, fit=(S.MIN_TEXT, S.BUTTON),
                 dynamic=True),
         ui.image("upgrade", ui.anchored("TopRight", 34, 34, 8, 8, pivot=(1, 1)), ui.common("Gear"), S.AMBER,
                  active=False),
-        ui.image("lock", lock_rt or ui.anchored("TopRight", 28, 28, -10, -8, pivot=(1, 1)), ui.common("Lock"),
+        ui.image("lock", lock_rt or ui.anchored("TopRight", 26, 26, -10, -4, pivot=(1, 1)), ui.common("Lock"),
                  S.WHITE, active=False),
     ]
     kids += list(extra or [])
@@ -93,4 +95,4 @@ def shadow_for(rt):
 
 def new_pill(rt):
     return ui.image("NEW", rt, ui.common("Button"), S.DANGER, active=False, children=[
-        ui.text("Text", ui.stretch(4, 2, 4, 2), "NEW", S.SMALL, S.WHITE, fit=(14, S.SMALL))])
+        ui.text("Text", ui.stretch(6, 2, 6, 2), "NEW", S.SMALL, S.WHITE, fit=(S.MIN_TEXT, S.SMALL))])

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/autoplay/AutoPlayer.h"
+#include "engine/platform/AppEvents.h"
 #include "model/building/BuildingInfo.h"
 #include "model/building/BuildingItemData.h"
 #include "model/builditem/BuildCurrencyData.h"
@@ -124,8 +125,13 @@ TEST(WholeGame, ARestartInTheMiddleOfWorldTwoLosesNothingAndPlaysOn) {
     }
     ASSERT_EQ(Worlds().CurWorldID(), 2);
     ASSERT_GE(Worlds().curFactoryInfo->buildingInfo->GetBuildProgress(), 0.5f);
-    const std::string before = WorldState();
+    // What the game holds once quitting has settled what was on the move (a supply package lands in the
+    // lifts, carried units go back to their stores or land in their part): the save must keep exactly that.
+    // Listeners run in the order they came, so this one sees the world after the game's own.
+    std::string before = "not quit";
+    const int atQuit = engine::AppEvents::OnQuit([&before] { before = WorldState(); });
     ASSERT_TRUE(game.Restart());
+    engine::AppEvents::Remove(atQuit);
     ASSERT_TRUE(game.StepUntilReady());
     EXPECT_EQ(WorldState(), before) << "the restart lost or changed progress";
 

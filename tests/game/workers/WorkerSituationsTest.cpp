@@ -319,6 +319,40 @@ TEST_F(WorkerSituations, AWorldChangeMidTaskLeavesNoClaimBehind) {
         << "nothing queued on world 2";
 }
 
+// Quitting while material is on the move, the way a player does, and starting again: every unit is in
+// the store or in the part, none is lost with the worker's bag or its flight.
+TEST_F(WorkerSituations, AQuitWithUnitsCarriedOrInTheAirLosesNone) {
+    struct Case {
+        const char* what;
+        std::function<bool(WorkerSituations&)> moment;
+    };
+    auto alloyOf = [](WorkerSituations& t) { return Need(t.Part(1), EnumCurrencyType::Alloy); };
+    const Case cases[] = {
+        {"the first unit flies from the store to the bag",
+         [](WorkerSituations& t) {
+             return t.Worker(0).inAir > 0 && t.Worker(0).workerBagProxy->BagNum == 0;
+         }},
+        {"units rest in the bag",
+         [](WorkerSituations& t) { return t.Worker(0).workerBagProxy->BagNum >= 2; }},
+        {"a unit flies from the bag to the part",
+         [alloyOf](WorkerSituations& t) { return t.Worker(0).inAir > 0 && alloyOf(t)->BuildCount() > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Stock(EnumCurrencyType::Alloy, 30);
+        ASSERT_TRUE(Part(1)->StartBuild());
+        ASSERT_TRUE(RunUntil([&] { return c.moment(*this); }, 30.0));
+        ASSERT_GT(Worker(0).CarriedUnits(), 0);
+        ASSERT_TRUE(game->Restart());
+        ASSERT_TRUE(game->StepUntilReady());
+        EXPECT_EQ(Part(1)->BuildItemData->State(), BuildingState::Building);
+        EXPECT_EQ(Store(EnumCurrencyType::Alloy)->Storage() + alloyOf(*this)->BuildCount(), 30)
+            << "no unit lost";
+    }
+}
+
 // The reward worker's slot is filled when its boost is offered and it is driven like the others; fly mode
 // reaches every worker, hidden or not, and the reward worker.
 TEST_F(WorkerSituations, TheRewardWorkerAndFlyModeFollowTheBoostMessages) {

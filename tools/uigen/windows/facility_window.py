@@ -4,17 +4,19 @@ from uigen import style as S
 from uigen import ui
 from uigen.windows import ss_window
 
-ROW_H = 220
+# A two-line title and four lines of description beside the icon, the lock text in a band across the row
+# below them: all at the smallest readable size.
+ROW_H = 284
 
 
 def facility_row():
-    btn_rt = ui.anchored("Right", 212, 132, -18, -6, pivot=(1, 0.5))
+    btn_rt = ui.anchored("TopRight", 212, 132, -18, -20, pivot=(1, 1))
     mats = []
     for i in range(3):
-        mats.append(ui.node("mat%d" % i, ui.anchored("Top", 64, 50, -68 + i * 68, -8, pivot=(0.5, 1)), children=[
+        mats.append(ui.node("mat%d" % i, ui.anchored("Top", 64, 54, -68 + i * 68, -8, pivot=(0.5, 1)), children=[
             ui.image("Image", ui.anchored("Top", 34, 34, 0, 0, pivot=(0.5, 1)), None, S.WHITE),
-            ui.text("Count", ui.anchored("Bottom", 66, 26, 0, -8, pivot=(0.5, 0)), "0", 22, S.WHITE,
-                    dynamic=True, fit=(14, 22)),
+            ui.text("Count", ui.anchored("Bottom", 68, 30, 0, -10, pivot=(0.5, 0)), "0", S.MIN_TEXT, S.WHITE,
+                    dynamic=True, fit=(S.MIN_TEXT, S.MIN_TEXT)),
         ]))
     return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, ROW_H), (0.5, 1)), ui.common("Row"),
                     comps=[{"type": "LayoutElement", "preferredHeight": ROW_H}], children=[
@@ -23,20 +25,20 @@ def facility_row():
         ui.image("LvBg", ui.anchored("TopLeft", 96, 38, 32, -150, pivot=(0, 1)), ui.common("Button"),
                  S.with_alpha(S.QUEUE_BLUE, 0.0)),
         ui.text("LV", ui.anchored("TopLeft", 124, 38, 18, -150, pivot=(0, 1)), "", S.SMALL, S.CYAN, dynamic=True,
-                fit=(16, S.SMALL)),
-        ui.text("title", ui.rect((0, 1), (1, 1), (-41, -20), (-406, 44), (0.5, 1)), "", S.ROW_TITLE, S.TEXT,
-                align="MiddleLeft", dynamic=True, fit=(20, S.ROW_TITLE)),
-        ui.text("Content", ui.rect((0, 1), (1, 1), (-41, -68), (-406, 84), (0.5, 1)), "", S.SMALL, S.TEXT_DIM,
-                align="UpperLeft", dynamic=True, fit=(16, S.SMALL)),
-        ui.image("Lock", ui.rect((0, 0), (1, 0), (-41, 16), (-406, 44), (0.5, 0)), ui.common("Button"),
+                fit=(S.MIN_TEXT, S.SMALL)),
+        ui.text("title", ui.rect((0, 1), (1, 1), (-41, -12), (-406, 64), (0.5, 1)), "", S.ROW_TITLE, S.TEXT,
+                align="MiddleLeft", dynamic=True, fit=(S.MIN_TEXT, S.ROW_TITLE)),
+        ui.text("Content", ui.rect((0, 1), (1, 1), (-41, -80), (-406, 118), (0.5, 1)), "", S.SMALL, S.TEXT_DIM,
+                align="UpperLeft", dynamic=True, fit=(S.MIN_TEXT, S.SMALL)),
+        ui.image("Lock", ui.rect((0, 0), (1, 0), (0, 12), (-36, 66), (0.5, 0)), ui.common("Button"),
                  S.with_alpha(S.VOID, 0.55), active=False, children=[
             ui.image("Icon", ui.anchored("Left", 26, 26, 10, 0, pivot=(0, 0.5)), ui.common("Lock"), S.LOCKED),
-            ui.text("txt", ui.stretch(42, 2, 8, 2), "", S.SMALL, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
-                    fit=(14, S.SMALL)),
+            ui.text("txt", ui.stretch(42, 4, 8, 4), "", S.SMALL, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
+                    fit=(S.MIN_TEXT, S.SMALL)),
         ]),
-        parts.new_pill(ui.anchored("TopLeft", 84, 34, 10, -8, pivot=(0, 1))),
+        parts.new_pill(ui.anchored("TopLeft", 136, 36, 6, -6, pivot=(0, 1))),
         parts.shadow_for(btn_rt),
-        parts.build_button(btn_rt, extra=mats, label_rt=ui.rect((0, 0), (1, 0), (0, 8), (-20, 44), (0.5, 0)),
+        parts.build_button(btn_rt, extra=mats, label_rt=ui.rect((0, 0), (1, 0), (14, 8), (-52, 44), (0.5, 0)),
                            lock_rt=ui.anchored("BottomLeft", 28, 28, 10, 16, pivot=(0, 0))),
     ])
 

@@ -9,21 +9,26 @@ PANEL_MARGIN = (18, 16, 18, 162)  # left, bottom, right, top: the world progress
 LIST_TOP = PANEL_MARGIN[3] + TOP + QUEUE + 8
 
 
+# A two-line title beside the build button and a two-line lock text in a band below both, all at the
+# smallest readable size.
+ROW_H = 190
+
+
 def part_row():
-    btn_rt = ui.anchored("Right", 184, 92, -18, 0, pivot=(1, 0.5))
-    return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)), ui.common("Row"),
-                    active=True, comps=[{"type": "LayoutElement", "preferredHeight": 150}], children=[
+    btn_rt = ui.anchored("TopRight", 184, 92, -18, -14, pivot=(1, 1))
+    return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, ROW_H), (0.5, 1)), ui.common("Row"),
+                    active=True, comps=[{"type": "LayoutElement", "preferredHeight": ROW_H}], children=[
         ui.image("IconBg", ui.anchored("Left", 116, 116, 18, 0, pivot=(0, 0.5)), ui.common("IconFrame")),
         ui.image("Icon", ui.anchored("Left", 100, 100, 26, 0, pivot=(0, 0.5)), None, S.WHITE),
-        ui.text("title", ui.rect((0, 0.5), (1, 0.5), (-26, 30), (-356, 52), (0.5, 0.5)), "", S.ROW_TITLE, S.TEXT,
-                align="MiddleLeft", dynamic=True, fit=(20, S.ROW_TITLE)),
-        ui.image("Lock", ui.rect((0, 0.5), (1, 0.5), (-26, -26), (-356, 58), (0.5, 0.5)), ui.common("Button"),
+        ui.text("title", ui.rect((0, 1), (1, 1), (-26, -10), (-356, 64), (0.5, 1)), "", S.ROW_TITLE, S.TEXT,
+                align="MiddleLeft", dynamic=True, fit=(S.MIN_TEXT, S.ROW_TITLE)),
+        ui.image("Lock", ui.rect((0, 0), (1, 0), (67, 12), (-170, 66), (0.5, 0)), ui.common("Button"),
                  S.with_alpha(S.VOID, 0.55), active=False, children=[
             ui.image("Icon", ui.anchored("Left", 26, 26, 10, 0, pivot=(0, 0.5)), ui.common("Lock"), S.LOCKED),
-            ui.text("txt", ui.stretch(42, 3, 12, 3), "", 22, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
-                    fit=(16, 22)),
+            ui.text("txt", ui.stretch(42, 4, 12, 4), "", S.MIN_TEXT, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
+                    fit=(S.MIN_TEXT, S.MIN_TEXT)),
         ]),
-        parts.new_pill(ui.anchored("TopLeft", 84, 34, 8, -6, pivot=(0, 1))),
+        parts.new_pill(ui.anchored("TopLeft", 136, 36, 6, -6, pivot=(0, 1))),
         parts.shadow_for(btn_rt),
         parts.build_button(btn_rt),
     ])
@@ -34,7 +39,7 @@ def subtitle():
                    comps=[{"type": "LayoutElement", "preferredHeight": 60}], children=[
         ui.image("Bar", ui.anchored("Left", 8, 36, 12, 0, pivot=(0, 0.5)), ui.common("Button"), S.CYAN),
         ui.text("title", ui.stretch(32, 0, 12, 0), "", S.ROW_TITLE, S.CYAN, align="MiddleLeft", dynamic=True,
-                fit=(18, S.ROW_TITLE)),
+                fit=(S.MIN_TEXT, S.ROW_TITLE)),
     ])
 
 
