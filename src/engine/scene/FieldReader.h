@@ -3,7 +3,7 @@
 // Remembers which fields were read so that unknown ones can be reported with the file and place, as are
 // values of the wrong kind or out of their type's range (the default is used for those).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/FieldReader.h"
