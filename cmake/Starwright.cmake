@@ -37,7 +37,7 @@ set(SW_PCH_HEADERS
   <algorithm> <array> <cstdint> <functional> <map> <memory> <mutex> <optional> <random> <set> <sstream>
   <string> <string_view> <unordered_map> <unordered_set> <variant> <vector> <filesystem>
   # Math.h sets glm's configuration before glm itself; it has to come through it.
-  ${CMAKE_CURRENT_LIST_DIR}/../src/engine/core/Math.h <nlohmann/json.hpp>)
+  ${PROJECT_SOURCE_DIR}/src/engine/core/Math.h <nlohmann/json.hpp>)
 
 # The targets whose precompiled headers the others reuse (the flags of the tree are global, so they match).
 function(_sw_pch_target name)
