@@ -58,6 +58,9 @@ function(_sw_pch_target name)
   target_precompile_headers(${name} PRIVATE ${cxx_headers})
 endfunction()
 if(SW_PCH)
+  # SDL's flags define _REENTRANT (a no-op for glibc) and a header compiled without it is refused, so
+  # every target defines it: one precompiled header then serves all.
+  add_compile_definitions(_REENTRANT)
   _sw_pch_target(sw_pch)
   _sw_pch_target(sw_pch_test GTest::gtest GTest::gmock)
 endif()
