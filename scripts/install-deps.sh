@@ -11,10 +11,17 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libpng-dev
   libfreetype-dev libharfbuzz-dev libicu-dev libfontconfig-dev libcli11-dev
   libcurl4-openssl-dev libcpp-httplib-dev
+  libavcodec-dev libavformat-dev libswscale-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core fonts-thai-tlwg
   xvfb xauth desktop-file-utils appstream
+  openjdk-17-jdk-headless
   python3
 )
+# The fuzz harnesses (cmake -DSW_FUZZ=ON) need clang and its libFuzzer runtime; ask for them with
+# SW_FUZZ=1 scripts/install-deps.sh.
+if [ "${SW_FUZZ:-0}" = "1" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -150,10 +150,20 @@ def new_world_window():
         title_bar("Next World"),
         image("Glow", center(360, 360, y=70), COMMON + "Glow", "#2EC8FF66"),
         image("Planet", center(200, 200, y=70), COMMON + "Planet", WHITE),
-        text("txtDesc", hband(0, 110, 170, 50, 50, pivot_y=0), "The station is complete! Travel to the next world?",
+        text("txtDesc", hband(0, 80, 212, 50, 50, pivot_y=0), "The station is complete! Travel to the next world?",
              BODY, TEXT_DIM, fit=(20, BODY)),
-        button("button", anchored("Bottom", 300, 96, 0, 48), "Go", CYAN, text_color=VOID),
+        # Where the time-lapse went, or why it could not be saved; set by code.
+        text("txtTimelapse", hband(0, 64, 146, 30, 30, pivot_y=0), "", SMALL, CYAN, fit=(SMALL, SMALL), dynamic=True),
+        # The secondary action on the left, its progress filling the button from the left.
+        button("btnTimelapse", anchored("Bottom", 270, 96, -148, 48), "Save time-lapse", PANEL_LIGHT, text_color=TEXT,
+               children=[node("Fill", stretch(8, 8, 8, 8), [dict(image_comp(None, "#2EC8FF70"), imageType="Filled",
+                                                                   fillMethod="Horizontal", fillOrigin=0,
+                                                                   fillAmount=0)])]),
+        button("button", anchored("Bottom", 270, 96, 148, 48), "Go", CYAN, text_color=VOID),
     ])
+    # The fill goes under the label, not over it.
+    save = next(c for c in bg["children"] if c["name"] == "btnTimelapse")
+    save["children"].insert(1, save["children"].pop())
     return window("Win_NewWorldWindow", "NewWorldWindow", children=[bg])
 
 

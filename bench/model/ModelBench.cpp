@@ -82,6 +82,16 @@ void BM_InitBasic_ShippedTables(benchmark::State& state) {
 }
 BENCHMARK(BM_InitBasic_ShippedTables)->Arg(0)->Arg(1)->ArgNames({"from_disk"})->Unit(benchmark::kMicrosecond);
 
+// The reference check run once after the shipped tables load (its budget: well under 5 ms).
+void BM_CheckTableReferences_ShippedTables(benchmark::State& state) {
+    LoadTables();
+    size_t faults = 0;
+    for (auto _ : state) faults += CheckTableReferences().size();
+    if (faults) state.SkipWithError("the shipped tables have reference faults");
+    SingletonRegistry::ResetAllForTests();
+}
+BENCHMARK(BM_CheckTableReferences_ShippedTables)->Unit(benchmark::kMicrosecond);
+
 void BM_FactoryUpdate_LargestWorld(benchmark::State& state) {
     FactoryInfo* world = LargestWorld();
     FillQueues(world);

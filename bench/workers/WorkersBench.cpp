@@ -32,6 +32,8 @@ void Crew(int n) {
     }
 }
 
+IBuildData* gBig = nullptr;  // the build kept from running out of work
+
 // Twenty times the cost, so that one build keeps a crew of twenty carrying.
 bool Big(IBuildData* d, bool started) {
     if (!started) return false;
@@ -39,11 +41,24 @@ bool Big(IBuildData* d, bool started) {
         c->CostCount *= 20;
         c->SetLeftCount();
     }
+    gBig = d;
     return true;
+}
+
+// The big build never runs short of units to fetch: without this the crew thins out as its last units
+// are claimed, and most frames would have far fewer than twenty at work.
+void TopUp() {
+    if (!gBig || gBig->GetBuildItem()->State() != BuildingState::Building) return;
+    for (auto& [m, c] : gBig->GetBuildItem()->BuildDataDic)
+        if (c->CostCount > 0 && c->TaskLeftCount < 40) {
+            c->CostCount += 40;
+            c->SetLeftCount();
+        }
 }
 
 // Raw stores full, and something queued that can be built: the crew always has work.
 void KeepBusy(bool big = false) {
+    if (big) TopUp();
     for (auto& [type, store] : World()->facilityInfo->DicCurrencyData)
         if (store->Storage() < 60 && (type == EnumCurrencyType::Alloy || type == EnumCurrencyType::Chip ||
                                       type == EnumCurrencyType::EnergyBar))
@@ -74,6 +89,7 @@ int Busy() {
 
 // One whole frame of the game's logic (model, views, workers, flights, paths) with twenty workers at work.
 static void BM_World1TwentyWorkersFrame(benchmark::State& state) {
+    gBig = nullptr;  // a build of an earlier game
     TestGame game(1'800'000'000.0, 1.0f / 60.0f);
     game.Boot({"--log-level", "error"});
     game.StepUntilReady();
@@ -140,22 +156,23 @@ static void BM_World2TwentyReplanFrame(benchmark::State& state) {
 // 6: the game's budget; 20: every request in the frame it was made, for comparison.
 BENCHMARK(BM_World2TwentyReplanFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(6)->Arg(20);
 
-// Headless at a fixed step, rendering off: game seconds per wall-clock second while the workers build
-// world 1.
+// Headless at a fixed step of 1/range(0) s, rendering off: game seconds per wall-clock second while the
+// workers build world 1.
 static void BM_World1FastForward(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        TestGame game(1'800'000'000.0, 1.0f / 30.0f);
+        TestGame game(1'800'000'000.0, 1.0f / static_cast<float>(rate));
         game.Boot({"--log-level", "error"});
         game.StepUntilReady();
         Crew(4);
         auto t0 = std::chrono::steady_clock::now();
-        const int frames = 30 * 600;  // ten minutes of play
+        const int frames = rate * 600;  // ten minutes of play
         for (int i = 0; i < frames; ++i) {
-            if (i % 30 == 0) KeepBusy();
+            if (i % rate == 0) KeepBusy();
             game.Step(1);
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["x_real_time"] = (frames / 30.0) / wall;
+        state.counters["x_real_time"] = (frames / static_cast<double>(rate)) / wall;
         int done = 0;
         for (int i = 1; i < 200; ++i)
             if (BuildingItemData* p = World()->buildingInfo->GetBuildingDataByID(i);
@@ -164,4 +181,4 @@ static void BM_World1FastForward(benchmark::State& state) {
         state.counters["parts_built"] = done;
     }
 }
-BENCHMARK(BM_World1FastForward)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_World1FastForward)->Arg(30)->Arg(60)->Unit(benchmark::kSecond)->Iterations(1);

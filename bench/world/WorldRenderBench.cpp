@@ -1,26 +1,38 @@
-// Frame time of world 1 fully built (every part finished, lifts and machines running) drawn by the GL
-// backend at 540 × 960 in a hidden window, timed to the end of the GPU work. Needs a display (Xvfb is
-// fine) and the world assets; run as LP_NUM_THREADS=2 ./build/bench/world/bench_world_render to measure
-// a two-core phone's share of a software rasteriser.
+// The game's frame as the player sees it: world 1 fully built with its machines cycling, the interface on
+// top, drawn by the GL backend in a hidden window at a phone's 540 × 960 and at full HD, timed from the
+// start of the frame's logic to the end of the GPU work. Needs a display (Xvfb is fine) and the world
+// assets. To measure a two-core phone's share of a software rasteriser:
+//   LP_NUM_THREADS=2 taskset -c 0,1 ./build/bench/world/bench_world_render
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <vector>
 
+#include "BusyWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
 #include "engine/window/Window.h"
-#include "model/building/BuildingInfo.h"
-#include "model/facility/FacilityInfo.h"
-#include "model/factory/FactoryInfo.h"
-#include "model/factory/FactoryMgr.h"
 #include "support/TestGame.h"
 #include "world/FactoryViewMgr.h"
 
-// state.range(0) = 0 holds the sky still (to see what its turning costs the renderer).
-static void BM_WorldOneFullyBuilt(benchmark::State& state) {
-    constexpr int kW = 540, kH = 960;
+namespace {
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+}  // namespace
+
+// range(0): the target's width (the height is 16:9 portrait); range(1) = 0 holds the sky still (to see
+// what its turning costs); range(2): the 3D scene's render scale in percent (0: the renderer's own choice).
+static void BM_WorldOneFrame(benchmark::State& state) {
+    const int kW = static_cast<int>(state.range(0)), kH = kW * 16 / 9;
     engine::Window window;
     engine::WindowOptions o;
     o.width = kW;
@@ -37,35 +49,71 @@ static void BM_WorldOneFullyBuilt(benchmark::State& state) {
         state.SkipWithError("the GL renderer did not start");
         return;
     }
+    if (state.range(2) > 0) renderer->SetRenderScale(static_cast<float>(state.range(2)) / 100.0f);
     TestGame game;
-    game.Boot({"--log-level", "error"});
-    game.StepUntilReady();
+    bench::BuildEverything(game);
+    engine::Renderer::SetCurrent(renderer.get());
+    engine::Screen::SetSize(kW, kH);
+    bench::BootBusy(game);
     if (!FactoryViewMgr::Instance().currentFactoryView) {
         state.SkipWithError("no world assets to draw");
         return;
     }
-    FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo;
-    world->buildingInfo->UnLockAll();
-    for (FacilityData* f : world->facilityInfo->FacilityDataList)
-        if (f->Level() == 0) f->BuildAll();
-    game.Restart();
-    game.StepUntilReady();
-    engine::Renderer::SetCurrent(renderer.get());
     engine::Screen::SetSize(kW, kH);
-    if (state.range(0) == 0) {
+    engine::Renderer::SetCanvasPointerSource(
+        [](std::vector<const engine::ui::CanvasDraw*>& out) { engine::ui::CollectDrawListPointers(out); });
+    if (state.range(1) == 0) {
         FactoryViewMgr::Instance().rotationSpeed = 0.0f;
         FactoryViewMgr::Instance().exposureSpeed = 0.0f;
     }
-    game.Step(120);
-    for (auto _ : state) {
-        state.PauseTiming();
+    // Past the first draws of every program and texture.
+    for (int i = 0; i < 30; ++i) {
         game.Step(1);
-        state.ResumeTiming();
         renderer->RenderFrame(kW, kH);
         glFinish();
         window.SwapBuffers();
     }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frames, draws, cpu;
+    // The process's processor time: every thread of the rasteriser, and less disturbed by a busy machine.
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::KeepBusy();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        double c0 = cpuNow();
+        game.Step(1);
+        auto t1 = Clock::now();
+        renderer->RenderFrame(kW, kH);
+        glFinish();
+        auto t2 = Clock::now();
+        cpu.push_back(cpuNow() - c0);
+        frames.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        draws.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.PauseTiming();
+        window.SwapBuffers();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = Percentile(frames, 0.5);
+    state.counters["p99_ms"] = Percentile(frames, 0.99);
+    state.counters["draw_median_ms"] = Percentile(draws, 0.5);
+    state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.counters["canvases"] = renderer->stats().canvases;
+    engine::Renderer::SetCanvasPointerSource({});
     engine::Renderer::SetCurrent(nullptr);
 }
-BENCHMARK(BM_WorldOneFullyBuilt)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_WorldOneFrame)
+    ->ArgNames({"width", "turning", "scale"})
+    ->Args({540, 1, 0})
+    ->Args({540, 0, 0})
+    ->Args({1080, 1, 0})
+    ->Args({1080, 1, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(3);

@@ -10,6 +10,7 @@
 
 #include "app/GameBinder.h"
 #include "app/GameWiring.h"
+#include "app/PlayableCheck.h"
 #include "app/WindowedRun.h"
 #include "app/autoplay/AutoPlayReport.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -122,8 +123,9 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     RegisterPresentationModules();
     RegisterGameComponents();
     RegisterGameLayers(options.lang);
+    RegisterPlayableCheck();
     RegisterMinorWindows(options.cheats);
-    BindGameServices(options.ads);
+    BindGameServices(options);
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
@@ -136,6 +138,10 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     auto scene = engine::AssetStore::LoadAs<engine::Prefab>(kStartScene, engine::AssetKind::Prefab);
     if (!scene) {
         Log::Error(std::string("The start scene ") + kStartScene + " is missing or broken in " + assetsDir_);
+        return false;
+    }
+    if (std::string why = UnplayableScene(*scene); !why.empty()) {
+        LaunchSteps::Fail(DamagedDataMessage(why));
         return false;
     }
     engine::LoadScene(*scene);

@@ -9,6 +9,7 @@
 #include "ads/MyAdManager.h"
 #include "ads/OfferWindow.h"
 #include "ads/layer/DevAdPlacement.h"
+#include "app/GameOptions.h"
 #include "engine/core/Log.h"
 #include "framework/camera/CameraWorld.h"
 #include "framework/service/AdPlacement.h"
@@ -17,6 +18,9 @@
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "platform/PlatformAdPlacement.h"
+#include "platform/PlatformManager.h"
+#include "platform/ui/LogViewOpener.h"
 #include "windows/AdsWindow.h"
 #include "windows/BuildUIPresenter.h"
 #include "windows/MainWindow.h"
@@ -90,15 +94,30 @@ public:
     void RevealWorker(std::function<void()> walkOut) override { RevealWindow::OpenThis(std::move(walkOut)); }
 };
 
+// The version label's seven taps open the placement's log viewer.
+class PlacementLogView final : public LogViewOpener {
+public:
+    void openLogView() override { PlatformManager::Instance()->openLogView(); }
+};
+
 }  // namespace
 
-void BindGameServices(const std::string& adsMode) {
-    std::optional<AdVideoMode> mode = ParseAdVideoMode(adsMode);
+void BindGameServices(const GameOptions& options) {
+    std::optional<AdVideoMode> mode = ParseAdVideoMode(options.ads);
     if (!mode) {
-        engine::Log::Error("--ads " + adsMode + " is not a mode; videos are watched at once");
+        engine::Log::Error("--ads " + options.ads + " is not a mode; videos are watched at once");
         mode = AdVideoMode::Instant;
     }
-    AdPlacement::Bind(std::make_unique<DevAdPlacement>(*mode));
+    PlatformSettings& settings = PlatformSettings::Current();
+    settings.ads = *mode == AdVideoMode::Simulate ? PlatformSettings::Ads::Simulate
+                   : *mode == AdVideoMode::Off    ? PlatformSettings::Ads::Off
+                                                  : PlatformSettings::Ads::Instant;
+    // Runs no player answers (headless without the bot, a tester's throwaway world) never wait for the
+    // agreement, and never store it.
+    settings.askAgreement = !options.world && !(options.headless && !options.autoplay);
+    static PlacementLogView logView;
+    LogViewOpener::Bind(&logView);
+    AdPlacement::Bind(std::make_unique<PlatformAdPlacement>());
     Analytics::Bind(std::make_unique<AdManagerAnalytics>());
     CameraWorld::Bind(std::make_unique<ModelCameraWorld>());
     WorldCrew::Bind(std::make_unique<WorkerCrew>());

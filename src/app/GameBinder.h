@@ -1,9 +1,10 @@
 #pragma once
 // The one place where the services the lower layers ask for are bound to the layers above that answer
-// them. A new platform layer binds its ad placement here instead of the development one.
+// them.
 
-#include <string>
+struct GameOptions;
 
-// Binds every service; `adsMode` is --ads ("instant", "simulate", "off"). Binding again replaces the
-// earlier bindings (tests then stand in for one by binding their own after the game's).
-void BindGameServices(const std::string& adsMode);
+// Binds every service: the ad placement of the platform layer with the adapter --ads names ("instant",
+// "simulate", "off"), and whether a player is there to answer the privacy agreement. Binding again
+// replaces the earlier bindings (tests then stand in for one by binding their own after the game's).
+void BindGameServices(const GameOptions& options);

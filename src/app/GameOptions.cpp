@@ -112,6 +112,9 @@ const Flag kFlags[] = {
     {"--autoplay", nullptr, "Testing", "a bot plays through the screen's taps (default: off)"},
     {"--report", "FILE", "Testing",
      "with --autoplay: write the bot's balance report as JSON (default: none)"},
+    {"--timelapse", "FILE", "Testing",
+     "with --autoplay, windowed: write each completed world's time-lapse as\n"
+     "FILE-1.mp4, FILE-2.mp4, ... (default: none)"},
     {"--data-dir", "DIR", "Saves",
      "keep the save and the log in DIR, a folder that can be written to\n"
      "(default: $XDG_DATA_HOME/starwright, else ~/.local/share/starwright)"},
@@ -166,8 +169,8 @@ const char* GameUsage() {
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
            "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
            "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
-           "                  [--ads instant|simulate|off] [--config-url URL] [--autoplay [--report FILE]]\n"
-           "                  [--help] [--version]\n";
+           "                  [--ads instant|simulate|off] [--config-url URL]\n"
+           "                  [--autoplay [--report FILE] [--timelapse FILE]] [--help] [--version]\n";
 }
 
 std::string GameHelp() {
@@ -341,6 +344,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         }
         o.report = v;
     }
+    if (given("--timelapse", v)) {
+        if (v.empty()) {
+            error = "--timelapse wants a file name";
+            return false;
+        }
+        o.timelapse = v;
+    }
     if (given("--ads", v)) {
         if (v != "instant" && v != "simulate" && v != "off") {
             error = "--ads wants instant, simulate or off, not \"" + v + "\"";
@@ -410,6 +420,29 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         }
         if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0) {
             error = "--report cannot write \"" + o.report + "\": no folder \"" + dir.string() +
+                    "\" that can be written to";
+            return false;
+        }
+    }
+    if (!o.timelapse.empty()) {
+        if (!o.autoplay) {
+            error = "--timelapse needs --autoplay";
+            return false;
+        }
+        // The frames are drawn by the GL renderer, which needs a window (under Xvfb where there is no
+        // display); the engine makes no off-screen context of its own.
+        if (o.headless) {
+            error =
+                "--timelapse draws real frames and cannot be used with --headless; run it windowed "
+                "(under Xvfb where there is no display)";
+            return false;
+        }
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path file(o.timelapse);
+        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0) {
+            error = "--timelapse cannot write \"" + o.timelapse + "\": no folder \"" + dir.string() +
                     "\" that can be written to";
             return false;
         }

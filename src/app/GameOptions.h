@@ -35,6 +35,7 @@ struct GameOptions {
     std::string ads = "instant";  // --ads instant|simulate|off: how rewarded videos are served
     std::string configUrl;        // --config-url URL: the ad configuration document (testers)
     std::string report;           // --report FILE: the bot's balance report (JSON), with --autoplay only
+    std::string timelapse;        // --timelapse FILE.mp4: each completed world's time-lapse, with --autoplay
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

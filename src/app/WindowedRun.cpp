@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/WindowState.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "app/timelapse/TimelapseRecorder.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioModule.h"
@@ -196,6 +197,10 @@ int RunWindowed(const GameOptions& options) {
         }
     });
 
+    // The time-lapse: recorded in every windowed game, after the frame is drawn. A screenshot run is too
+    // short to be worth one.
+    if (!shooting) timelapse::TimelapseRecorder::Install(app.dataDir(), *renderer, options.timelapse);
+
     // Paced to the display's refresh (or --fps): vsync alone does not hold every display back, and a
     // minimised window is not held back at all. Screenshots run their fixed steps as fast as they can.
     engine::FramePacer pacer(options.fps ? *options.fps : window.RefreshRate());
@@ -223,6 +228,7 @@ int RunWindowed(const GameOptions& options) {
         if (!shooting && running) pacer.Wait();
     }
     kept.Save(window, windowed);
+    timelapse::TimelapseRecorder::Uninstall();
     app.Shutdown();
     engine::Renderer::SetCanvasPointerSource({});
     engine::Renderer::SetCurrent(nullptr);

@@ -1,6 +1,7 @@
 #include "model/ModelLayer.h"
 
 #include "engine/core/FrameTime.h"
+#include "engine/core/Log.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/refdata/RefDataMgr.h"
 #include "model/factory/FactoryMgr.h"
@@ -11,6 +12,7 @@ void RegisterModelLayer() {
     LaunchSteps::AddStartup(StartupRow::RefData, 0, "RefDataMgr.InitBasic", [] {
         RegisterModelTables();
         RefDataMgr::Instance().InitBasic();
+        for (const std::string& fault : CheckTableReferences()) engine::Log::Error(fault);
         const std::string unplayable = UnplayableTables();
         if (!unplayable.empty())
             LaunchSteps::Fail("The game's data is damaged (" + unplayable + "); reinstall the game");

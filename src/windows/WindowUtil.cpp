@@ -41,7 +41,7 @@ nlohmann::json ToJson(const engine::PrefabNode& node) {
                       {"r", {node.rotation.x, node.rotation.y, node.rotation.z}},
                       {"s", {node.scale.x, node.scale.y, node.scale.z}}};
     nlohmann::json comps = nlohmann::json::array();
-    for (const auto& c : node.components) comps.push_back(c.fields);
+    for (const auto& c : node.components) comps.push_back(*c.fields);
     j["components"] = comps;
     nlohmann::json kids = nlohmann::json::array();
     for (const auto& k : node.children) kids.push_back(ToJson(k));

@@ -12,6 +12,7 @@
 #include "framework/camera/CameraViewMgr.h"
 #include "framework/camera/EMathSky.h"
 #include "framework/core/CoDelegator.h"
+#include "framework/core/LaunchSteps.h"
 #include "framework/msg/Send.h"
 #include "framework/tools/EMath.h"
 #include "framework/util/LocalAssetMgr.h"
@@ -120,6 +121,11 @@ FactoryView* FactoryViewMgr::CreateView(FactoryInfo* factoryInfo, int factoryID,
         if (!root) {
             Log::Error(engine::Format("FactoryViewMgr: no world asset World_{0}/{1}; the world is not shown",
                                       factoryID, name));
+            // A world that cannot be shown cannot be played: stop with the reason (exit 1).
+            LaunchSteps::Fail(
+                engine::Format("The game's data is damaged (the world asset Prefab/World_{0}/{1} did not "
+                               "load); reinstall the game",
+                               factoryID, name));
             return nullptr;
         }
         auto made = std::make_unique<FactoryView>(root);

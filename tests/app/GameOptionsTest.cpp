@@ -76,6 +76,11 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         // The data folder must be one that can be written to.
         {"--data-dir", "/dev/null"},
         {"--data-dir", "/dev/null/save"},
+        // A time-lapse is the bot's, drawn by the GL renderer, into a folder that exists.
+        {"--timelapse", "a.mp4"},
+        {"--autoplay", "--timelapse", ""},
+        {"--autoplay", "--headless", "--seconds", "5", "--timelapse", "a.mp4"},
+        {"--autoplay", "--timelapse", "/dev/null/a.mp4"},
         {"--headless=yes"},
         {"--frames="},
         // The configuration is only ever fetched from the web.
@@ -132,6 +137,13 @@ TEST(GameOptionsTest, WindowAndScreenshot) {
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
     EXPECT_EQ(*o.atFrame, 30);
+}
+
+TEST(GameOptionsTest, TimelapseGoesWithAutoplay) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({"--autoplay", "--timelapse", "run.mp4"}, o, error)) << error;
+    EXPECT_EQ(o.timelapse, "run.mp4");
 }
 
 TEST(GameOptionsTest, SaveExportAndImport) {

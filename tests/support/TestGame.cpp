@@ -17,6 +17,8 @@
 #include "engine/ui/Ui.h"
 #include "engine/window/SystemLocale.h"
 #include "framework/core/Launch.h"
+#include "framework/save/LocalSave.h"
+#include "platform/PlatformManager.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +76,13 @@ bool TestGame::Boot(const std::vector<std::string>& extraArgs) {
     }
     options.fixedDt = fixedDt_;
     app_ = std::make_unique<GameApp>();
-    running_ = app_->Boot(options, wire_);
+    // The save is open by the time the wiring runs, and the services are bound.
+    std::function<void()> wire = [this] {
+        if (storeAgreement) LocalSave::SetInt(PlatformManager::kAgreementKey, 1);
+        if (askAgreement) PlatformSettings::Current().askAgreement = true;
+        if (wire_) wire_();
+    };
+    running_ = app_->Boot(options, wire);
     finger_.clear();
     if (running_) InstallFinger();
     return running_;

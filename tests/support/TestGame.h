@@ -27,6 +27,11 @@ public:
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
+    // Stored before each boot, as if the player had agreed to the privacy terms on an earlier run.
+    bool storeAgreement = true;
+    // Asks for the privacy agreement as a run with a player does (headless runs skip it otherwise).
+    bool askAgreement = false;
+
     // Boots the start scene with Launch. `extraArgs` are command-line flags for the options.
     bool Boot(const std::vector<std::string>& extraArgs = {});
     // Runs before the start scene loads at every boot, after the layers registered; tests stand in for

@@ -55,8 +55,9 @@ bool ShotGame::Open(int width, int height, const std::string& lang, std::string&
     options.world = world;
     options.logLevel = engine::LogLevel::Warning;
     app_ = std::make_unique<GameApp>();
-    auto wire = [firstStart] {
+    auto wire = [this, firstStart] {
         if (!firstStart) LocalSave::SetBool(SaveKeys::BaseTutorial::IsEndKey("BaseTutorialState"), true);
+        if (agreed) LocalSave::SetInt("agreeUserAgreement", 1);
     };
     if (!app_->Boot(options, wire)) {
         error = "the game did not boot";

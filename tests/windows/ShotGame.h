@@ -16,6 +16,8 @@
 class ShotGame {
 public:
     ShotGame() = default;
+    // The privacy terms count as agreed to on an earlier run (false: the first start asks for them).
+    bool agreed = true;
     ~ShotGame();
     // False, with `error`, when no display or no OpenGL 3.3 can be had. `firstStart` keeps the first-start
     // tutorial (and its camera ride); otherwise the save says it is done and the windows show every control.

@@ -202,6 +202,21 @@ std::vector<GameObject*> OpenWindows(const char* panel) {
 }
 }  // namespace
 
+namespace {
+
+// The platform layer's pieces on its overlay canvas, newest last.
+std::vector<GameObject*> PlatformPieces() {
+    std::vector<GameObject*> out;
+    GameObject* canvas = engine::Scene::Current().Find("/PlatformManager/Canvas");
+    if (!canvas || !canvas->activeInHierarchy()) return out;
+    for (engine::Transform* c : canvas->transform().children())
+        if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying())
+            out.push_back(&c->gameObject());
+    return out;
+}
+
+}  // namespace
+
 void AutoPlayer::Install(bool ownInputFrame) {
     Uninstall();
     g_player.reset(new AutoPlayer(ownInputFrame));
@@ -264,6 +279,7 @@ bool AutoPlayer::Tap(GameObject* target, const char* why, bool useful) {
 void AutoPlayer::Look() {
     // A video plays over everything: a player who wants the reward sits it out and taps nothing.
     const bool video = VideoPlaying();
+    if (video || !PlatformPieces().empty()) platformSeen_ = Now();
     if (video != videoOnScreen_) {
         videoOnScreen_ = video;
         if (video) Log::Info("Autoplay: a video plays; waiting for its end");
@@ -281,8 +297,14 @@ void AutoPlayer::Look() {
         return;
     }
     if (!finger_.empty() || video) return;
+    // The reward box wants quick taps, faster than the bot looks at the rest of the screen.
+    if (TapRewardBox()) return;
     if (now < nextLook_) return;
     nextLook_ = now + kLookEvery;
+    if (TryPlatform()) return;
+    // An advertisement strategy shows its steps one after another: a tap aimed between two of them would
+    // land on the next one, so the bot lets the screen settle first, as a player would.
+    if (now - platformSeen_ < kAdSettleSeconds) return;
 
     // The video we asked for played to the end when its ads window went away by itself.
     if (!watching_.empty()) {
@@ -324,6 +346,41 @@ void AutoPlayer::Look() {
         LogScreen("nothing to tap for " + std::to_string(static_cast<int>(now - lastUseful_)) +
                   " game seconds");
     }
+}
+
+bool AutoPlayer::TapRewardBox() {
+    // Two strategies may each show a box: the newest is on top.
+    std::vector<GameObject*> pieces = PlatformPieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+        if (GameObject* piece = *it; piece->name() == "PortraitBox" || piece->name() == "LandscapeBox") {
+            if (!Tap(Child(piece, "Card/Click"), "the reward box", false)) return false;
+            // A finger drumming on the box does not rest between taps.
+            if (!finger_.empty() && finger_.back().kind == Step::Settle) finger_.pop_back();
+            return true;
+        }
+    return false;
+}
+
+// The privacy dialog, the stand-in advertisements and the exit question answered as a player would:
+// agree, close the ad once it has been seen a moment, stay in the game.
+bool AutoPlayer::TryPlatform() {
+    std::vector<GameObject*> pieces = PlatformPieces();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        GameObject* piece = *it;
+        const std::string& name = piece->name();
+        if (name == "ExitDialog") return Tap(Child(piece, "Card/BtnCancel"), "stay in the game", false);
+        if (name == "UserAgreement") return Tap(Child(piece, "BtnClose"), "close the user agreement", false);
+        if (name == "FirstStartTip")
+            return Tap(Child(piece, "Panel/BtnAgree"), "agree to the privacy terms", true);
+        if (name == "StandInInterstitial" || name == "StandInCustomAd") {
+            double& since = adSeen_[piece];
+            if (since == 0) since = Now();
+            if (Now() - since < kAdLookSeconds) return true;
+            adSeen_.erase(piece);
+            return Tap(Child(piece, "Card/BtnClose"), "close the advertisement", false);
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::TryWindows() {

@@ -20,6 +20,10 @@ public:
     static constexpr double kStuckSeconds = 600.0;
     // How often the bot looks at the screen (game seconds).
     static constexpr double kLookEvery = 0.25;
+    // How long the bot looks at a stand-in advertisement before it closes it (game seconds).
+    static constexpr double kAdLookSeconds = 1.0;
+    // How long the screen must be free of advertisements before the bot taps the game again.
+    static constexpr double kAdSettleSeconds = 0.5;
 
     // `ownInputFrame`: headless runs have no event pump, so the finger starts the input frames itself.
     static void Install(bool ownInputFrame);
@@ -54,6 +58,8 @@ private:
     void Look();
     bool Tap(engine::GameObject* target, const char* why, bool useful);
     bool TapAt(engine::Vec2 at, engine::GameObject* expect, const char* why, bool useful);
+    bool TapRewardBox();
+    bool TryPlatform();
     bool TryWindows();
     bool TryBuildList(engine::GameObject* window);
     engine::GameObject* PickFacility(engine::GameObject* window, bool& more);
@@ -96,6 +102,9 @@ private:
     double completeRestUntil_ = 0;  // a Complete Now is asked for once per long wait
     int completeDrags_ = 0;
     std::map<std::string, int> boosts_;
+    std::map<const engine::GameObject*, double> adSeen_;
+    double platformSeen_ = -1e9;  // last time an advertisement or a platform dialog was on screen  //
+                                  // stand-in ads on screen, since when
     int videosWatched_ = 0;
     int videosWaitedOut_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/assets/Prefab.h"
@@ -14,6 +15,7 @@ struct StoreState {
     std::string root = "assets";
     std::map<std::pair<int, std::string>, std::shared_ptr<Asset>> cache;
     std::map<int, AssetStore::Loader> loaders;
+    std::set<std::string> reported;
 };
 
 StoreState& S() {
@@ -61,7 +63,7 @@ const char* AssetKindName(AssetKind kind) {
 
 void AssetStore::SetRoot(std::string root) {
     S().root = std::move(root);
-    S().cache.clear();
+    ClearCache();
 }
 
 const std::string& AssetStore::Root() { return S().root; }
@@ -115,7 +117,12 @@ std::shared_ptr<Asset> AssetStore::Load(const std::string& path, AssetKind kind)
             asset = loader->second(file.string());
         else
             asset = DefaultLoad(kind, file.string(), path);
-        if (!asset) return nullptr;  // a broken file is not cached: a fixed one loads next time
+        // A broken file is remembered as broken: it was reported once, and parsing it again on every
+        // request would repeat the cost and the message. ClearCache (or a new root) tries it again.
+        if (!asset) {
+            cache[key] = nullptr;
+            return nullptr;
+        }
         asset->path_ = path;
         asset->file_ = file.string();
         cache[key] = asset;
@@ -146,9 +153,14 @@ bool AssetStore::Probe(const std::string& path, AssetKind& kind) {
 
 void AssetStore::SetLoader(AssetKind kind, Loader loader) {
     S().loaders[static_cast<int>(kind)] = std::move(loader);
-    S().cache.clear();
+    ClearCache();
 }
 
-void AssetStore::ClearCache() { S().cache.clear(); }
+void AssetStore::ClearCache() {
+    S().cache.clear();
+    S().reported.clear();
+}
+
+bool AssetStore::FirstReport(const std::string& path) { return S().reported.insert(path).second; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // AssetStore: assets found by path under the assets folder, with the extension of their kind, loaded
-// once and cached. A missing or unreadable asset is null; the caller logs what it needs to.
+// once and cached. A missing or unreadable asset is null; the caller logs what it needs to. A file that
+// exists but fails to load is remembered as failed, so it is read and reported once, not per request.
 
 #include <functional>
 #include <map>
@@ -34,6 +35,9 @@ public:
     // Higher modules (render, audio) plug in real loaders for their kinds.
     static void SetLoader(AssetKind kind, Loader loader);
     static void ClearCache();
+    // True the first time it is asked about `path` since the cache was last cleared: callers that log a
+    // failed load say so once per asset, not once per request.
+    static bool FirstReport(const std::string& path);
 
     // An asset path is relative, with no "." or ".." part and no backslash; anything else is refused.
     static bool IsSafePath(const std::string& path);

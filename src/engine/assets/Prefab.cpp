@@ -53,8 +53,9 @@ bool ReadNode(const nlohmann::json& j, PrefabNode& node, const std::string& wher
                     Log::Error(cw + ": a component needs a \"type\" text; skipped");
                     continue;
                 }
+                std::string type = c["type"].get<std::string>();
                 node.components.push_back(
-                    {c["type"].get<std::string>(), c, cw + " (" + c["type"].get<std::string>() + ")"});
+                    {type, std::make_shared<const nlohmann::json>(c), cw + " (" + type + ")"});
             }
         }
     }
@@ -87,7 +88,7 @@ void AddComponents(GameObject* go, const PrefabNode& node, bool report) {
             continue;
         }
         Component* c = go->AddComponent(std::move(component));
-        FieldReader fields(entry.fields, entry.where);
+        FieldReader fields(*entry.fields, entry.where);
         c->Load(fields);
         if (report) fields.ReportUnknown({"type"});
     }
@@ -115,7 +116,7 @@ GameObject* Build(const PrefabNode& node, Transform* parent, bool report, int de
         }
         auto nested = AssetStore::LoadAs<Prefab>(node.prefab, AssetKind::Prefab);
         if (!nested) {
-            Log::Error(node.where + ": nested prefab \"" + node.prefab + "\" not found; skipped");
+            if (report) Log::Error(node.where + ": nested prefab \"" + node.prefab + "\" not found; skipped");
             return nullptr;
         }
         bool first = nested->TakeReport();

@@ -3,7 +3,7 @@
 // live objects from it. Unknown fields and component types are logged (file and place) and skipped.
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,9 @@ struct PrefabNode {
     std::string prefab;  // nested prefab path, or empty
     struct ComponentEntry {
         std::string type;
-        nlohmann::json fields;
+        // Shared and const: the parsed fields are read by every instance, never changed. Held by pointer so
+        // that this header needs only the JSON declarations.
+        std::shared_ptr<const nlohmann::json> fields;
         std::string where;
     };
     std::vector<ComponentEntry> components;

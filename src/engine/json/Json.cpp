@@ -8,8 +8,50 @@
 namespace engine {
 namespace {
 
-// Deeper documents are refused rather than risking the stack on hostile input.
-constexpr int kMaxDepth = 512;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view SkipBom(std::string_view text) {
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return text;
+}
+
+// Line and column (both from 1; columns count characters, not bytes) of byte `pos`.
+std::string Place(std::string_view text, size_t pos) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < pos && i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The byte where brackets outside strings first nest deeper than `maxDepth`, or npos. Only nesting is
+// judged; every other fault is left to the parser.
+size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
 
 std::string StripExceptionPrefix(const char* what) {
     std::string_view text = what;
@@ -42,7 +84,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // returning false; nothing throws.
 class RelaxedParser {
 public:
-    explicit RelaxedParser(std::string_view text) : text_(text) {}
+    RelaxedParser(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {}
 
     bool Parse(Json& out, std::string& error) {
         SkipSpace();
@@ -76,17 +118,7 @@ private:
 
     // Line and column (both from 1; columns count characters, not bytes) of the recorded error.
     bool Report(std::string& error) const {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < errorPos_ && i < text_.size(); ++i) {
-            unsigned char c = static_cast<unsigned char>(text_[i]);
-            if (c == '\n') {
-                ++line;
-                column = 1;
-            } else if ((c & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message_;
+        error = Place(text_, errorPos_) + ": " + message_;
         return false;
     }
 
@@ -104,10 +136,10 @@ private:
     }
 
     bool ParseValue(Json& out, int depth) {
-        if (depth > kMaxDepth) return Fail("nesting too deep");
         SkipSpace();
         if (AtEnd()) return Fail("unexpected end of document, a value was expected");
         char c = Peek();
+        if ((c == '{' || c == '[') && depth >= maxDepth_) return Fail("nesting too deep");
         if (c == '{') return ParseObject(out, depth);
         if (c == '[') return ParseArray(out, depth);
         if (c == '"' || c == '\'') {
@@ -157,14 +189,21 @@ private:
             SkipSpace();
             if (AtEnd()) return Fail("unexpected end of document inside an object");
             if (Peek() != '"' && Peek() != '\'') return Fail("a quoted key was expected");
+            const size_t keyPos = pos_;
             std::string key;
             if (!ParseString(key)) return false;
+            if (out.contains(key)) {
+                pos_ = keyPos;
+                message_ = "the key \"" + key + "\" appears twice in this object";
+                errorPos_ = keyPos;
+                return false;
+            }
             SkipSpace();
             if (AtEnd() || Peek() != ':') return Fail("':' was expected after the key");
             ++pos_;
             Json value;
             if (!ParseValue(value, depth + 1)) return false;
-            out[key] = std::move(value);  // a repeated key keeps the last value
+            out[key] = std::move(value);
             SkipSpace();
             if (AtEnd()) return Fail("unexpected end of document inside an object");
             if (Peek() == ',') {
@@ -395,6 +434,7 @@ private:
     }
 
     std::string_view text_;
+    int maxDepth_;
     size_t pos_ = 0;
     std::string message_;
     size_t errorPos_ = 0;
@@ -402,22 +442,16 @@ private:
 
 }  // namespace
 
-bool ParseJson(std::string_view text, Json& out, std::string& error) {
+bool ParseJson(std::string_view text, Json& out, std::string& error, int maxDepth) {
+    text = SkipBom(text);
     // The library's reader takes a NUL byte for the end of the input, so "[1]\0garbage" would pass; a NUL
     // is never valid JSON anywhere (strings need it escaped), so refuse it first.
     if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < nul; ++i) {
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == '\n') {
-                ++line;
-                column = 1;
-            } else if ((c & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": a NUL byte, which JSON text never holds";
+        error = Place(text, nul) + ": a NUL byte, which JSON text never holds";
+        return false;
+    }
+    if (size_t deep = TooDeepAt(text, maxDepth); deep != std::string_view::npos) {
+        error = Place(text, deep) + ": nesting too deep (more than " + std::to_string(maxDepth) + " levels)";
         return false;
     }
     try {
@@ -432,9 +466,9 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
     return false;
 }
 
-bool ParseRelaxedJson(std::string_view text, Json& out, std::string& error) {
+bool ParseRelaxedJson(std::string_view text, Json& out, std::string& error, int maxDepth) {
     try {
-        return RelaxedParser(text).Parse(out, error);
+        return RelaxedParser(SkipBom(text), maxDepth).Parse(out, error);
     } catch (const std::exception& e) {  // only allocation failure can get here
         error = e.what();
         return false;

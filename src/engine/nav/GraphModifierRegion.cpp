@@ -152,24 +152,15 @@ void GraphModifierRegion::Load(FieldReader& fields) {
     if (const auto* raw = fields.Raw("points")) {
         points.clear();
         bool bad = !raw->is_array();
-        if (!bad)
-            for (const auto& p : *raw) {
-                if (!p.is_array() || p.size() < 2 || p.size() > 3) {
-                    bad = true;
-                    break;
-                }
-                bool numbers = std::all_of(p.begin(), p.end(), [](const auto& v) { return v.is_number(); });
-                if (!numbers) {
-                    bad = true;
-                    break;
-                }
-                // Two numbers are x and z.
-                if (p.size() == 2)
-                    points.emplace_back(p[0].template get<float>(), 0.0f, p[1].template get<float>());
-                else
-                    points.emplace_back(p[0].template get<float>(), p[1].template get<float>(),
-                                        p[2].template get<float>());
-            }
+        for (size_t i = 0; !bad && i < raw->size(); ++i) {
+            const auto& p = (*raw)[i];
+            float v[3] = {0, 0, 0};
+            bad = !p.is_array() || p.size() < 2 || p.size() > 3;
+            for (size_t k = 0; !bad && k < p.size(); ++k) bad = !FieldReader::ToFloat(p[k], v[k]);
+            if (bad) break;
+            // Two numbers are x and z.
+            points.push_back(p.size() == 2 ? Vec3(v[0], 0.0f, v[1]) : Vec3(v[0], v[1], v[2]));
+        }
         if (bad) {
             fields.BadValue("points", "must be a list of [x, y, z] or [x, z] numbers; no points");
             points.clear();

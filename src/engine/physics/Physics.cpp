@@ -44,6 +44,10 @@ struct World {
     std::vector<Pair> pairs;  // sorted by key
     // Scratch kept between frames so that the step does not allocate once warm.
     std::vector<Proxy> proxies;
+    // The colliders in the x order of the last step, so that this step's sort finds them nearly sorted;
+    // stale once a collider comes or goes.
+    std::vector<Collider*> order, unplaced;
+    bool orderStale = true;
     std::vector<int> active;
     std::vector<Pair> next;
     std::vector<Event> events;
@@ -54,6 +58,26 @@ struct World {
 World& W() {
     static World* w = new World();
     return *w;
+}
+
+// By the low x of the bounds. The proxies come in last step's order, so an insertion sort has little to
+// move; a list shuffled beyond that (many colliders new or teleported) is sorted from scratch.
+void SortAlongX(std::vector<Proxy>& proxies) {
+    auto less = [](const Proxy& x, const Proxy& y) { return x.box.min.x < y.box.min.x; };
+    const size_t n = proxies.size(), budget = 8 * n + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (!less(proxies[i], proxies[i - 1])) continue;
+        Proxy p = std::move(proxies[i]);
+        size_t j = i;
+        for (; j > 0 && less(p, proxies[j - 1]); --j) proxies[j] = std::move(proxies[j - 1]);
+        proxies[j] = std::move(p);
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(proxies.begin(), proxies.end(), less);
+            return;
+        }
+    }
 }
 
 uint64_t KeyOf(const Collider* a, const Collider* b) {
@@ -183,6 +207,7 @@ void Physics::Add(Collider* c) {
     if (c->slot_ >= 0) return;
     c->slot_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(c);
+    w.orderStale = true;
 }
 
 void Physics::Remove(Collider* c, bool notify) {
@@ -194,6 +219,7 @@ void Physics::Remove(Collider* c, bool notify) {
     last->slot_ = slot;
     w.colliders.pop_back();
     c->slot_ = -1;
+    w.orderStale = true;
 
     std::vector<Pair> left;
     std::erase_if(w.pairs, [&](const Pair& p) {
@@ -316,10 +342,16 @@ void Physics::StepTriggers() {
     if (w.stepping) return;
     w.stepping = true;
 
+    if (w.orderStale) {
+        w.order = w.colliders;
+        w.orderStale = false;
+    }
     w.proxies.clear();
-    for (Collider* c : w.colliders) {
+    w.unplaced.clear();
+    for (Collider* c : w.order) {
         WorldShape s = c->GetWorldShape();
         if (!s.IsFinite()) {
+            w.unplaced.push_back(c);
             if (!c->reportedBadShape_) {
                 c->reportedBadShape_ = true;
                 Log::Error("Physics: collider on \"" + c->gameObject().name() +
@@ -330,8 +362,10 @@ void Physics::StepTriggers() {
         GameObject* body = BodyObjectOf(c);
         w.proxies.push_back({c, body, s, s.bounds(), c->isTrigger, c->isTrigger || body != nullptr});
     }
-    std::sort(w.proxies.begin(), w.proxies.end(),
-              [](const Proxy& x, const Proxy& y) { return x.box.min.x < y.box.min.x; });
+    SortAlongX(w.proxies);
+    w.order.clear();
+    for (const Proxy& p : w.proxies) w.order.push_back(p.collider);
+    w.order.insert(w.order.end(), w.unplaced.begin(), w.unplaced.end());
 
     // Sort and sweep along x; plain colliders are only compared with triggers and bodies.
     w.next.clear();

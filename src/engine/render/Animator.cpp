@@ -19,7 +19,8 @@ std::vector<Animator*>& List() {
 
 Vec3 AnimationTrack::Sample(float t) const {
     if (keys.empty()) return Vec3(0);
-    if (t <= keys.front().first) return keys.front().second;
+    // Written so that a NaN time lands here too: upper_bound would otherwise step before the first key.
+    if (!(t > keys.front().first)) return keys.front().second;
     if (t >= keys.back().first) return keys.back().second;
     auto it = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float v, const std::pair<float, Vec3>& k) { return v < k.first; });
@@ -40,7 +41,8 @@ void Animator::OnDisable() { std::erase(List(), this); }
 void Animator::AddParameter(const std::string& name, ParamType type) { types_[name] = type; }
 
 void Animator::AddClip(AnimationClip clip) {
-    clip.length = std::max(clip.length, 1e-3f);
+    // Lengths are divided by and wrapped around: keep them finite and above zero whatever the source.
+    clip.length = clip.length >= 1e-3f ? std::min(clip.length, 3600.0f) : 1e-3f;
     for (auto& t : clip.tracks)
         std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
@@ -204,21 +206,40 @@ void Animator::Apply() {
     }
 }
 
+// Authored times and speeds are small: a clip of 1e308 s would become infinity, and no real clip, key or
+// speed comes near these bounds.
+constexpr float kMaxClipSeconds = 3600.0f;
+constexpr float kMaxSpeed = 1000.0f;
+
 void Animator::Load(FieldReader& f) {
-    speed = f.Float("speed", speed);
+    speed = f.Float("speed", speed, -kMaxSpeed, kMaxSpeed);
     defaultState = f.String("defaultState", defaultState);
-    const std::string& where = f.Where();
-    // The authored structure is nested JSON; a field of the wrong type must not take the game down.
-    try {
-        LoadStructure(f);
-    } catch (const std::exception& e) {
-        Log::Error(where + ": bad animator data (" + e.what() + ")");
-    }
+    LoadStructure(f);
 }
+
+namespace {
+
+// One key: [time, x, y, z] with 1 to 3 values, numbers or true / false.
+bool ReadKey(const nlohmann::json& k, std::pair<float, Vec3>& out) {
+    if (!k.is_array() || k.size() < 2 || k.size() > 4) return false;
+    float t;
+    if (!FieldReader::ToFloat(k[0], t) || t < 0.0f || t > kMaxClipSeconds) return false;
+    Vec3 v(0);
+    for (size_t i = 1; i < k.size(); ++i) {
+        if (k[i].is_boolean())
+            v[static_cast<int>(i - 1)] = k[i].get<bool>() ? 1.f : 0.f;
+        else if (!FieldReader::ToFloat(k[i], v[static_cast<int>(i - 1)]))
+            return false;
+    }
+    out = {t, v};
+    return true;
+}
+
+}  // namespace
 
 void Animator::LoadStructure(FieldReader& f) {
     const std::string& where = f.Where();
-    if (const auto* params = f.Raw("parameters"); params && params->is_object()) {
+    if (const auto* params = f.Object("parameters")) {
         for (auto& [name, v] : params->items()) {
             std::string type = v.is_string() ? v.get<std::string>() : "";
             if (type == "trigger")
@@ -231,81 +252,94 @@ void Animator::LoadStructure(FieldReader& f) {
                 Log::Error(where + ": parameter \"" + name + "\" has no type trigger, bool or float");
         }
     }
-    if (const auto* clips = f.Raw("clips"); clips && clips->is_array()) {
-        for (const auto& cj : *clips) {
+    if (const auto* clips = f.List("clips")) {
+        for (size_t ci = 0; ci < clips->size(); ++ci) {
+            const auto& cj = (*clips)[ci];
+            FieldReader cr(cj, f.Place("clips", ci));
             if (!cj.is_object() || !cj.contains("name") || !cj["name"].is_string()) {
                 Log::Error(where + ": a clip without a name is skipped");
                 continue;
             }
             AnimationClip clip;
-            clip.name = cj["name"].get<std::string>();
-            clip.length = cj.value("length", 1.0f);
-            clip.loop = cj.value("loop", false);
-            for (const auto& tj : cj.value("tracks", nlohmann::json::array())) {
-                AnimationTrack track;
-                track.path = tj.value("path", "");
-                std::string prop = tj.value("property", "position");
-                if (prop == "position")
-                    track.property = AnimationTrack::Property::Position;
-                else if (prop == "rotation")
-                    track.property = AnimationTrack::Property::Rotation;
-                else if (prop == "scale")
-                    track.property = AnimationTrack::Property::Scale;
-                else if (prop == "active")
-                    track.property = AnimationTrack::Property::Active;
-                else {
-                    Log::Error(where + ": clip " + clip.name + " animates an unknown property \"" + prop +
-                               "\"");
-                    continue;
-                }
-                for (const auto& k : tj.value("keys", nlohmann::json::array())) {
-                    if (!k.is_array() || k.size() < 2 || !k[0].is_number()) continue;
-                    Vec3 v(0);
-                    bool ok = true;
-                    for (size_t i = 1; i < k.size() && i <= 3; ++i) {
-                        if (!k[i].is_number() && !k[i].is_boolean())
-                            ok = false;
-                        else
-                            v[static_cast<int>(i - 1)] =
-                                k[i].is_boolean() ? (k[i].get<bool>() ? 1.f : 0.f) : k[i].get<float>();
+            clip.name = cr.String("name");
+            clip.length = cr.Float("length", 1.0f, 0.0f, kMaxClipSeconds);
+            clip.loop = cr.Bool("loop", false);
+            if (const auto* tracks = cr.List("tracks")) {
+                for (size_t ti = 0; ti < tracks->size(); ++ti) {
+                    FieldReader tr((*tracks)[ti], cr.Place("tracks", ti));
+                    AnimationTrack track;
+                    track.path = tr.String("path", "");
+                    std::string prop = tr.String("property", "position");
+                    if (prop == "position")
+                        track.property = AnimationTrack::Property::Position;
+                    else if (prop == "rotation")
+                        track.property = AnimationTrack::Property::Rotation;
+                    else if (prop == "scale")
+                        track.property = AnimationTrack::Property::Scale;
+                    else if (prop == "active")
+                        track.property = AnimationTrack::Property::Active;
+                    else {
+                        Log::Error(where + ": clip " + clip.name + " animates an unknown property \"" + prop +
+                                   "\"");
+                        continue;
                     }
-                    if (ok) track.keys.emplace_back(k[0].get<float>(), v);
+                    if (const auto* keys = tr.List("keys")) {
+                        for (const auto& k : *keys) {
+                            std::pair<float, Vec3> key;
+                            if (ReadKey(k, key))
+                                track.keys.push_back(key);
+                            else
+                                tr.BadValue("keys", "holds a key that is not [time 0.." +
+                                                        std::to_string(static_cast<int>(kMaxClipSeconds)) +
+                                                        ", up to three numbers]; skipped");
+                        }
+                    }
+                    tr.ReportUnknown();
+                    clip.tracks.push_back(std::move(track));
                 }
-                clip.tracks.push_back(std::move(track));
             }
+            cr.ReportUnknown();
             AddClip(std::move(clip));
         }
     }
-    if (const auto* trs = f.Raw("transitions"); trs && trs->is_array()) {
-        for (const auto& tj : *trs) {
+    if (const auto* trs = f.List("transitions")) {
+        for (size_t ti = 0; ti < trs->size(); ++ti) {
+            const auto& tj = (*trs)[ti];
             if (!tj.is_object()) continue;
+            FieldReader tr(tj, f.Place("transitions", ti));
             Transition t;
-            t.from = tj.value("from", "Any");
-            t.to = tj.value("to", "");
-            t.exitTime = tj.value("exitTime", -1.0f);
-            for (const auto& cj : tj.value("conditions", nlohmann::json::array())) {
-                Condition c;
-                c.param = cj.value("param", "");
-                std::string mode = cj.value("mode", "");
-                auto type = types_.find(c.param);
-                if (mode.empty())
-                    c.mode = type != types_.end() && type->second == ParamType::Bool ? ConditionMode::If
-                                                                                     : ConditionMode::Trigger;
-                else if (mode == "trigger")
-                    c.mode = ConditionMode::Trigger;
-                else if (mode == "if")
-                    c.mode = ConditionMode::If;
-                else if (mode == "ifNot")
-                    c.mode = ConditionMode::IfNot;
-                else if (mode == "greater")
-                    c.mode = ConditionMode::Greater;
-                else if (mode == "less")
-                    c.mode = ConditionMode::Less;
-                else
-                    Log::Error(where + ": unknown condition mode \"" + mode + "\"");
-                c.threshold = cj.value("threshold", 0.0f);
-                t.conditions.push_back(std::move(c));
+            t.from = tr.String("from", "Any");
+            t.to = tr.String("to", "");
+            t.exitTime = tr.Float("exitTime", -1.0f, -1.0f, kMaxClipSeconds);
+            if (const auto* conds = tr.List("conditions")) {
+                for (size_t ki = 0; ki < conds->size(); ++ki) {
+                    FieldReader cr((*conds)[ki], tr.Place("conditions", ki));
+                    Condition c;
+                    c.param = cr.String("param", "");
+                    std::string mode = cr.String("mode", "");
+                    auto type = types_.find(c.param);
+                    if (mode.empty())
+                        c.mode = type != types_.end() && type->second == ParamType::Bool
+                                     ? ConditionMode::If
+                                     : ConditionMode::Trigger;
+                    else if (mode == "trigger")
+                        c.mode = ConditionMode::Trigger;
+                    else if (mode == "if")
+                        c.mode = ConditionMode::If;
+                    else if (mode == "ifNot")
+                        c.mode = ConditionMode::IfNot;
+                    else if (mode == "greater")
+                        c.mode = ConditionMode::Greater;
+                    else if (mode == "less")
+                        c.mode = ConditionMode::Less;
+                    else
+                        Log::Error(where + ": unknown condition mode \"" + mode + "\"");
+                    c.threshold = cr.Float("threshold", 0.0f);
+                    cr.ReportUnknown();
+                    t.conditions.push_back(std::move(c));
+                }
             }
+            tr.ReportUnknown();
             if (!Clip(t.to))
                 Log::Error(where + ": transition to unknown state \"" + t.to + "\"");
             else

@@ -16,6 +16,62 @@ GlCanvasPass::~GlCanvasPass() {
     GLuint bufs[] = {vbo_, ibo_};
     if (vbo_) glDeleteBuffers(2, bufs);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (warmTex_[0]) glDeleteTextures(6, warmTex_);
+}
+
+void GlCanvasPass::WarmUp(bool worldSpace) {
+    if (!warmTex_[0]) {
+        // The driver specialises its samplers on the format and on whether each side is a power of two.
+        struct Kind {
+            int w, h;
+            bool coverage;
+        };
+        constexpr Kind kKinds[6] = {{4, 4, false}, {3, 4, false}, {4, 3, false},
+                                    {3, 3, false}, {4, 4, true},  {3, 3, true}};
+        const uint8_t pixels[4 * 4 * 4] = {};
+        glGenTextures(6, warmTex_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < 6; ++i) {
+            glBindTexture(GL_TEXTURE_2D, warmTex_[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, kKinds[i].coverage ? GL_R8 : GL_RGBA8, kKinds[i].w, kKinds[i].h, 0,
+                         kKinds[i].coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (worldSpace) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    const ui::UiVertex none[3] = {};
+    const uint32_t indices[3] = {0, 1, 2};
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(none), none, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    auto draw = [] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr); };
+    glUseProgram(progs_[0]);
+    draw();
+    for (int i = 0; i < 6; ++i) {
+        glUseProgram(progs_[i < 4 ? 1 : 2]);
+        glBindTexture(GL_TEXTURE_2D, warmTex_[i]);
+        draw();
+    }
+    // Clipped lists go through the scissor.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    draw();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
 }
 
 void GlCanvasPass::Init(const GlResourceCache& cache) {

@@ -25,11 +25,16 @@ public:
     void Collect();
     // The canvases of one kind; `viewProj` places the world-space ones.
     void Draw(GlFrame& frame, const Mat4& viewProj, bool worldSpace);
+    // Draws with each program in the state of one kind of canvas, over textures of every kind the
+    // interface uses (colour or coverage, power-of-two sides or not), into the bound target, which the
+    // caller clears afterwards: the driver builds those shader variants now.
+    void WarmUp(bool worldSpace);
 
 private:
     GLuint progs_[3] = {};  // plain colour, colour texture, glyph coverage
     GLint mvp_[3] = {-1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint warmTex_[6] = {};
     std::vector<ui::CanvasDraw> copies_;           // from a copying source
     std::vector<const ui::CanvasDraw*> canvases_;  // what this frame draws, by sort order
 };

@@ -8,6 +8,7 @@
 #include "engine/render/GlFrame.h"
 #include "engine/render/GlResourceCache.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {
@@ -75,6 +76,31 @@ void GlMeshBatches::SetMaterial(const Material& m) {
     } else {
         glUniform1i(kind_, kind);
     }
+}
+
+void GlMeshBatches::WarmUp(GlFrame& frame) {
+    static const std::shared_ptr<const Mesh> kMesh = Mesh::Primitive(PrimitiveKind::Quad, Vec3(1));
+    MeshInstance none{};  // a zero matrix: every corner at the origin, nothing drawn
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (instanceCapacity_ < sizeof(none)) {
+        instanceCapacity_ = sizeof(none);
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(none), &none);
+    const GlResourceCache::GpuMesh& g = frame.cache.Mesh(*kMesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    for (GLuint prog : {meshProg_, holoProg_}) {
+        glUseProgram(prog);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    currentProg_ = 0;
+    glBindVertexArray(0);
 }
 
 void GlMeshBatches::Draw(GlFrame& frame, size_t first, size_t last) {

@@ -26,6 +26,8 @@ public:
     void BeginFrame(const GlFrame& frame);
     // Draws batches [first, last) of the list, setting each material that differs from the one before.
     void Draw(GlFrame& frame, size_t first, size_t last);
+    // One degenerate instanced draw of each program in the state set now (see GlRenderer's warm-up).
+    void WarmUp(GlFrame& frame);
 
 private:
     void SetMaterial(const Material& material);

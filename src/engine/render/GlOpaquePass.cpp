@@ -32,6 +32,25 @@ void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
     batches.Draw(frame, 0, frame.list.opaqueBatchCount());
 }
 
+void GlOpaquePass::WarmUp(GlFrame& frame) {
+    // A key no baked cell has (cells are keyed by position and kind, never all ones).
+    constexpr uint64_t kKey = ~uint64_t{0};
+    StillCells::Cell cell;
+    cell.vertices.assign(3, StillCells::Vertex{Vec3(0), Vec3(0, 1, 0), Color{}});
+    cell.indices = {0, 1, 2};
+    cell.version = 1;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(stillProg_);
+    glBindVertexArray(frame.cache.StillCell(kKey, cell).vao);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    frame.cache.DropStillCell(kKey);
+    glBindVertexArray(0);
+}
+
 void GlOpaquePass::DrawStillCells(GlFrame& frame) {
     const StillCells& still = frame.list.still();
     // The copies of cells that are gone go with them.

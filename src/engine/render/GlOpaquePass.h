@@ -14,6 +14,9 @@ class GlOpaquePass {
 public:
     void Init(const GlResourceCache& cache);
     void Draw(GlFrame& frame, GlMeshBatches& batches);
+    // Draws a degenerate triangle of a still cell in the pass's state, so that the driver builds its
+    // shader variant now rather than in a frame of play.
+    void WarmUp(GlFrame& frame);
 
 private:
     void DrawStillCells(GlFrame& frame);

@@ -53,6 +53,26 @@ void GlParticlePass::DrawRun(GlFrame& frame, int shape, bool additive) {
     vertices_.clear();
 }
 
+void GlParticlePass::WarmUp() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glUseProgram(prog_);
+    glBindVertexArray(vao_);
+    const Vertex none[3] = {};
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(none), none, GL_STREAM_DRAW);
+    for (bool additive : {false, true}) {
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
 void GlParticlePass::Draw(GlFrame& frame) {
     const FrameView& v = frame.list.view();
     const Vec3 right = v.cameraRight, up = v.cameraUp, camPos = v.cameraPosition;

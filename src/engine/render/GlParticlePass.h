@@ -21,6 +21,8 @@ public:
 
     void Init(const GlResourceCache& cache);
     void Draw(GlFrame& frame);
+    // One degenerate draw blended as particles and trails are, plain and additive.
+    void WarmUp();
 
 private:
     struct Vertex {

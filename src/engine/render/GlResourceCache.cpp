@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+int gLinks = 0;
 
 GLuint Compile(GLenum type, const std::string& src, const char* what) {
     GLuint s = glCreateShader(type);
@@ -41,6 +42,7 @@ GLuint Link(gl::Program p, bool gles, const char* what) {
     glAttachShader(prog, vs);
     glAttachShader(prog, fs);
     glLinkProgram(prog);
+    ++gLinks;
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -93,6 +95,8 @@ GlResourceCache::~GlResourceCache() {
     for (GLuint p : programs_)
         if (p) glDeleteProgram(p);
 }
+
+int GlResourceCache::ProgramLinks() { return gLinks; }
 
 bool GlResourceCache::LinkPrograms(bool gles) {
     static constexpr const char* kNames[] = {"mesh",     "still mesh",      "hologram",    "sky",

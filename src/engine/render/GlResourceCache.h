@@ -33,6 +33,8 @@ public:
     // Compiles and links every program in the dialect of the context; false (logged) when one fails.
     bool LinkPrograms(bool gles);
     GLuint program(gl::Program p) const { return programs_[static_cast<int>(p)]; }
+    // Programs linked by every cache of the process so far.
+    static int ProgramLinks();
 
     // The mesh's vertex array: positions, normals and uvs at 0–2, the instance inputs (3–7) enabled with
     // a divisor of 1 and pointed at the instance buffer by whoever draws.

@@ -1,6 +1,7 @@
 #include "engine/render/GlSkyPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -20,6 +21,14 @@ const Color kTop{0.01f, 0.015f, 0.05f, 1}, kHorizon{0.06f, 0.08f, 0.2f, 1}, kBot
 // The nebula's finest noise has cells of about 1/50 radian; 256 texels across a 90° face give two to four
 // texels to each, so the linear lookup holds its shape, at 1.5 MB and a bake cheaper than one frame.
 int gCubeSize = 256;
+bool gTurnCached = true;
+
+// A slowly turning sky is kept in the still-sky texture and renewed one band of rows a frame, so that a
+// frame pays for a quarter of the star field instead of all of it. A band is at most this many frames
+// old; the sky turns a fraction of a pixel in that time.
+constexpr int kBands = 4;
+// Turning or brightening faster than this a frame (degrees, exposure) draws the whole sky every frame.
+constexpr float kMaxTurnStep = 0.02f, kMaxExposureStep = 0.005f;
 
 // The axes of each cube face in the order of GL_TEXTURE_CUBE_MAP_POSITIVE_X + i: the direction through
 // face pixel (u, v) in [-1, 1]² is major + u·uAxis + v·vAxis.
@@ -46,6 +55,7 @@ void AppendColors(std::vector<float>& key, std::initializer_list<Color> colors) 
 }  // namespace
 
 void GlSkyPass::SetCubeSize(int texels) { gCubeSize = std::clamp(texels, 0, 2048); }
+void GlSkyPass::SetTurnCached(bool on) { gTurnCached = on; }
 int GlSkyPass::cubeSize() { return gCubeSize; }
 
 GlSkyPass::~GlSkyPass() {
@@ -162,7 +172,7 @@ void GlSkyPass::BakeCube(const Material& sky, GlFrame& frame) {
     cubeReady_ = true;
 }
 
-bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame) {
+bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame, int band) {
     int width = frame.width, height = frame.height;
     if (!tex_) glGenTextures(1, &tex_);
     glActiveTexture(GL_TEXTURE0);
@@ -188,7 +198,13 @@ bool GlSkyPass::FillCache(const Material& sky, GlFrame& frame) {
         SetUniforms(p, sky, frame);
         if (cubeReady_) glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
         glBindVertexArray(emptyVao_);
+        if (band >= 0) {
+            int y0 = height * band / kBands, y1 = height * (band + 1) / kBands;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, y0, width, y1 - y0);
+        }
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (band >= 0) glDisable(GL_SCISSOR_TEST);
         frame.CountDraw(0);
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -218,18 +234,86 @@ bool GlSkyPass::Prepare(GlFrame& frame) {
     AppendColors(key_, {sky->color});
     bool cached = key_ == cachedKey_;
     if (!cached && key_ == lastKey_) {
-        cached = FillCache(*sky, frame);
+        cached = FillCache(*sky, frame, -1);
         if (cached) cachedKey_ = key_;
+    } else if (!cached) {
+        cached = TurnCache(*sky, frame);
     }
+    if (!cached) turnKey_.clear();
+    copiedLastFrame_ = cached;
     lastKey_.swap(key_);
     return cached;
+}
+
+bool GlSkyPass::TurnCache(const Material& sky, GlFrame& frame) {
+    // Since the last frame only turned and brightened, and slowly.
+    constexpr size_t kRotation = 19, kExposure = 20;
+    if (!gTurnCached || lastKey_.size() != key_.size()) return false;
+    auto sameBut = [&](const std::vector<float>& other) {
+        if (other.size() != key_.size()) return false;
+        for (size_t i = 0; i < key_.size(); ++i)
+            if (i != kRotation && i != kExposure && key_[i] != other[i]) return false;
+        return true;
+    };
+    if (!sameBut(lastKey_) || std::abs(key_[kRotation] - lastKey_[kRotation]) > kMaxTurnStep ||
+        std::abs(key_[kExposure] - lastKey_[kExposure]) > kMaxExposureStep)
+        return false;
+    // A texture of another view or size, or one not kept up in the last frame, is first filled whole.
+    if (!copiedLastFrame_ || !sameBut(cachedKey_)) {
+        if (!FillCache(sky, frame, -1)) return false;
+        cachedKey_ = key_;
+        turnKey_.clear();
+    }
+    // Bands are renewed in turn from the frame the whole texture was right.
+    if (turnKey_ != cachedKey_) {
+        turnKey_ = cachedKey_;
+        nextBand_ = 0;
+        if (key_ == cachedKey_) return true;  // just filled
+    }
+    if (!FillCache(sky, frame, nextBand_)) return false;
+    nextBand_ = (nextBand_ + 1) % kBands;
+    return true;
+}
+
+void GlSkyPass::WarmUp(GlFrame& frame) {
+    const Material* sky = Sky();
+    if (!sky) return;
+    if (!cubeReady_ && gCubeSize > 0) {
+        BakeCube(*sky, frame);
+        bakedCubeKey_.clear();  // baked for real on the first frame that asks
+    }
+    FillCache(*sky, frame, -1);
+    FillCache(*sky, frame, 0);
+    cachedKey_.clear();
+    turnKey_.clear();
+    copiedLastFrame_ = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    // Drawn over the whole target: the frame clears it afterwards.
+    glUseProgram(copyProg_);
+    glUniform1i(copyTex_, 0);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (const SkyProgram* p : {&direct_, &cube_}) {
+        if (!p->prog) continue;
+        SetUniforms(*p, *sky, frame);
+        if (p == &cube_ && cubeTex_) glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTex_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glEnable(GL_CULL_FACE);
 }
 
 void GlSkyPass::Draw(GlFrame& frame, bool cached) {
     const Material* sky = Sky();
     if (!sky) return;
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(cached ? GL_ALWAYS : GL_LEQUAL);
+    // At the far plane after the opaque pass: only the pixels nothing covers are filled.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

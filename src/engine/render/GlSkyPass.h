@@ -3,8 +3,9 @@
 // that only the uncovered pixels pay for it. Its gradient and nebula are baked into a small cube map in the
 // sky's unturned frame, baked again only when their colours or the cube's size change, so that a turning
 // (or brightening) sky costs one lookup and the star field per pixel. A sky that stays the same for two
-// frames in a row is drawn once more into a screen-sized texture and copied from there, under everything,
-// for as long as it stays so.
+// frames in a row is drawn once more into a screen-sized texture and copied from there, after the opaque
+// pass and depth-tested, for as long as it stays so; while it then only turns and brightens slowly, one
+// band of that texture's rows is drawn anew each frame.
 
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // cube is held to); the next frame bakes again at a new size.
     static void SetCubeSize(int texels);
     static int cubeSize();
+    // Off: a turning sky is drawn whole every frame (the reference the banded copy is held to).
+    static void SetTurnCached(bool on);
 
     GlSkyPass() = default;
     ~GlSkyPass();
@@ -33,6 +36,9 @@ public:
     // due); then Draw(frame, true) goes first. Otherwise Draw(frame, false) goes after the opaque pass.
     bool Prepare(GlFrame& frame);
     void Draw(GlFrame& frame, bool cached);
+    // Goes once through every way the sky is drawn (bake, still-sky fill, copy, live) into the bound
+    // target, which the caller clears afterwards: the driver builds those shader variants now.
+    void WarmUp(GlFrame& frame);
 
 private:
     struct SkyProgram {
@@ -45,14 +51,20 @@ private:
     // The program that draws the sky into the frame: the cube lookup, or the whole sky without a cube.
     const SkyProgram& DrawProgram() const { return cubeReady_ ? cube_ : direct_; }
     void BakeCube(const Material& sky, GlFrame& frame);
-    bool FillCache(const Material& sky, GlFrame& frame);
+    // The whole still-sky texture (band < 0), or one band of its rows.
+    bool FillCache(const Material& sky, GlFrame& frame, int band);
+    // Renews one band of the texture of a sky that only turns or brightens, slowly; false when the sky
+    // changed in any other way (then it is drawn live).
+    bool TurnCache(const Material& sky, GlFrame& frame);
 
     SkyProgram direct_, bake_, cube_;
     GLuint copyProg_ = 0, emptyVao_ = 0;
     GLuint fbo_ = 0, tex_ = 0, cubeTex_ = 0;
     int texW_ = 0, texH_ = 0, cubeTexSize_ = 0;
     bool cubeReady_ = false;
-    std::vector<float> key_, lastKey_, cachedKey_, cubeKey_, bakedCubeKey_;
+    std::vector<float> key_, lastKey_, cachedKey_, cubeKey_, bakedCubeKey_, turnKey_;
+    int nextBand_ = 0;
+    bool copiedLastFrame_ = false;  // the texture was kept current in the last frame
     GLint copyTex_ = -1;
 };
 

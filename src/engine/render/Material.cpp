@@ -69,7 +69,8 @@ std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Mate
 std::shared_ptr<Material> Material::Parse(const std::string& text, const std::string& where) {
     nlohmann::json doc;
     std::string error;
-    if (!ParseJson(text, doc, error) || !doc.is_object()) {
+    // Read as hand-written JSON: comments allowed, and a key given twice is a located error.
+    if (!ParseRelaxedJson(text, doc, error) || !doc.is_object()) {
         Log::Error("Material " + where + " is not a JSON object" + (error.empty() ? "" : " (" + error + ")"));
         return nullptr;
     }
@@ -79,26 +80,23 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     if (!ParseShaderKind(shader, m->shader)) f.BadValue("shader", "names no shader (\"" + shader + "\")");
     m->color = f.ColorValue("color", m->color);
     m->transparent = f.Bool("transparent", m->transparent);
-    if (const auto* floats = f.Raw("floats")) {
-        if (floats->is_object()) {
-            for (auto& [k, v] : floats->items()) {
-                if (v.is_number())
-                    m->SetFloat(k, v.get<float>());
+    if (const auto* floats = f.Object("floats")) {
+        FieldReader ff(*floats, where + " floats");
+        for (auto& [k, v] : floats->items()) {
+            if (ff.Has(k) && v.is_number()) {
+                float x;
+                if (FieldReader::ToFloat(v, x))
+                    m->SetFloat(k, x);
                 else
-                    Log::Error("Material " + where + ": float \"" + k + "\" is not a number");
+                    Log::Error("Material " + where + ": float \"" + k + "\" is out of range");
+            } else {
+                Log::Error("Material " + where + ": float \"" + k + "\" is not a number");
             }
-        } else {
-            f.BadValue("floats", "is not an object");
         }
     }
-    if (const auto* colors = f.Raw("colors")) {
-        if (colors->is_object()) {
-            nlohmann::json wrapped = *colors;
-            FieldReader cf(wrapped, where + " colors");
-            for (auto& [k, v] : colors->items()) m->colors_[k] = cf.ColorValue(k, Color{});
-        } else {
-            f.BadValue("colors", "is not an object");
-        }
+    if (const auto* colors = f.Object("colors")) {
+        FieldReader cf(*colors, where + " colors");
+        for (auto& [k, v] : colors->items()) m->colors_[k] = cf.ColorValue(k, Color{});
     }
     f.ReportUnknown();
     return m;
@@ -107,6 +105,13 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
 std::shared_ptr<Material> Material::Load(const std::string& path) {
     auto m = AssetStore::LoadAs<Material>(path, AssetKind::Material);
     if (!m) Log::Error("Material " + path + " is missing");
+    return m;
+}
+
+std::shared_ptr<Material> Material::Load(const std::string& path, const std::string& where) {
+    auto m = AssetStore::LoadAs<Material>(path, AssetKind::Material);
+    if (!m && AssetStore::FirstReport(where + "\n" + path))
+        Log::Error(where + ": Material " + path + " is missing");
     return m;
 }
 

@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<Material> Parse(const std::string& text, const std::string& where);
     // Through the asset store; null (logged) when missing.
     static std::shared_ptr<Material> Load(const std::string& path);
+    // The same for a prefab field: a missing material is reported once for each place that wants it,
+    // naming that place (`where`: file and object).
+    static std::shared_ptr<Material> Load(const std::string& path, const std::string& where);
     // The plain lit white material used when a renderer names none or a missing one.
     static std::shared_ptr<Material> Default();
 

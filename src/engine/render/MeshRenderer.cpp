@@ -58,7 +58,10 @@ void MeshRenderer::Load(FieldReader& f) {
     if (!ParsePrimitiveKind(kind, k)) f.BadValue("mesh", "names no primitive (\"" + kind + "\")");
     SetMesh(k, f.Vector3("size", size));
     tint = f.ColorValue("color", tint);
-    if (f.Has("material")) SetMaterialPath(f.String("material"));
+    if (f.Has("material")) {
+        materialPath_ = f.String("material");
+        SetSharedMaterial(materialPath_.empty() ? nullptr : Material::Load(materialPath_, f.Where()));
+    }
 }
 
 }  // namespace engine

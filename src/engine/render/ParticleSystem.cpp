@@ -86,29 +86,33 @@ void ParticleSystem::Simulate(float dt) {
         return;
     }
     if (loop && duration > 0) cycleTime_ = std::fmod(cycleTime_, duration);
-    emitDebt_ += std::max(0.0f, rate) * dt;
+    // Never owe more than the system can hold: the cast below stays in range whatever rate and dt are.
+    emitDebt_ =
+        std::min(emitDebt_ + std::max(0.0f, rate) * dt, static_cast<float>(std::max(0, maxParticles)));
     int n = static_cast<int>(emitDebt_);
     emitDebt_ -= n;
     if (n > 0) Emit(n);
 }
 
 void ParticleSystem::Load(FieldReader& f) {
-    rate = f.Float("rate", rate);
-    burst = f.Int("burst", burst);
-    maxParticles = std::clamp(f.Int("maxParticles", maxParticles), 0, 10000);
-    lifetime = f.Float("lifetime", lifetime);
-    speed = f.Float("speed", speed);
-    spread = f.Float("spread", spread);
-    radius = f.Float("radius", radius);
-    startSize = f.Float("startSize", startSize);
-    endSize = f.Float("endSize", endSize);
+    // Ranges no effect comes near; they keep counts in int range and times finite.
+    constexpr float kBig = 1e6f;
+    rate = f.Float("rate", rate, 0.0f, 100000.0f);
+    burst = f.Int("burst", burst, 0, 10000);
+    maxParticles = f.Int("maxParticles", maxParticles, 0, 10000);
+    lifetime = f.Float("lifetime", lifetime, 0.0f, 3600.0f);
+    speed = f.Float("speed", speed, -kBig, kBig);
+    spread = f.Float("spread", spread, -kBig, kBig);
+    radius = f.Float("radius", radius, 0.0f, kBig);
+    startSize = f.Float("startSize", startSize, -kBig, kBig);
+    endSize = f.Float("endSize", endSize, -kBig, kBig);
     startColor = f.ColorValue("startColor", startColor);
     endColor = f.ColorValue("endColor", endColor);
-    gravity = f.Float("gravity", gravity);
-    duration = f.Float("duration", duration);
+    gravity = f.Float("gravity", gravity, -kBig, kBig);
+    duration = f.Float("duration", duration, 0.0f, 3600.0f);
     loop = f.Bool("loop", loop);
     playOnAwake = f.Bool("playOnAwake", playOnAwake);
-    if (f.Has("material")) material = Material::Load(f.String("material"));
+    if (f.Has("material")) material = Material::Load(f.String("material"), f.Where());
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ const std::shared_ptr<Material>& RenderSettings::skybox() { return Sky(); }
 void RenderSettings::SetSkybox(std::shared_ptr<Material> m) { Sky() = std::move(m); }
 
 void Skybox::Load(FieldReader& f) {
-    if (f.Has("material")) material = Material::Load(f.String("material"));
+    if (f.Has("material")) material = Material::Load(f.String("material"), f.Where());
 }
 
 void Skybox::OnEnable() {

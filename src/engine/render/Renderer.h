@@ -43,6 +43,18 @@ public:
     virtual const char* dialect() const { return "none"; }
 
     const RenderStats& stats() const { return stats_; }
+    // Puts back figures taken before an extra off-screen pass, so they stay those of the visible frame.
+    void RestoreStats(const RenderStats& stats) { stats_ = stats; }
+
+    // The 3D scene's resolution as a share of the target's (the interface is always drawn at full size).
+    // 0 lets the backend choose: below 1 only for big targets on a software rasteriser. Outside
+    // [0.25, 1]: logged once and 1 used. renderScale() is the scale asked for (0: the backend's choice).
+    virtual void SetRenderScale(float scale) { (void)scale; }
+    virtual float renderScale() const { return 1.0f; }
+    // Programs linked since start-up: a frame of play that links one stalls a software rasteriser.
+    virtual int programLinks() const { return 0; }
+    // True once the backend has drawn each program in each state it uses (its first frames do).
+    virtual bool warmedUp() const { return true; }
 
     static void SetCanvasSource(CanvasSource source);
     static const CanvasSource& canvasSource();

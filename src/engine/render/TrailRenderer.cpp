@@ -45,7 +45,7 @@ void TrailRenderer::Load(FieldReader& f) {
     endColor = f.ColorValue("endColor", endColor);
     minVertexDistance = std::max(0.001f, f.Float("minVertexDistance", minVertexDistance));
     emitting = f.Bool("emitting", emitting);
-    if (f.Has("material")) material = Material::Load(f.String("material"));
+    if (f.Has("material")) material = Material::Load(f.String("material"), f.Where());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/FieldReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -94,6 +96,36 @@ float FieldReader::Float(const std::string& key, float def) {
     return x;
 }
 
+namespace {
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+}  // namespace
+
+float FieldReader::Float(const std::string& key, float def, float lo, float hi) {
+    if (!fields_.contains(key)) {
+        read_.insert(key);
+        return def;
+    }
+    const float x = Float(key, def);
+    if (x >= lo && x <= hi) return x;
+    BadValue(key, "is outside " + Number(lo) + ".." + Number(hi));
+    return def;
+}
+
+int FieldReader::Int(const std::string& key, int def, int lo, int hi) {
+    if (!fields_.contains(key)) {
+        read_.insert(key);
+        return def;
+    }
+    const int x = Int(key, def);
+    if (x >= lo && x <= hi) return x;
+    BadValue(key, "is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    return def;
+}
+
 int FieldReader::Int(const std::string& key, int def) {
     const auto* v = Find(key);
     if (!v) return def;
@@ -126,7 +158,12 @@ std::string FieldReader::String(const std::string& key, const std::string& def) 
         BadValue(key, "is not a text");
         return def;
     }
-    return v->get<std::string>();
+    const std::string& text = v->get_ref<const std::string&>();
+    if (text.size() <= kMaxText) return text;
+    size_t cut = kMaxText;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    BadValue(key, "is " + std::to_string(text.size()) + " bytes long; cut to " + std::to_string(cut));
+    return text.substr(0, cut);
 }
 
 template <int N, class V>
@@ -205,6 +242,28 @@ std::vector<float> FieldReader::Floats(const std::string& key) {
 }
 
 const nlohmann::json* FieldReader::Raw(const std::string& key) { return Find(key); }
+
+const nlohmann::json* FieldReader::List(const std::string& key) {
+    const auto* v = Find(key);
+    if (v && !v->is_array()) {
+        BadValue(key, "is not a list");
+        return nullptr;
+    }
+    return v;
+}
+
+const nlohmann::json* FieldReader::Object(const std::string& key) {
+    const auto* v = Find(key);
+    if (v && !v->is_object()) {
+        BadValue(key, "is not an object");
+        return nullptr;
+    }
+    return v;
+}
+
+std::string FieldReader::Place(const std::string& key, size_t index) const {
+    return where_ + "/" + key + "[" + std::to_string(index) + "]";
+}
 
 void FieldReader::ReportUnknown(const std::set<std::string>& ignore) const {
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {

@@ -225,13 +225,16 @@ void Canvas::Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip
 void Canvas::Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& clip, float alpha) {
     const auto& parts = g.Mesh();
     if (parts.empty()) return;
+    const Color tint = g.tint();
+    // Fully transparent (a touch area): still hit-tested, but blending it would change no pixel, and over
+    // the whole screen it costs a software rasteriser a millisecond a frame.
+    if (tint.a * alpha <= 0.0f) return;
     Mat4 m = toCanvas * g.transform().localToWorldMatrix();
     if (clipped) {
         // Rows scrolled out of their viewport cost nothing more than this test.
         Rect b = Bounds(m, g.MeshBounds());
         if (b.xMax() <= clip.x || b.x >= clip.xMax() || b.yMax() <= clip.y || b.y >= clip.yMax()) return;
     }
-    const Color tint = g.tint();
     auto shade = [&](Color c) {
         c.r *= tint.r;
         c.g *= tint.g;
@@ -242,6 +245,9 @@ void Canvas::Emit(Graphic& g, const Mat4& toCanvas, bool clipped, const Rect& cl
     bool axisAligned = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f && m[0][0] > 0 && m[1][1] > 0;
     for (const MeshPart& part : parts) {
         if (part.vertices.empty() || part.indices.empty()) continue;
+        if (std::none_of(part.vertices.begin(), part.vertices.end(),
+                         [](const UiVertex& v) { return v.color.a > 0.0f; }))
+            continue;  // nothing to see, as above
         if (draw_.commands.empty() || !SameBatch(draw_.commands.back(), part, clipped, clip)) {
             UiDrawCommand cmd;
             cmd.texture = part.texture;

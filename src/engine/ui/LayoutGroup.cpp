@@ -47,6 +47,11 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     child->SetInsetAndSizeFromParentEdge(axis == 0 ? 0 : 2, pos, size);
 }
 
+namespace {
+// Far beyond any screen, and small enough that sums of a few of them stay well inside int and float.
+constexpr int kMaxUiLength = 100000;
+}  // namespace
+
 void LayoutGroup::Load(FieldReader& f) {
     if (const auto* p = f.Raw("padding")) {
         RectOffset read;
@@ -59,10 +64,12 @@ void LayoutGroup::Load(FieldReader& f) {
         } else if (ok) {
             for (int i = 0; i < 4 && ok; ++i) ok = FieldReader::ToInt((*p)[i], *sides[i]);
         }
+        for (int* side : sides) ok = ok && *side >= -kMaxUiLength && *side <= kMaxUiLength;
         if (ok)
             padding = read;
         else
-            f.BadValue("padding", "expected {left,right,top,bottom} or [l,r,t,b] of whole numbers");
+            f.BadValue("padding", "expected {left,right,top,bottom} or [l,r,t,b] of whole numbers in -" +
+                                      std::to_string(kMaxUiLength) + ".." + std::to_string(kMaxUiLength));
     }
     if (f.Has("childAlignment")) {
         std::string a = f.String("childAlignment");
@@ -169,7 +176,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
 
 void HorizontalOrVerticalLayoutGroup::Load(FieldReader& f) {
     LayoutGroup::Load(f);
-    spacing = f.Float("spacing", spacing);
+    spacing = f.Float("spacing", spacing, -kMaxUiLength, kMaxUiLength);
     childForceExpandWidth = f.Bool("childForceExpandWidth", childForceExpandWidth);
     childForceExpandHeight = f.Bool("childForceExpandHeight", childForceExpandHeight);
     childControlWidth = f.Bool("childControlWidth", childControlWidth);
@@ -271,8 +278,14 @@ void GridLayoutGroup::SetLayout(int axis) {
 
 void GridLayoutGroup::Load(FieldReader& f) {
     LayoutGroup::Load(f);
-    cellSize = f.Vector2("cellSize", cellSize);
-    spacing = f.Vector2("spacing", spacing);
+    auto inRange = [&](const char* key, Vec2 v, Vec2 def, float lo) {
+        if (v.x >= lo && v.y >= lo && v.x <= kMaxUiLength && v.y <= kMaxUiLength) return v;
+        f.BadValue(
+            key, "is outside " + std::to_string(static_cast<int>(lo)) + ".." + std::to_string(kMaxUiLength));
+        return def;
+    };
+    cellSize = inRange("cellSize", f.Vector2("cellSize", cellSize), cellSize, 0.0f);
+    spacing = inRange("spacing", f.Vector2("spacing", spacing), spacing, -kMaxUiLength);
     std::string corner = f.String("startCorner", "UpperLeft");
     startCorner = corner == "UpperRight"   ? GridCorner::UpperRight
                   : corner == "LowerLeft"  ? GridCorner::LowerLeft
@@ -283,7 +296,7 @@ void GridLayoutGroup::Load(FieldReader& f) {
     constraint = c == "FixedColumnCount" ? GridConstraint::FixedColumnCount
                  : c == "FixedRowCount"  ? GridConstraint::FixedRowCount
                                          : GridConstraint::Flexible;
-    constraintCount = std::max(1, f.Int("constraintCount", constraintCount));
+    constraintCount = f.Int("constraintCount", constraintCount, 1, 10000);
 }
 
 // ---- ContentSizeFitter ----

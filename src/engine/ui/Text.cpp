@@ -362,7 +362,8 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
 void Text::Load(FieldReader& f) {
     Graphic::Load(f);
     SetText(f.String("text", text_));
-    SetFontSize(f.Int("fontSize", fontSize_));
+    // Glyphs are rasterised at these sizes: a few hundred pixels is already far above any use.
+    SetFontSize(f.Int("fontSize", fontSize_, 0, 1000));
     if (f.Has("alignment")) {
         std::string a = f.String("alignment");
         if (!ParseTextAnchor(a, alignment_)) f.BadValue("alignment", "unknown anchor '" + a + "'");
@@ -371,11 +372,11 @@ void Text::Load(FieldReader& f) {
                                                                               : HorizontalWrapMode::Wrap;
     verticalOverflow = f.String("verticalOverflow", "Overflow") == "Truncate" ? VerticalWrapMode::Truncate
                                                                               : VerticalWrapMode::Overflow;
-    lineSpacing = f.Float("lineSpacing", lineSpacing);
+    lineSpacing = f.Float("lineSpacing", lineSpacing, -100.0f, 100.0f);
     resizeTextForBestFit = f.Bool("resizeTextForBestFit", resizeTextForBestFit);
     supportRichText = f.Bool("supportRichText", supportRichText);
-    resizeTextMinSize = f.Int("resizeTextMinSize", resizeTextMinSize);
-    resizeTextMaxSize = f.Int("resizeTextMaxSize", resizeTextMaxSize);
+    resizeTextMinSize = f.Int("resizeTextMinSize", resizeTextMinSize, 0, 1000);
+    resizeTextMaxSize = f.Int("resizeTextMaxSize", resizeTextMaxSize, 0, 1000);
     f.Raw("font");       // one fallback chain serves every text
     f.Raw("fontStyle");  // styles are not drawn
     ++revision_;

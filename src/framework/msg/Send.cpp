@@ -17,7 +17,7 @@ std::string_view FileName(std::string_view path) {
 }
 }  // namespace
 
-void Send::Trace(SendType type, const std::source_location& from) {
+void Send::Trace(SendType type, const SendFrom& from) {
     std::string line = "Bus: ";
     line += SendTypeName(type);
     line += " from ";
@@ -32,12 +32,12 @@ void Send::Trace(SendType type, const std::source_location& from) {
     engine::Log::Debug(line);
 }
 
-void Send::SendMsg(SendType type, const MsgArgs& args, std::source_location from) {
+void Send::SendMsg(SendType type, const MsgArgs& args, SendFrom from) {
     if (engine::Log::Level() <= engine::LogLevel::Debug) Trace(type, from);
     Instance().BaseSendMsg(type, args);
 }
 
-void Send::SendMsg(SendType type, std::initializer_list<MsgArg> args, std::source_location from) {
+void Send::SendMsg(SendType type, std::initializer_list<MsgArg> args, SendFrom from) {
     if (engine::Log::Level() <= engine::LogLevel::Debug) Trace(type, from);
     if (args.size() == 0) {
         Instance().BaseSendMsg(type, MsgArgs::Empty());
@@ -47,7 +47,7 @@ void Send::SendMsg(SendType type, std::initializer_list<MsgArg> args, std::sourc
     Instance().BaseSendMsg(type, boxed);
 }
 
-void Send::SendMsg(SendType type, std::vector<MsgArg> args, std::source_location from) {
+void Send::SendMsg(SendType type, std::vector<MsgArg> args, SendFrom from) {
     if (engine::Log::Level() <= engine::LogLevel::Debug) Trace(type, from);
     if (args.empty()) {
         Instance().BaseSendMsg(type, MsgArgs::Empty());

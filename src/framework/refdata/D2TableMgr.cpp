@@ -1,5 +1,6 @@
 #include "framework/refdata/D2TableMgr.h"
 
+#include <algorithm>
 #include <charconv>
 
 using engine::Log;
@@ -81,7 +82,14 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
         if (number == fieldLine) {
             SplitTabs(line, cells);
             fields.clear();
-            for (std::string_view cell : cells) fields.emplace_back(Trim(cell));
+            for (std::string_view cell : cells) {
+                std::string name(Trim(cell));
+                if (!name.empty() && std::find(fields.begin(), fields.end(), name) != fields.end())
+                    Log::Error(source + " line " + std::to_string(number) + ": column " + name +
+                               " is named twice; the later one is read");
+                fields.push_back(std::move(name));
+            }
+            table.columns = fields;
             haveFields = true;
             continue;
         }
@@ -97,10 +105,33 @@ ParsedTable D2TableMgr::LoadTableByText(const std::string& tableName, const std:
             Log::Error("这是一个空行,表:" + tableName + " , 行:" + std::to_string(number));
             continue;
         }
+        const std::string at = source + " line " + std::to_string(number);
+        if (cells.size() < fields.size()) {
+            // The last line without its line end is a file cut short; elsewhere a row missing its tail.
+            const bool cut = end >= text.size();
+            Log::Error(at + ": " +
+                       (cut ? "the table ends inside this row" : "the row is shorter than its header") +
+                       " (" + std::to_string(cells.size()) + " of " + std::to_string(fields.size()) +
+                       " cells); the missing cells are empty");
+        } else if (cells.size() > fields.size()) {
+            bool extra = false;
+            for (size_t i = fields.size(); i < cells.size(); ++i) extra |= !Trim(cells[i]).empty();
+            if (extra)
+                Log::Error(at + ": the row has " + std::to_string(cells.size()) +
+                           " cells, the header names " + std::to_string(fields.size()) +
+                           "; the cells past the last column are not read");
+        }
         RowMap row;
         row.reserve(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
             std::string cell = i < cells.size() ? std::string(Trim(cells[i])) : std::string();
+            if (cell.size() > kMaxCell) {
+                size_t cutAt = kMaxCell;
+                while (cutAt > 0 && (static_cast<unsigned char>(cell[cutAt]) & 0xC0) == 0x80) --cutAt;
+                Log::Error(at + ", column " + fields[i] + ": the cell is " + std::to_string(cell.size()) +
+                           " bytes long; cut to " + std::to_string(cutAt));
+                cell.resize(cutAt);
+            }
             row.insert_or_assign(fields[i], std::move(cell));  // a repeated column name: the later wins
         }
         std::string key(cells[0]);

@@ -6,6 +6,7 @@
 // table and the line) and skipped; a table without rows is reported too.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,6 +33,8 @@ public:
 
     // Where the rows came from, for messages: the asset path ("refdata/map") or the name given.
     std::string source;
+    // The column names of the header line, in file order.
+    std::vector<std::string> columns;
 
 private:
     std::vector<std::pair<std::string, RowMap>> rows_;
@@ -41,6 +44,10 @@ private:
 
 class D2TableMgr {
 public:
+    // Longer cells are cut (at a character boundary) and reported: one runaway cell must not cost memory
+    // and shaping time wherever its text is shown.
+    static constexpr size_t kMaxCell = 16384;
+
     // An absent asset gives an empty table; otherwise LoadTableByText with the asset's name.
     static ParsedTable LoadTable(const engine::TextAsset* tableText, int fieldLine, int contentLine);
     static ParsedTable LoadTableByText(const std::string& tableName, const std::string& tableText,
@@ -118,6 +125,8 @@ bool D2TableMgr::LoadByTable(RefCache<K, V>& _table, const ParsedTable& tableInf
     const std::string& source = tableInfo.source.empty() ? name : tableInfo.source;
     int counter = 3;
     const auto& rows = tableInfo.Rows();
+    std::set<std::string> read;
+    RefBase::readColumns = &read;
     for (size_t i = 0; i < rows.size(); ++i, ++counter) {
         // The file line where the parser knows it, so that a message points at the row.
         const int line = tableInfo.Line(i) > 0 ? tableInfo.Line(i) : counter;
@@ -128,6 +137,12 @@ bool D2TableMgr::LoadByTable(RefCache<K, V>& _table, const ParsedTable& tableInf
                                "行解析错误 字段填写错误或是枚举不存在或是存在空行");
         }
     }
+    RefBase::readColumns = nullptr;
+    // A column no row class reads is a misspelt name or a leftover; either way its cells do nothing.
+    if (!rows.empty())
+        for (const std::string& column : tableInfo.columns)
+            if (!column.empty() && !read.count(column))
+                engine::Log::Error(source + " line 2: unknown column " + column + " (no field reads it)");
     engine::Log::Info("LoadTable:<" + name + "> end !!! cnt:" + std::to_string(_table.size()));
     return true;
 }

@@ -10,6 +10,7 @@ using engine::Log;
 
 const RowMap* RefBase::lineValue = nullptr;
 const std::string* RefBase::lineSource = nullptr;
+std::set<std::string>* RefBase::readColumns = nullptr;
 
 namespace {
 
@@ -64,7 +65,10 @@ void RefBase::ColumnError(const std::string& key, const std::string& cell) const
                "列数据填写错误: " + cell);
 }
 
+void RefBase::Report(const std::string& why) const { Log::Error(Where() + ": " + why); }
+
 const std::string* RefBase::Cell(const std::string& key) {
+    if (readColumns) readColumns->insert(key);
     if (lineValue) {
         auto it = lineValue->find(key);
         if (it != lineValue->end()) return &it->second;

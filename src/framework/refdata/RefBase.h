@@ -5,6 +5,7 @@
 // loader drops it.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,8 @@ public:
     static const RowMap* lineValue;
     // The file the row comes from, for messages; set by the loader, cleared by ClearData.
     static const std::string* lineSource;
+    // Every column name a getter asked for while it is set (the loader's check for unknown columns).
+    static std::set<std::string>* readColumns;
     static void ClearData() {
         lineValue = nullptr;
         lineSource = nullptr;
@@ -74,6 +77,8 @@ public:
 protected:
     // Marks the row failed; later getters of this row return defaults without messages.
     void Fail(std::string why);
+    // Logs a fault of the row that does not fail it, with the table and line.
+    void Report(const std::string& why) const;
 
 private:
     // The cell, or null when the column is absent (logged as a column error).
@@ -99,8 +104,8 @@ E RefBase::GetEnum(const std::string& key) {
     }
     if (cell->empty()) return E{};
     if (auto value = ParseEnumNameOrValue<E>(*cell)) return *value;
-    engine::Log::Error("字段名" + key + ":填写错误 " + std::string(EnumTypeName<E>()) + "枚举不存在" + *cell +
-                       "这个值, 将返回一个默认值");
+    engine::Log::Error(Where() + ": 字段名" + key + ":填写错误 " + std::string(EnumTypeName<E>()) +
+                       "枚举不存在" + *cell + "这个值, 将返回一个默认值");
     return E{};
 }
 
@@ -108,5 +113,6 @@ template <NamedEnum E>
 std::vector<E> RefBase::GetEnumList(const std::string& key) {
     if (Failed()) return {};
     return Tallow::Util::ConvertStringArrayToEnumArray<E>(
-        SplitList(GetString(key)), [](std::string_view item) { return ParseEnumName<E>(item, false); });
+        SplitList(GetString(key)), [](std::string_view item) { return ParseEnumName<E>(item, false); },
+        Where() + ", column " + key);
 }

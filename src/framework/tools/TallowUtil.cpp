@@ -19,8 +19,8 @@ std::string_view Util::detail::TrimWhite(std::string_view text) {
 
 void Util::detail::LogEmptyRandomList() { engine::Log::Error("get random list is null"); }
 
-void Util::detail::LogEnumFailure(const std::string& item, bool empty) {
-    engine::Log::Error(std::string("Failed to convert string to enum: ") +
+void Util::detail::LogEnumFailure(const std::string& item, bool empty, const std::string& where) {
+    engine::Log::Error((where.empty() ? std::string() : where + ": ") + "Failed to convert string to enum: " +
                        (empty ? "Must specify valid information for parsing in the string."
                               : "Requested value '" + item + "' was not found."));
 }

@@ -19,7 +19,7 @@ namespace Tallow::Util {
 namespace detail {
 std::string_view TrimWhite(std::string_view text);
 void LogEmptyRandomList();
-void LogEnumFailure(const std::string& item, bool empty);
+void LogEnumFailure(const std::string& item, bool empty, const std::string& where = {});
 }  // namespace detail
 
 // A uniformly random element; for an empty list logs "get random list is null" and gives T{}.
@@ -40,17 +40,18 @@ engine::Color GetDarkenedColor(const engine::Color& color, float darkenFactor);
 std::vector<int> ConvertStringArrayToIntArray(const std::vector<std::string>& items);
 
 // Enumeration members by name through `parse` (given the item without surrounding white space; it
-// decides letter case). An item it rejects logs "Failed to convert string to enum: <reason>" and
-// becomes the zero value.
+// decides letter case). An item it rejects logs "Failed to convert string to enum: <reason>" (after
+// `where` and ": " when a place is given) and becomes the zero value.
 template <class T>
 std::vector<T> ConvertStringArrayToEnumArray(const std::vector<std::string>& items,
-                                             const std::function<std::optional<T>(std::string_view)>& parse) {
+                                             const std::function<std::optional<T>(std::string_view)>& parse,
+                                             const std::string& where = {}) {
     std::vector<T> out;
     out.reserve(items.size());
     for (const std::string& item : items) {
         std::string_view trimmed = detail::TrimWhite(item);
         std::optional<T> value = parse && !trimmed.empty() ? parse(trimmed) : std::nullopt;
-        if (!value) detail::LogEnumFailure(item, trimmed.empty());
+        if (!value) detail::LogEnumFailure(item, trimmed.empty(), where);
         out.push_back(value.value_or(T{}));
     }
     return out;

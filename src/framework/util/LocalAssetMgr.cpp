@@ -10,7 +10,7 @@ using engine::Log;
 std::shared_ptr<engine::Asset> LocalAssetMgr::Load_Material(const std::string& name) {
     std::string path = "Material/" + name;
     auto asset = AssetStore::Load(path, AssetKind::Material);
-    if (!asset) Log::Error("Failed Load_Material from " + path);
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Failed Load_Material from " + path);
     return asset;
 }
 
@@ -18,7 +18,7 @@ std::shared_ptr<engine::TextAsset> LocalAssetMgr::Load_RefData(
     const std::string& name, const std::function<void(std::shared_ptr<engine::TextAsset>)>& callback) {
     std::string path = "refdata/" + name;
     auto asset = AssetStore::LoadText(path);
-    if (!asset) Log::Error("Failed Load_RefData from " + path);
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Failed Load_RefData from " + path);
     if (callback) callback(asset);
     return asset;
 }
@@ -26,21 +26,21 @@ std::shared_ptr<engine::TextAsset> LocalAssetMgr::Load_RefData(
 std::shared_ptr<engine::Prefab> LocalAssetMgr::Load_UI(const std::string& name) {
     std::string path = "UI/Win_" + name;
     auto asset = AssetStore::LoadAs<engine::Prefab>(path, AssetKind::Prefab);
-    if (!asset) Log::Error("Failed UIPrb_Local from " + path);
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Failed UIPrb_Local from " + path);
     return asset;
 }
 
 std::shared_ptr<engine::Prefab> LocalAssetMgr::Load_Prefab(const std::string& name) {
     std::string path = "Prefab/" + name;
     auto asset = AssetStore::LoadAs<engine::Prefab>(path, AssetKind::Prefab);
-    if (!asset) Log::Error("Failed Load_Prefab from " + path);
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Failed Load_Prefab from " + path);
     return asset;
 }
 
 std::shared_ptr<engine::Prefab> LocalAssetMgr::Load_UIPrefab(const std::string& name) {
     std::string path = "UI/Prefab/" + name;
     auto asset = AssetStore::LoadAs<engine::Prefab>(path, AssetKind::Prefab);
-    if (!asset) Log::Error("Failed Load_UIPrefab from " + path);
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Failed Load_UIPrefab from " + path);
     return asset;
 }
 
@@ -48,7 +48,7 @@ std::shared_ptr<engine::Asset> LocalAssetMgr::Load_UISprite(const std::string& p
                                                             const std::string& name) {
     std::string path = "Atlas/" + pack + "/" + name;
     auto asset = AssetStore::Load(path, AssetKind::Sprite);
-    if (!asset) Log::Error("Load_UISprite: sprite = " + path + ", failed!");
+    if (!asset && AssetStore::FirstReport(path)) Log::Error("Load_UISprite: sprite = " + path + ", failed!");
     return asset;
 }
 

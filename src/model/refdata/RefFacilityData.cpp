@@ -12,6 +12,9 @@ bool RefFacilityData::LoadByLine(const RowMap& _value, int _line) {
     const auto types = GetEnumList<EnumCurrencyType>("ConsumableType");
     const auto bases = GetIntList("ConsumableBase", 0, RefLimits::kMaxAmount);
     const auto adds = GetIntList("ConsumableAdd", 0, RefLimits::kMaxAmount);
+    if (!Failed() && bases.size() > types.size())
+        Report("ConsumableBase has more items (" + std::to_string(bases.size()) + ") than ConsumableType (" +
+               std::to_string(types.size()) + "); the extra amounts are not read");
     if (!Failed()) {
         std::string why = MakeConsumables(types, bases, &adds, ListConsumable, DicConsumable);
         if (!why.empty()) Fail(why);

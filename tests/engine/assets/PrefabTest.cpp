@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -195,4 +196,38 @@ TEST_F(PrefabTest, SceneFilesMakeRootsAndKeepSurvivors) {
     EXPECT_TRUE(scene.Find("/A"));
     EXPECT_EQ(LoadScene(*one), 2);
     EXPECT_EQ(scene.roots().size(), 3u) << "the first load's objects are gone, the keeper stays";
+}
+
+TEST_F(PrefabTest, ABrokenPrefabIsReadAndReportedOnceUntilTheCacheIsCleared) {
+    Write("Prefab/Broken.prefab.json", R"({"name": "Broken", "children": [)");
+    Write("Prefab/Outer.prefab.json", R"({"name": "Outer", "children": [{"prefab": "Prefab/Broken"}]})");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(AssetStore::LoadAs<Prefab>("Prefab/Broken", AssetKind::Prefab), nullptr);
+        ASSERT_NE(Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Outer", AssetKind::Prefab)), nullptr);
+    }
+    auto count = [&](const std::string& what) {
+        return std::count_if(errors.begin(), errors.end(),
+                             [&](const std::string& e) { return e.find(what) != std::string::npos; });
+    };
+    EXPECT_EQ(count("Broken.prefab.json: not valid JSON"), 1);
+    EXPECT_EQ(count("nested prefab \"Prefab/Broken\" not found"), 1);
+    // Mended on disk, it loads once the store is told to look again.
+    Write("Prefab/Broken.prefab.json", R"({"name": "Broken"})");
+    AssetStore::ClearCache();
+    EXPECT_NE(AssetStore::LoadAs<Prefab>("Prefab/Broken", AssetKind::Prefab), nullptr);
+}
+
+TEST_F(PrefabTest, RepeatedKeysAndRunawayTextsAreLocated) {
+    Write("Prefab/Twice.prefab.json", "{\"name\": \"Twice\",\n \"name\": \"Again\"}");
+    EXPECT_EQ(AssetStore::LoadAs<Prefab>("Prefab/Twice", AssetKind::Prefab), nullptr);
+    EXPECT_TRUE(ErrorMentions("Twice.prefab.json", "line 2, column 2: the key \"name\" appears twice"));
+    // A text far beyond any label is cut at a character boundary (here inside a 3-byte character).
+    std::string label(FieldReader::kMaxText - 1, 'a');
+    label += "\xE2\x82\xAC tail";
+    Write("Prefab/Long.prefab.json",
+          R"({"name": "Long", "components": [{"type": "Spinner", "label": ")" + label + R"("}]})");
+    GameObject* go = Instantiate(AssetStore::LoadAs<Prefab>("Prefab/Long", AssetKind::Prefab));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Spinner>()->label, std::string(FieldReader::kMaxText - 1, 'a'));
+    EXPECT_TRUE(ErrorMentions("/Long/components[0] (Spinner)", "\"label\" is "));
 }

@@ -131,3 +131,38 @@ TEST(DumpJson, NeverThrowsOnInvalidUtf8) {
     EXPECT_EQ(engine::DumpJson(j), "{\"k\":\"a\xEF\xBF\xBD\"}");
     EXPECT_EQ(engine::DumpJson(Json::array({1, 2}), 1), "[\n 1,\n 2\n]");
 }
+
+TEST(Json, BothReadersHoldTheirNestingLimit) {
+    using Reader = bool (*)(std::string_view, Json&, std::string&, int);
+    for (Reader read : {Reader{engine::ParseJson}, Reader{engine::ParseRelaxedJson}}) {
+        Json out;
+        std::string error;
+        // Exactly at the limit reads, scalars in the innermost level included; one more level is refused
+        // with the place of the bracket that went too deep.
+        EXPECT_TRUE(read("[[[1, {\"a\": 2}]]]", out, error, 4)) << error;
+        EXPECT_FALSE(read("[[[1, {\"a\": [2]}]]]", out, error, 4));
+        EXPECT_NE(error.find("line 1, column 13"), std::string::npos) << error;
+        EXPECT_NE(error.find("nesting too deep"), std::string::npos) << error;
+        // Brackets inside strings are text, not nesting.
+        EXPECT_TRUE(read(R"(["[[[[[[\"{{{{{"])", out, error, 1)) << error;
+        // A large file of nothing but "[" is refused without building anything.
+        EXPECT_FALSE(read(std::string(20'000'000, '['), out, error, engine::kDefaultJsonDepth));
+        EXPECT_TRUE(read(std::string(512, '[') + std::string(512, ']'), out, error, 512)) << error;
+    }
+}
+
+TEST(RelaxedJson, ByteOrderMarkAndRepeatedKeys) {
+    EXPECT_EQ(Relaxed("\xEF\xBB\xBF{'a': 1}")["a"], 1);
+    Json strict;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJson("\xEF\xBB\xBF{\"a\": 1}", strict, error)) << error;
+    EXPECT_EQ(strict["a"], 1);
+    // A mark anywhere but the start is no mark.
+    RelaxedError("{'a': \xEF\xBB\xBF 1}");
+    // A repeated key names the key and the place of its second appearance, at any depth.
+    std::string e = RelaxedError("{'a': 1,\n 'b': {'c': 1, \"c\": 2}}");
+    EXPECT_NE(e.find("line 2, column 16"), std::string::npos) << e;
+    EXPECT_NE(e.find("\"c\" appears twice"), std::string::npos) << e;
+    // The same key in sibling objects is fine; \' is a quote in both quote styles.
+    EXPECT_EQ(Relaxed(R"([{"a": "it\'s"}, {"a": 2}])")[0]["a"], "it's");
+}

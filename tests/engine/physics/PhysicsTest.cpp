@@ -319,6 +319,56 @@ TEST_F(PhysicsTest, TriggerVolumeCountsTwoMoversInAndOut) {
     EXPECT_EQ(Physics::TriggerPairCount(), 0u);
 }
 
+// The sweep keeps last step's order along x: movers that overtake each other, colliders that come and go
+// and a jump across the whole row must still give exactly the pairs that overlap now.
+TEST_F(PhysicsTest, TriggerPairsStayExactAsCollidersReorderAlongX) {
+    std::vector<Counter*> gates;
+    for (int i = 0; i < 10; ++i) {
+        BoxCollider* g = Box("Gate" + std::to_string(i), {2.0f * i, 0, 0}, {1, 1, 1});
+        g->isTrigger = true;
+        gates.push_back(g->gameObject().AddComponent<Counter>());
+    }
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* m = Make("M" + std::to_string(i), {-4.0f, 0, 0});
+        m->AddComponent<Rigidbody>();
+        m->AddComponent<SphereCollider>()->radius = 0.2f;
+        movers.push_back(m);
+    }
+    // Where each mover stands in step `t`: two sweep right at different speeds, one sweeps left.
+    auto at = [](int m, int t) {
+        float x = m == 0 ? 0.5f * t : m == 1 ? 1.0f * t - 2.0f : 19.0f - 0.75f * t;
+        return Vec3(x, 0, 0);
+    };
+    auto expectExact = [&](int t) {
+        for (int g = 0; g < 10; ++g) {
+            int inside = 0;
+            for (GameObject* m : movers) {
+                if (!m) continue;
+                float x = m->transform().position().x;
+                inside += std::abs(x - 2.0f * g) <= 0.5f + 0.2f;
+            }
+            EXPECT_EQ(gates[g]->inside, inside) << "gate " << g << " at step " << t;
+        }
+    };
+    for (int t = 0; t < 30; ++t) {
+        for (int m = 0; m < 3; ++m)
+            if (movers[m]) movers[m]->transform().SetPosition(at(m, t));
+        if (t == 10) {  // one leaves, one comes
+            Scene::Current().DestroyImmediate(movers[1]);
+            movers[1] = nullptr;
+            GameObject* late = Make("Late", {8.0f, 0, 0});
+            late->AddComponent<Rigidbody>();
+            late->AddComponent<SphereCollider>()->radius = 0.2f;
+            movers.push_back(late);
+        }
+        if (t == 20) movers.back()->transform().SetPosition({-100, 0, 0});  // far past everything
+        if (t == 21) movers.back()->transform().SetPosition({18, 0, 0});
+        Physics::StepTriggers();
+        expectExact(t);
+    }
+}
+
 TEST_F(PhysicsTest, DisabledDeactivatedOrDestroyedCollidersLeaveAtOnce) {
     BoxCollider* volume = Box("Volume", {0, 0, 0}, {4, 4, 4});
     volume->isTrigger = true;

@@ -4,6 +4,8 @@
 
 #include "support/GlTestWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -397,4 +399,140 @@ TEST_F(GlRenderTest, AStillObjectThatChangesShowsTheChangeInTheNextFrame) {
     box->gameObject().SetActive(false);
     EXPECT_LT(At(Frame(), kSize / 2 + 35, kSize / 2).b, 10);
     EXPECT_EQ(renderer_->stats().stillCells, 0);
+}
+
+// A sky that stands still is copied from its cached picture after the opaque pass, depth-tested: the
+// copied frames are the live one byte for byte, boxes in front, translucent and opaque, included.
+TEST_F(GlRenderTest, StillSkyCopyIsTheLiveSkyBehindTheScene) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    sky->SetFloat("_Rotation", 20.0f);
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(-0.8f, 0, 0), Color{0.9f, 0.2f, 0.1f, 1});
+    AddBox(Vec3(0.8f, 0.3f, -1), Color{0.1f, 0.3f, 0.9f, 0.5f});
+    auto live = Frame();
+    Frame();                   // the same sky twice: its copy is made
+    EXPECT_EQ(Frame(), live);  // and drawn from
+    EXPECT_EQ(Frame(), live);
+    sky->SetFloat("_Rotation", 21.0f);
+    EXPECT_NE(Frame(), live) << "a turned sky is drawn anew";
+}
+
+// The scene at a render scale: 1 is the frame as it always was; below 1 the scene is drawn smaller and
+// stretched, while the interface stays sharp; out-of-range scales draw at 1.
+TEST_F(GlRenderTest, RenderScaleShrinksOnlyTheScene) {
+    AddBox(Vec3(0), Color{0.9f, 0.9f, 0.2f, 1});
+    // A one-pixel-wide white column of the interface at x = 10.
+    ui::CanvasDraw canvas;
+    canvas.screenWidth = canvas.screenHeight = kSize;
+    Color w{1, 1, 1, 1};
+    canvas.vertices = {
+        {{10, 0}, {0, 0}, w}, {{11, 0}, {0, 0}, w}, {{11, kSize}, {0, 0}, w}, {{10, kSize}, {0, 0}, w}};
+    canvas.indices = {0, 1, 2, 0, 2, 3};
+    canvas.commands.push_back(ui::UiDrawCommand{nullptr, nullptr, 0, 6});
+    Renderer::SetCanvasSource([&](std::vector<ui::CanvasDraw>& out) { out.push_back(canvas); });
+    renderer_->SetRenderScale(1.0f);
+    auto full = Frame();
+    renderer_->SetRenderScale(0.0f);  // a small target: the automatic choice is 1 too
+    EXPECT_EQ(Frame(), full);
+    for (float bad : {2.0f, -1.0f, 0.1f, std::nanf("")}) {
+        renderer_->SetRenderScale(bad);
+        EXPECT_EQ(renderer_->renderScale(), 1.0f);
+        EXPECT_EQ(Frame(), full);
+    }
+    renderer_->SetRenderScale(0.5f);
+    auto half = Frame();
+    renderer_->SetRenderScale(0.0f);
+    Renderer::SetCanvasSource({});
+    long diff = 0;
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(full[i + c]) - int(half[i + c])));
+        diff += d;
+        differing += d > 0;
+    }
+    EXPECT_GT(differing, 0) << "drawn smaller";
+    EXPECT_LT(double(diff) / (kSize * kSize), 8.0) << "yet the same picture";
+    for (int y : {5, kSize / 2, kSize - 5}) {
+        Rgba ui = At(half, 10, y), beside = At(half, 12, y);
+        EXPECT_EQ(ui.r + ui.g + ui.b, 3 * 255) << "the interface is drawn at full size";
+        EXPECT_LT(beside.r, 60);
+    }
+}
+
+// Every program is linked at start-up and first drawn in each of its states by the warm-up: frames of
+// every kind link nothing more.
+TEST_F(GlRenderTest, FramesOfEveryKindLinkNoProgram) {
+    const int links = renderer_->programLinks();
+    EXPECT_GT(links, 0);
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(-0.8f, 0, 0), Color{0.9f, 0.2f, 0.1f, 1});
+    AddBox(Vec3(0.8f, 0, 0), Color{0.1f, 0.3f, 0.9f, 0.5f});
+    AddBox(Vec3(0, 1, 0), Color{0.3f, 0.9f, 1, 1}, ShaderKind::Hologram);
+    auto* ps = Scene::Current().CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(3);
+    for (int i = 0; i < 8; ++i) {
+        sky->SetFloat("_Rotation", i < 4 ? float(i) : 4.0f);  // turning, then still
+        Frame();
+    }
+    EXPECT_EQ(renderer_->programLinks(), links);
+    EXPECT_TRUE(renderer_->warmedUp());
+}
+
+// A sky that turns and brightens slowly is drawn from its copy, renewed one band of rows a frame: every
+// row of such a frame is that row of the live sky of this frame or of one of the three before (within a
+// level: the rasteriser rounds a scissored draw a hair differently), and a quick turn is drawn live.
+TEST_F(GlRenderTest, ASlowlyTurningSkyFromItsBandedCopyIsTheRecentLiveSky) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(0), Color{0.9f, 0.2f, 0.1f, 1});
+    for (int i = 0; i < 4; ++i) Frame();  // the box baked still, as it stays
+    auto run = [&](bool banded, std::vector<int>& draws) {
+        GlSkyPass::SetTurnCached(banded);
+        sky->SetFloat("_Rotation", 200.0f);  // far from the last run: drawn afresh
+        Frame();
+        std::vector<std::vector<uint8_t>> frames;
+        for (int i = 0; i < 12; ++i) {
+            sky->SetFloat("_Rotation", 10.0f + 0.015f * i);
+            sky->SetFloat("_Exposure", 1.0f + 0.004f * i);
+            frames.push_back(Frame());
+            draws.push_back(renderer_->stats().drawCalls);
+        }
+        return frames;
+    };
+    std::vector<int> liveDraws, bandedDraws;
+    auto live = run(false, liveDraws);
+    auto banded = run(true, bandedDraws);
+    GlSkyPass::SetTurnCached(true);
+    const size_t row = kSize * 4;
+    int stale = 0;
+    for (size_t f = 0; f < live.size(); ++f) {
+        for (size_t y = 0; y < kSize; ++y) {
+            int age = -1;
+            for (size_t back = 0; back < 4 && back <= f && age < 0; ++back)
+                if (std::equal(banded[f].begin() + y * row, banded[f].begin() + (y + 1) * row,
+                               live[f - back].begin() + y * row,
+                               [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= 1; }))
+                    age = static_cast<int>(back);
+            EXPECT_GE(age, 0) << "frame " << f << ", row " << y;
+            stale += age > 0;
+        }
+    }
+    EXPECT_GT(stale, 0) << "some rows come from the copy";
+    // From the second slow frame on, the sky comes from the copy: a band and the copy, one draw more.
+    for (size_t f = 2; f < liveDraws.size(); ++f) EXPECT_EQ(bandedDraws[f], liveDraws[f] + 1) << f;
+
+    sky->SetFloat("_Rotation", 30.0f);  // a quick turn
+    auto quick = Frame();
+    GlSkyPass::SetTurnCached(false);
+    sky->SetFloat("_Rotation", 200.0f);
+    Frame();
+    sky->SetFloat("_Rotation", 30.0f);
+    EXPECT_EQ(Frame(), quick) << "drawn live";
+    GlSkyPass::SetTurnCached(true);
 }

@@ -11,8 +11,11 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -93,6 +96,32 @@ TEST_F(UiFrameTest, ImageFilledToHalfCoversItsLeftHalf) {
     // On screen the image spans x 87.5..287.5, y 283.5..383.5; the fill ends at the centre, x 187.5.
     EXPECT_GT(Lit(px, 95, 290, 180, 375), 85 * 85 * 9 / 10);
     EXPECT_EQ(Lit(px, 195, 290, 280, 375), 0);
+}
+
+TEST_F(UiFrameTest, AnInvisibleTouchAreaIsHitButLeavesEveryPixelAsItWas) {
+    canvas_->gameObject().AddComponent<GraphicRaycaster>();
+    auto* red = Make(Vec2(0), Vec2(400, 200))->AddComponent<Image>();
+    red->SetColor(Color{1, 0, 0, 1});
+    auto before = Frame();
+    const size_t commands = canvas_->drawList().commands.size();
+    const size_t vertices = canvas_->drawList().vertices.size();
+    // Over the whole screen, like the main window's touch area; then faded out by a group instead.
+    GameObject* area = Make(Vec2(0), Vec2(750, 1334));
+    auto* touch = area->AddComponent<Image>();
+    touch->SetColor(Color{1, 1, 1, 0});
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(canvas_->drawList().commands.size(), commands);
+    EXPECT_EQ(canvas_->drawList().vertices.size(), vertices) << "nothing of it reaches the draw list";
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(Vec2(kW / 2.0f, kH / 2.0f), hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].gameObject, area) << "still the topmost target for the finger";
+    // Alpha that comes back is drawn again at once.
+    touch->SetColor(Color{1, 1, 1, 0.5f});
+    EXPECT_NE(Frame(), before);
+    touch->SetColor(Color{1, 1, 1, 1});
+    area->AddComponent<CanvasGroup>()->alpha = 0.0f;
+    EXPECT_EQ(Frame(), before);
 }
 
 TEST_F(UiFrameTest, LatinAndChineseLinesDrawGlyphPixelsAndMasksCutThem) {

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/SceneMessage.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -360,15 +361,18 @@ TEST_F(ProxyTest, TheLogHookRepeatsEachErrorOnceWithItsTrace) {
 TEST_F(ProxyTest, CrashEntryPointsLogAndFlush) {
     GameObject* go = Scene::Current().CreateObject("Crash");
     CrashCallBack* crash = go->AddComponent<CrashCallBack>();
-    EXPECT_TRUE(crash->CallByName("CarshInitCallBack"));
-    EXPECT_TRUE(crash->CallByName("CarshCallBack"));
-    EXPECT_TRUE(crash->CallByName("CarshHandle"));
+    // By name, as the device's crash reporting sends them.
+    EXPECT_TRUE(engine::SendSceneMessage("Crash", "CarshInitCallBack"));
+    EXPECT_TRUE(engine::SendSceneMessage("Crash", "CarshCallBack"));
+    EXPECT_TRUE(engine::SendSceneMessage("Crash", "CarshHandle"));
+    EXPECT_FALSE(engine::SendSceneMessage("Crash", "Nope"));
     EXPECT_TRUE(crash->CallByName("Init"));
     EXPECT_FALSE(crash->CallByName("Nope"));
     EXPECT_EQ(logs, (Events{"【CrashCallBack :Try InitCarshCallBack", "【CrashCallBack :InitCarshCallBack",
-                            "【CrashCallBack :CarshCallBack", "【CrashCallBack :CarshHandle"}));
+                            "【CrashCallBack :CarshCallBack", "【CrashCallBack :CarshHandle",
+                            "Message Nope to \"Crash\" dropped: no component has that method"}));
     DebugTool::Log(DebugToolType::Worker, "search", 3, 1.5f);  // discarded
-    EXPECT_EQ(logs.size(), 4u);
+    EXPECT_EQ(logs.size(), 5u);
 }
 
 TEST_F(ProxyTest, TriggerListenersAndAnimatorLengths) {

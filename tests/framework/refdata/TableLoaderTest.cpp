@@ -106,9 +106,12 @@ TEST_F(TableLoaderTest, ParsesRowsAndCountsLinesAsStored) {
     EXPECT_EQ(five->at("Note"), "x");
     const RowMap* six = t.Find("6");
     ASSERT_NE(six, nullptr);
-    EXPECT_EQ(six->at("Note"), "");  // fewer cells than columns read as empty
+    EXPECT_EQ(six->at("Note"), "");  // fewer cells than columns read as empty, with the place said
     EXPECT_EQ(t.Rows()[0].first, "5");
-    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0],
+        "sample line 5: the row is shorter than its header (2 of 3 cells); the missing cells are empty");
 }
 
 TEST_F(TableLoaderTest, LineFaultsAreReportedAndSkipped) {
@@ -348,3 +351,48 @@ TEST_F(TableLoaderTest, InitBasicLoadsFromAssetsAndSurvivesMissingTables) {
 }
 
 }  // namespace
+
+TEST_F(TableLoaderTest, TableFaultsNameTheFileAndLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // the whole message, or a part that names the place
+    };
+    const std::vector<Case> cases = {
+        {"cut mid-row", "d\nIndex\tName\tShade\n1\ta\tLight\n2\tb",
+         "refdata/sample line 4: the table ends inside this row (2 of 3 cells)"},
+        {"cells past the header", "d\nIndex\tName\n1\ta\tstray\n",
+         "refdata/sample line 3: the row has 3 cells, the header names 2"},
+        {"unknown enum name", "d\nIndex\tName\tShade\n1\ta\tGold\n",
+         "refdata/sample line 3: 字段名Shade:填写错误 Shade枚举不存在Gold这个值"},
+        {"unknown column", "d\nIndex\tName\tColour\n1\ta\tred\n",
+         "refdata/sample line 2: unknown column Colour (no field reads it)"},
+        {"column named twice", "d\nIndex\tName\tName\n1\ta\tb\n",
+         "refdata/sample line 2: column Name is named twice"},
+        {"runaway cell", "d\nIndex\tName\n1\t" + std::string(D2TableMgr::kMaxCell + 10, 'x') + "\n",
+         "refdata/sample line 3, column Name: the cell is 16394 bytes long; cut to 16384"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        ParsedTable t = D2TableMgr::LoadTableByText("sample", "refdata/sample", c.text, 2, 3);
+        RefCache<int, RefSample> cache;
+        D2TableMgr::LoadByTable<int, RefSample>(cache, t);
+        EXPECT_TRUE(HasError(c.error)) << (errors.empty() ? "no error" : errors.front());
+        EXPECT_FALSE(cache.empty());  // the row is still read
+        if (const RefSample* row = cache.Get(1)) EXPECT_LE(row->Name.size(), D2TableMgr::kMaxCell);
+    }
+    // A list cell with a name that is no member names the table, line and column too.
+    errors.clear();
+    RowMap row{{"Kinds", "Light,Gold"}};
+    struct Lister : RefSample {
+        explicit Lister(const RowMap& r) {
+            RefBase::LoadByLine(r, 9);
+            kinds = GetEnumList<Shade>("Kinds");
+        }
+        std::vector<Shade> kinds;
+    } lister(row);
+    EXPECT_EQ(lister.kinds, (std::vector<Shade>{Shade::Light, Shade::None}));
+    EXPECT_TRUE(
+        HasError("sample line 9, column Kinds: Failed to convert string to enum: Requested value 'Gold'"));
+}

@@ -190,3 +190,71 @@ TEST_P(AutoPlayBadTable, EndsWithTheGamesOwnErrorNotAHang) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, AutoPlayBadTable, ::testing::ValuesIn(kTables),
                          [](const ::testing::TestParamInfo<BadTable>& info) { return info.param.name; });
+
+namespace {
+struct BadAsset {
+    const char* name;
+    const char* file;  // under assets/
+    std::function<std::string(const std::string&)> damage;
+    const char* error;  // names the asset (and line, for a table)
+};
+
+void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.name; }
+
+std::string Cut(const std::string& t) { return t.substr(0, t.size() / 2); }
+std::string Replace(std::string t, const std::string& from, const std::string& to) {
+    const size_t at = t.find(from);
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+}
+
+// Each one leaves nothing to play: the game stops at start-up with the reason, exit 1.
+const BadAsset kAssets[] = {
+    {"WorldPrefab", "Prefab/World_1/Factory_1_1.prefab.json", Cut, "Prefab/World_1/Factory_1_1"},
+    {"UiRoot", "UI/Prefab/UIRoot.prefab.json", Cut, "UI/Prefab/UIRoot"},
+    {"MainWindow", "UI/Win_MainWindow.prefab.json", Cut, "UI/Win_MainWindow"},
+    {"StationWindow", "UI/Win_SSWindow.prefab.json", Cut, "UI/Win_SSWindow"},
+    {"SceneWithoutLaunch", "Scene/Main.prefab.json",
+     [](const std::string& t) { return Replace(t, "\"type\": \"Launch\"", "\"type\": \"Lunch\""); },
+     "no Launch object"},
+    {"MapNamingNoAsset", "refdata/map.txt",
+     [](const std::string& t) { return Replace(t, "Factory_2_1", "Factory_2_9"); },
+     "refdata/map line 4: MapName Factory_2_9 names no asset (Prefab/World_2/Factory_2_9.prefab.json)"},
+};
+
+class AutoPlayBadAsset : public ::testing::TestWithParam<BadAsset> {};
+
+// The shipped assets as links, every folder real, with `damaged` written in place of its file.
+void MirrorAssets(const fs::path& from, const fs::path& to, const fs::path& damaged,
+                  const std::string& text) {
+    fs::create_directories(to);
+    // Error codes throughout: other tests may add and remove scratch files under the shipped folder
+    // while this one walks it.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path rel = fs::relative(it->path(), from, ec);
+        std::error_code kind;
+        if (it->is_directory(kind))
+            fs::create_directories(to / rel, kind);
+        else if (rel != damaged)
+            fs::create_symlink(it->path(), to / rel, kind);
+    }
+    Write((to / damaged).string(), text);
+}
+}  // namespace
+
+TEST_P(AutoPlayBadAsset, StopsAtStartUpWithTheReason) {
+    const BadAsset& c = GetParam();
+    Scratch s;
+    const fs::path assets(SW_ASSETS_DIR);
+    MirrorAssets(assets, s / "assets", c.file, c.damage(Read((assets / c.file).string())));
+    RunResult r = Exec(BotArgs(s / "data", 120, "--assets " + (s / "assets")));
+    ASSERT_NE(r.code, kTimedOut) << "a hang:\n" << r.out;
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The game's data is damaged"), std::string::npos) << r.out;
+    EXPECT_LE(Orders(r.out), 0) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, AutoPlayBadAsset, ::testing::ValuesIn(kAssets),
+                         [](const ::testing::TestParamInfo<BadAsset>& info) { return info.param.name; });

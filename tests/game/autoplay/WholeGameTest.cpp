@@ -87,8 +87,12 @@ double PlayWorld(TestGame& game, int world) {
 
 void ExpectNoErrors(const TestGame& game) {
     int errors = 0;
-    for (const auto& line : game.Logs())
+    for (const auto& line : game.Logs()) {
+        // The remote configuration writes its version line as an error, and a build without a
+        // configuration address cannot download it: both say so at every start and are not faults.
+        if (line.text.starts_with("当前游戏版本号:") || line.text == "conf Error:no address is set") continue;
         if (line.level >= engine::LogLevel::Error && errors++ < 10) ADD_FAILURE() << line.text;
+    }
     EXPECT_EQ(errors, 0) << "error lines in the log";
 }
 

@@ -317,7 +317,7 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::FactoryView, {"FactoryViewMgr.Init", "SSWindow.Prepare"}},
         {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init", "AdsWindow.Init"}},
         {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
-        {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init", "SoundFx.Init"}},
+        {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init", "SoundFx.Init", "PlayableCheck"}},
     };
     for (const auto& [row, names] : rows)
         EXPECT_EQ(LaunchSteps::StartupNames(row), names) << static_cast<int>(row);
@@ -330,7 +330,7 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init", [] {});
     LaunchSteps::AddStartup(StartupRow::Play, 1, "WorkerMgr.Init (again)", [] {});
     EXPECT_EQ(LaunchSteps::StartupNames(StartupRow::Play),
-              (Names{"BattleMgr.StartBattle", "WorkerMgr.Init (again)", "SoundFx.Init"}));
+              (Names{"BattleMgr.StartBattle", "WorkerMgr.Init (again)", "SoundFx.Init", "PlayableCheck"}));
 
     SingletonRegistry::ResetAllForTests();
     for (int row = 0; row < kStartupRowCount; ++row)

@@ -35,6 +35,7 @@
 #include "windows/RateWindow.h"
 #include "windows/RevealWindow.h"
 #include "windows/SettingsWindow.h"
+#include "windows/TimelapseSaving.h"
 #include "windows/WorldMaskWindow.h"
 #include "windows/ZoMsgTipWindow.h"
 #include "workers/FighterCtrl.h"
@@ -114,6 +115,69 @@ TEST(MinorWindows, NextWorldRunsOnceBehindTheClosedMaskThenTheMaskOpensAndCloses
     game.StepSeconds(2.0);
     EXPECT_EQ(next.count, 1);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("NewWorldWindow"));
+}
+
+// A recorder the test steers: the state it reports and the refusal its Save gives.
+class FakeTimelapse final : public ITimelapseSaving {
+public:
+    TimelapseSaveState state{TimelapseSaveState::Phase::Ready};
+    std::string refusal;
+    int saves = 0;
+    TimelapseSaveState State() override { return state; }
+    std::string Save() override {
+        ++saves;
+        return refusal;
+    }
+};
+
+TEST(MinorWindows, NextWorldSavesTheTimelapseShowingItsProgressAndWhereItWent) {
+    TestGame game;
+    ASSERT_TRUE(BootMinor(game));
+    LanguageMgr::Instance().SetCurLang(SystemLanguage::English);
+    const std::string win = kModal + "Win_NewWorldWindow/BG/";
+    auto find = [&](const std::string& path) -> engine::GameObject* {
+        engine::Transform* t = NewWorldWindow::Instance()->transform().Find("BG/" + path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    auto shown = [&](const std::string& path) {
+        return find(path)->GetComponent<engine::ui::Text>()->text();
+    };
+
+    // Nothing recorded (headless): nothing offered.
+    Open("NewWorldWindow");
+    game.StepSeconds(0.5);
+    ASSERT_NE(find("btnTimelapse"), nullptr);
+    EXPECT_FALSE(find("btnTimelapse")->activeInHierarchy());
+    WindowMgr::Instance().CloseWindow("NewWorldWindow");
+    game.StepSeconds(0.5);
+
+    auto fake = std::make_unique<FakeTimelapse>();
+    FakeTimelapse& tl = *fake;
+    TimelapseSaving::Bind(std::move(fake));
+    Open("NewWorldWindow");
+    game.StepSeconds(0.5);
+    ASSERT_TRUE(find("btnTimelapse")->activeInHierarchy());
+    EXPECT_EQ(shown("btnTimelapse/Text"), "Save time-lapse");
+
+    // A refusal (no encoder in this FFmpeg) is explained, not a crash.
+    tl.refusal = "No video encoder is available: install FFmpeg's H.264 or MPEG-4 encoder.";
+    ASSERT_TRUE(game.TapUI(win + "btnTimelapse"));
+    game.Step();
+    EXPECT_EQ(tl.saves, 1);
+    EXPECT_EQ(shown("txtTimelapse"), tl.refusal);
+
+    tl.refusal.clear();
+    ASSERT_TRUE(game.TapUI(win + "btnTimelapse"));
+    tl.state = {TimelapseSaveState::Phase::Saving, 0.4f};
+    game.Step();
+    EXPECT_EQ(shown("btnTimelapse/Text"), "Saving time-lapse…");
+    EXPECT_NEAR(find("btnTimelapse/Fill")->GetComponent<engine::ui::Image>()->fillAmount(), 0.4f, 1e-4);
+    EXPECT_EQ(shown("txtTimelapse"), "");
+
+    tl.state = {TimelapseSaveState::Phase::Saved, 1.0f, "/videos/w1.mp4"};
+    game.Step();
+    EXPECT_EQ(shown("txtTimelapse"), "Time-lapse saved to /videos/w1.mp4");
+    EXPECT_EQ(shown("btnTimelapse/Text"), "Save time-lapse");
 }
 
 TEST(MinorWindows, MusicSwitchStopsAndStartsTheMusicAndIsKept) {
