@@ -12,12 +12,77 @@ function(sw_add_subdirectories)
   endforeach()
 endfunction()
 
+# Precompiled headers: the standard library, glm and JSON reach most of the tree and gtest every test, so
+# two shared headers (one for the code, one for the tests) are built once and reused by every target.
+# Off by default under ccache: a warm cache beats them, and ccache hashes a precompiled header by its
+# bytes, so every fresh one would miss for everybody sharing the cache.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(sw_pch_default OFF)
+else()
+  set(sw_pch_default ON)
+endif()
+option(SW_PCH "Precompile the heavy shared headers" ${sw_pch_default})
+
+# A faster linker where there is one: the test binaries carry full debug information.
+option(SW_LLD "Link with lld when the compiler accepts it" ON)
+if(SW_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" SW_HAVE_LLD)
+  if(SW_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+set(SW_PCH_HEADERS
+  <algorithm> <array> <cstdint> <functional> <map> <memory> <mutex> <optional> <random> <set> <sstream>
+  <string> <string_view> <unordered_map> <unordered_set> <variant> <vector> <filesystem>
+  # Math.h sets glm's configuration before glm itself; it has to come through it.
+  ${PROJECT_SOURCE_DIR}/src/engine/core/Math.h <nlohmann/json.hpp>)
+
+# The targets whose precompiled headers the others reuse (the flags of the tree are global, so they match).
+function(_sw_pch_target name)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled headers' own translation unit.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PRIVATE glm::glm nlohmann_json::nlohmann_json ${ARGN})
+  set(headers ${SW_PCH_HEADERS})
+  if(ARGN)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  set(cxx_headers "")
+  foreach(h ${headers})
+    list(APPEND cxx_headers "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${cxx_headers})
+endfunction()
+if(SW_PCH)
+  # SDL's flags define _REENTRANT (a no-op for glibc) and a header compiled without it is refused, so
+  # every target defines it: one precompiled header then serves all.
+  add_compile_definitions(_REENTRANT)
+  _sw_pch_target(sw_pch)
+  _sw_pch_target(sw_pch_test GTest::gtest GTest::gmock)
+endif()
+
+function(_sw_use_pch name kind)
+  if(NOT SW_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "test")
+    target_precompile_headers(${name} REUSE_FROM sw_pch_test)
+  else()
+    target_precompile_headers(${name} REUSE_FROM sw_pch)
+  endif()
+endfunction()
+
 # sw_library(NAME SOURCES a.cpp ... LIBS dep ...): a static library whose include root is src/.
 function(sw_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  _sw_use_pch(${name} code)
 endfunction()
 
 # sw_test(NAME SOURCES a.cpp ... LIBS dep ... [LABELS label ...]): a GoogleTest binary registered with
@@ -28,6 +93,7 @@ function(sw_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  _sw_use_pch(${name} test)
   set(properties ENVIRONMENT "SW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
@@ -44,6 +110,7 @@ function(sw_test_support name)
     add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    _sw_use_pch(${name} test)
   else()
     add_library(${name} INTERFACE ${ARG_HEADERS})
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -57,6 +124,7 @@ function(sw_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  _sw_use_pch(${name} code)
 endfunction()
 
 # Targets that a target must never reach, not even through a chain of includes that is legal at every step
@@ -92,7 +160,8 @@ function(sw_write_layer_graph file)
   set(text "")
   foreach(t ${all_targets})
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "UTILITY")
+    # The precompiled headers' targets are build plumbing, not a layer.
+    if(type STREQUAL "UTILITY" OR t MATCHES "^sw_pch")
       continue()
     endif()
     get_target_property(dir ${t} SOURCE_DIR)
