@@ -5,9 +5,12 @@ Every partial is snapped to a whole number of cycles per loop and every envelope
 file loops without a click. Pure Python: no packages needed.
 
     python3 tools/make_music.py [assets/Sound/bgm_station.wav]
+    python3 tools/make_music.py --check    # exit 1 when the committed track differs from what it would write
 """
 
+import io
 import math
+import os
 import random
 import struct
 import sys
@@ -48,8 +51,13 @@ def chord_weight(t, index):
     return 0.5 + 0.5 * math.cos(math.pi * d / width)
 
 
+DEFAULT_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Sound", "bgm_station.wav")
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "assets/Sound/bgm_station.wav"
+    check = "--check" in sys.argv[1:]
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    out = args[0] if args else DEFAULT_OUT
     rng = random.Random(7)
     voices = []  # (chord index, freq, amp, phase)
     for ci, chord in enumerate(CHORDS):
@@ -87,11 +95,25 @@ def main():
 
     peak = max(abs(v) for v in samples) or 1.0
     gain = 0.6 / peak
-    with wave.open(out, "wb") as w:
+    data = io.BytesIO()
+    with wave.open(data, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v * gain)) * 32767)) for v in samples))
+    if check:
+        try:
+            with open(out, "rb") as f:
+                same = f.read() == data.getvalue()
+        except OSError:
+            same = False
+        if not same:
+            print(f"out of date: {out} (run tools/make_music.py)")
+            sys.exit(1)
+        print(f"make_music: {out} up to date")
+        return
+    with open(out, "wb") as f:
+        f.write(data.getvalue())
     print(f"wrote {out}: {LOOP_SECONDS:.0f} s, {RATE} Hz mono")
 
 
