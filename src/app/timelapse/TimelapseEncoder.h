@@ -1,6 +1,6 @@
 #pragma once
 // TimelapseEncoder: writes a world's recorded frames as an MP4 video through FFmpeg's libraries — H.264
-// where this FFmpeg can encode it, else MPEG-4 Part 2 — with a bar filling over the last second.
+// where this FFmpeg can encode it, else MPEG-4 Visual — with a bar filling over the last second.
 // Runs on whatever thread calls it; it touches no game state.
 
 #include <atomic>

@@ -20,7 +20,7 @@ namespace engine::ui {
 namespace {
 
 struct Face {
-    FontSpec spec;
+    FontSpec fontSpec;
     FT_Face ft = nullptr;
     hb_font_t* hb = nullptr;
     int pixelSize = 0;                    // size the FT face is currently set to
@@ -81,12 +81,12 @@ std::string NormalizedTag(std::string_view tag) {
     return out;
 }
 
-// The chain as it is loaded for the current language: each spec with the face its language picks.
+// The chain as it is loaded for the current language: each entry with the face its language picks.
 std::vector<FontSpec> Resolve(std::vector<FontSpec> list, const std::string& language) {
-    for (FontSpec& spec : list) {
-        const std::string file = spec.FileFor(language);
-        spec.faceIndex = spec.FaceFor(language);
-        spec.file = file;
+    for (FontSpec& fontSpec : list) {
+        const std::string file = fontSpec.FileFor(language);
+        fontSpec.faceIndex = fontSpec.FaceFor(language);
+        fontSpec.file = file;
     }
     return list;
 }
@@ -153,30 +153,30 @@ void Load() {
     list.insert(list.end(), base.begin(), base.end());
     list = Resolve(std::move(list), s.language);
     bool served = false;  // the entry before was loaded (or stood in for)
-    for (const FontSpec& spec : list) {
-        if (spec.insteadOfPrevious && served) continue;
+    for (const FontSpec& fontSpec : list) {
+        if (fontSpec.insteadOfPrevious && served) continue;
         served = false;
         bool dup = false;
         for (const Face& f : s.faces)
-            dup = dup || (f.spec.file == spec.file && f.spec.faceIndex == spec.faceIndex);
+            dup = dup || (f.fontSpec.file == fontSpec.file && f.fontSpec.faceIndex == fontSpec.faceIndex);
         if (dup) {
             served = true;
             continue;
         }
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(spec.file, ec)) continue;
+        if (!std::filesystem::is_regular_file(fontSpec.file, ec)) continue;
         Face face;
-        face.spec = spec;
-        if (FT_New_Face(s.ft, spec.file.c_str(), spec.faceIndex, &face.ft) != 0) {
-            Log::Warning("FontLibrary: cannot open font " + spec.file + " (face " +
-                         std::to_string(spec.faceIndex) + ")");
+        face.fontSpec = fontSpec;
+        if (FT_New_Face(s.ft, fontSpec.file.c_str(), fontSpec.faceIndex, &face.ft) != 0) {
+            Log::Warning("FontLibrary: cannot open font " + fontSpec.file + " (face " +
+                         std::to_string(fontSpec.faceIndex) + ")");
             face.ft = nullptr;
             continue;
         }
         // Shaping reads the font file through HarfBuzz's own tables, so FreeType's pixel size for
         // rasterising never changes measured advances.
-        hb_blob_t* blob = hb_blob_create_from_file(spec.file.c_str());
-        hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(spec.faceIndex));
+        hb_blob_t* blob = hb_blob_create_from_file(fontSpec.file.c_str());
+        hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(fontSpec.faceIndex));
         face.hb = hb_font_create(hbFace);
         hb_face_destroy(hbFace);
         hb_blob_destroy(blob);
@@ -263,7 +263,7 @@ std::string FontLibrary::FaceName(int face) {
     Load();
     if (face < 0 || face >= static_cast<int>(S().faces.size())) return {};
     const Face& f = S().faces[face];
-    return std::string(f.ft->family_name ? f.ft->family_name : "?") + " (" + f.spec.file + ")";
+    return std::string(f.ft->family_name ? f.ft->family_name : "?") + " (" + f.fontSpec.file + ")";
 }
 
 void FontLibrary::SetLanguage(std::string_view tag) {
@@ -271,9 +271,9 @@ void FontLibrary::SetLanguage(std::string_view tag) {
     if (tag == s.language) return;
     std::vector<FontSpec> base = s.searchSet ? s.search : DefaultSearchList();
     bool facesChange = false;
-    for (const FontSpec& spec : base)
-        facesChange = facesChange || spec.FaceFor(tag) != spec.FaceFor(s.language) ||
-                      spec.FileFor(tag) != spec.FileFor(s.language);
+    for (const FontSpec& fontSpec : base)
+        facesChange = facesChange || fontSpec.FaceFor(tag) != fontSpec.FaceFor(s.language) ||
+                      fontSpec.FileFor(tag) != fontSpec.FileFor(s.language);
     s.language = std::string(tag);
     s.hbLanguage = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
     // Shaping takes the language too (language-specific forms), so texts shape again either way.

@@ -26,7 +26,7 @@ class ShapeCache;
 struct LanguageFace {
     std::string language;  // a tag or its leading subtags: "ja", "zh-hant"
     int face = 0;
-    std::string file = {};  // empty: the spec's own file
+    std::string file = {};  // empty: the entry's own file
 };
 
 struct FontSpec {

@@ -181,9 +181,9 @@ SystemFontList BuildSystemFontList(const FontFinder& find,
         }
         for (const char* path : need.paths) {
             if ((found && found->file == path && found->face == 0) || !there(path)) continue;
-            FontSpec spec{path, 0};
-            spec.insteadOfPrevious = !first;
-            out.chain.push_back(spec);
+            FontSpec fontSpec{path, 0};
+            fontSpec.insteadOfPrevious = !first;
+            out.chain.push_back(fontSpec);
             groupFound[need.group] = true;
             first = false;
         }
@@ -284,9 +284,9 @@ std::vector<std::string> Inputs(FcConfig* config, const SystemFontList& list) {
     for (const Need& need : Needs())
         for (const char* path : need.paths) paths.emplace_back(path);
     for (const char* path : kNotoCjk) paths.emplace_back(path);
-    for (const FontSpec& spec : list.chain) {
-        paths.push_back(spec.file);
-        for (const LanguageFace& f : spec.faceByLanguage)
+    for (const FontSpec& fontSpec : list.chain) {
+        paths.push_back(fontSpec.file);
+        for (const LanguageFace& f : fontSpec.faceByLanguage)
             if (!f.file.empty()) paths.push_back(f.file);
     }
     std::sort(paths.begin(), paths.end());
@@ -349,11 +349,11 @@ void WriteCache(const std::string& file, const SystemFontList& list, const std::
         if (!Plain(path)) return;
         out << "input\t" << Stamp(path) << "\t" << path << "\n";
     }
-    for (const FontSpec& spec : list.chain) {
-        if (!Plain(spec.file)) return;
-        out << "face\t" << spec.faceIndex << "\t" << (spec.insteadOfPrevious ? 1 : 0) << "\t" << spec.file
-            << "\n";
-        for (const LanguageFace& f : spec.faceByLanguage) {
+    for (const FontSpec& fontSpec : list.chain) {
+        if (!Plain(fontSpec.file)) return;
+        out << "face\t" << fontSpec.faceIndex << "\t" << (fontSpec.insteadOfPrevious ? 1 : 0) << "\t"
+            << fontSpec.file << "\n";
+        for (const LanguageFace& f : fontSpec.faceByLanguage) {
             if (!Plain(f.language) || !Plain(f.file)) return;
             out << "lang\t" << f.language << "\t" << f.face << "\t" << f.file << "\n";
         }

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const FontSpec* CjkOf(const SystemFontList& list) {
-    for (const FontSpec& spec : list.chain)
-        if (!spec.faceByLanguage.empty()) return &spec;
+    for (const FontSpec& fontSpec : list.chain)
+        if (!fontSpec.faceByLanguage.empty()) return &fontSpec;
     return nullptr;
 }
 
@@ -49,7 +49,7 @@ TEST(SystemFontsTest, FontconfigAloneFindsEachLanguagesFace) {
         BuildSystemFontList(FontconfigFinder(), [](const std::string&) { return false; });
     if (!list.missing.empty()) GTEST_SKIP() << "fonts missing here: " << list.missing[0];
     ASSERT_FALSE(list.chain.empty());
-    for (const FontSpec& spec : list.chain) EXPECT_FALSE(spec.insteadOfPrevious) << spec.file;
+    for (const FontSpec& fontSpec : list.chain) EXPECT_FALSE(fontSpec.insteadOfPrevious) << fontSpec.file;
     const struct {
         const char* language;
         char32_t c;
@@ -73,7 +73,7 @@ TEST(SystemFontsTest, TheDebianPathsServeWhenFontconfigHasNone) {
     std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     const SystemFontList list = BuildSystemFontList(FontconfigFinder(conf.string()));
     std::vector<std::string> files;
-    for (const FontSpec& spec : list.chain) files.push_back(spec.file);
+    for (const FontSpec& fontSpec : list.chain) files.push_back(fontSpec.file);
     // The faces the game has always read, in the same order, where they are installed.
     std::vector<std::string> expected;
     for (const char* f :
@@ -163,7 +163,7 @@ TEST(SystemFontsTest, TheRememberedAnswerServesUntilSomethingItCameFromChanges) 
     const std::string cache = (dir.path / "fonts.cache").string();
     auto files = [](const SystemFontList& list) {
         std::vector<std::string> out;
-        for (const FontSpec& spec : list.chain) out.push_back(spec.file);
+        for (const FontSpec& fontSpec : list.chain) out.push_back(fontSpec.file);
         return out;
     };
     // A first start looks up and remembers; the next one reads the same answer back.
