@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "app/timelapse/AvHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
@@ -13,19 +15,6 @@ extern "C" {
 namespace timelapse {
 
 namespace {
-
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 constexpr int kMaxSide = 8192;
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/timelapse/AvHandles.h"
 #include "app/timelapse/FrameJpeg.h"
 #include "engine/core/Log.h"
 
@@ -23,18 +24,6 @@ namespace timelapse {
 
 namespace {
 
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 // The output file: the trailer-less file is closed (and its I/O context freed) on every path out.
 struct OutputFree {
     void operator()(AVFormatContext* f) const {
