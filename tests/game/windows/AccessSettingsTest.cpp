@@ -141,6 +141,13 @@ TEST(AccessSettings, ASettingsFileTheGameDidNotWriteGivesDefaultsWithOneLine) {
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(AccessMgr::Instance().UiScale(), 130);
     EXPECT_EQ(game.CountLog("accessibility settings"), 0);
+    // A run's own scale (--ui-scale) is applied but leaves the player's in the file, whatever else changes.
+    AccessMgr::Instance().OverrideUiScale(90);
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 90);
+    EXPECT_NEAR(engine::ui::CanvasScaler::UserScale(), 0.9f, 1e-6f);
+    AccessMgr::Instance().SetColourMarks(false);
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 130);
     // A folder in the file's place: defaults, one line, and the game plays on.
     std::filesystem::remove(SettingsFile(game));
     std::filesystem::create_directories(SettingsFile(game));
