@@ -21,7 +21,7 @@ constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 constexpr const char* kSection = "access";
 // The room the windows are laid out for (a phone's width, a landscape window's height): a larger interface
 // grows only while the canvas keeps it, so that nothing is pushed off the screen.
-constexpr float kRoomX = 750, kRoomY = 650;
+constexpr float kRoomX = 500, kRoomY = 500;
 
 // The file's text when it is a regular file of a sane size; `why` says what is wrong otherwise.
 bool ReadSmallFile(const std::string& file, std::string& text, std::string& why) {

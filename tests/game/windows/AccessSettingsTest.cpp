@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "MinorWindowsFixture.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -83,8 +84,24 @@ TEST(AccessSettings, TheSettingsWindowChangesThemAtOnceAndTheyAreKeptBetweenRuns
     EXPECT_FALSE(w->mBtnScaleUp->IsInteractable());
     const float larger = RootCanvasScale();
     EXPECT_GT(larger, before * 1.1f) << "the canvases follow at once";
-    EXPECT_GE(720 / larger, 649.0f) << "but never so far that the windows would not fit";
-
+    EXPECT_NEAR(larger, before * 1.5f, 1e-3f) << "the whole of it: the windows fit";
+    // Where the main screen has no room for all of it (a short landscape window), the window says what it
+    // allows; a phone-shaped window has room for the whole of it.
+    for (auto [sw, sh, capped] : {std::tuple{1280, 720, true}, std::tuple{1280, 520, true},
+                                  std::tuple{540, 960, false}, std::tuple{1080, 1920, false}}) {
+        engine::Screen::SetSize(sw, sh);
+        game.Step(2);
+        const int allowed = w->ScaleOnThisScreen();
+        SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + ": " + std::to_string(allowed));
+        EXPECT_EQ(allowed < 150, capped);
+        EXPECT_GE(sh / RootCanvasScale(), 499.0f) << "never so far that the windows would not fit";
+        ASSERT_EQ(w->mTxtScaleNote->gameObject().activeSelf(), capped);
+        if (capped)
+            EXPECT_NE(w->mTxtScaleNote->text().find(std::to_string(allowed) + "%"), std::string::npos)
+                << w->mTxtScaleNote->text();
+    }
+    engine::Screen::SetSize(1280, 720);
+    game.Step(2);
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(AccessMgr::Instance().UiScale(), 150);
     EXPECT_TRUE(AccessMgr::Instance().ReducedMotion());

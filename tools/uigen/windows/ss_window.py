@@ -45,16 +45,23 @@ def subtitle():
 
 def list_window(file_name, component, panel_name, title_key, templates):
     l, b, r, t = PANEL_MARGIN
+    # A narrow canvas gives the queue's label a band of its own above the slots.
+    narrow, extra = parts.QUEUE_NARROW, parts.QUEUE_LABEL
     panel = ui.panel(panel_name, ui.stretch(l, b, r, t), title_key=title_key, children=[
-        parts.schedule_panel("Schedule", ui.hband(1, QUEUE, -TOP - 4, 8, 8, pivot_y=1)),
-        ui.image("Divider", ui.hband(1, 2, -TOP - QUEUE - 4, 24, 24, pivot_y=1), ui.common("Dim"),
-                 S.with_alpha(S.BORDER, 0.5)),
+        ui.compact(parts.schedule_panel("Schedule", ui.hband(1, QUEUE, -TOP - 4, 8, 8, pivot_y=1)),
+                   (narrow, 0, ui.hband(1, QUEUE + extra, -TOP - 4, 8, 8, pivot_y=1))),
+        ui.compact(ui.image("Divider", ui.hband(1, 2, -TOP - QUEUE - 4, 24, 24, pivot_y=1), ui.common("Dim"),
+                            S.with_alpha(S.BORDER, 0.5)),
+                   (narrow, 0, ui.hband(1, 2, -TOP - QUEUE - extra - 4, 24, 24, pivot_y=1))),
     ])
     root = ui.node("Root", ui.stretch(), children=[
         panel,
-        parts.scroll_view(ui.stretch(l + 14, b + 14, r + 14, LIST_TOP), templates),
+        ui.compact(parts.scroll_view(ui.stretch(l + 14, b + 14, r + 14, LIST_TOP), templates),
+                   (narrow, 0, ui.stretch(l + 14, b + 14, r + 14, LIST_TOP + extra))),
         # Inside the list's top edge, clear of the queue's texts above it.
-        parts.more_hint("MoreUp", ui.anchored("Top", 120, 56, 0, -LIST_TOP - 46, pivot=(0.5, 0.5)), down=False),
+        ui.compact(parts.more_hint("MoreUp", ui.anchored("Top", 120, 56, 0, -LIST_TOP - 46, pivot=(0.5, 0.5)),
+                                   down=False),
+                   (narrow, 0, ui.anchored("Top", 120, 56, 0, -LIST_TOP - extra - 46, pivot=(0.5, 0.5)))),
         parts.more_hint("MoreDown", ui.anchored("Bottom", 120, 56, 0, b + 24, pivot=(0.5, 0.5)), down=True),
     ])
     return ui.window(file_name, component, kind="Normal", anim="ScaleAndAlpha", mask=True, close_on_empty=False,
