@@ -4,6 +4,7 @@
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 int CompactRect::Choose(engine::Vec2 canvas) const {
@@ -21,6 +22,8 @@ void CompactRect::Put(const Place& p) {
     rt->SetPivot(p.pivot);
     rt->SetSizeDelta(p.sizeDelta);
     rt->SetAnchoredPosition(p.anchoredPosition);
+    if (auto* le = gameObject().GetComponent<engine::ui::LayoutElement>())
+        le->preferredHeight = p.preferredHeight >= 0 ? p.preferredHeight : own_->preferredHeight;
 }
 
 void CompactRect::SetLayout(int axis) {
@@ -35,9 +38,17 @@ void CompactRect::SetLayout(int axis) {
     const engine::ui::Rect room = crt->rect();
     const int want = Choose(engine::Vec2(room.width, room.height));
     if (want == shown_) return;
-    if (!own_)
-        own_ = Place{0,          0, rt->anchorMin(), rt->anchorMax(), rt->anchoredPosition(), rt->sizeDelta(),
-                     rt->pivot()};
+    if (!own_) {
+        auto* le = gameObject().GetComponent<engine::ui::LayoutElement>();
+        own_ = Place{0,
+                     0,
+                     rt->anchorMin(),
+                     rt->anchorMax(),
+                     rt->anchoredPosition(),
+                     rt->sizeDelta(),
+                     rt->pivot(),
+                     le ? le->preferredHeight : -1.0f};
+    }
     shown_ = want;
     Put(want < 0 ? *own_ : places[static_cast<size_t>(want)]);
 }
@@ -56,6 +67,7 @@ void CompactRect::Load(engine::FieldReader& f) {
         place.anchoredPosition = p.Vector2("anchoredPosition");
         place.sizeDelta = p.Vector2("sizeDelta", engine::Vec2(100));
         place.pivot = p.Vector2("pivot", engine::Vec2(0.5f));
+        place.preferredHeight = p.Float("preferredHeight", -1, -1, 1e5f);
         p.ReportUnknown();
         places.push_back(place);
     }

@@ -17,6 +17,7 @@ public:
     struct Place {
         float maxWidth = 0, maxHeight = 0;  // the canvas at most this wide / high (0: any)
         engine::Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+        float preferredHeight = -1;  // what the object's LayoutElement asks of a column (-1: as it was)
     };
     std::vector<Place> places;
 

@@ -29,7 +29,7 @@ def schedule_panel(name, rt, slots=4, slot=96, gap=50):
         continued = ui.text("continued", ui.anchored("Bottom", slot + gap, 36, 0, -6, pivot=(0.5, 1)), "",
                             S.SMALL, S.TEXT, dynamic=True, fit=(S.MIN_TEXT, S.SMALL), active=False)
         # The slots' pitch in the narrowest canvas's queue (the list panel less its margins).
-        ui.compact(continued, (QUEUE_NARROW, 0, ui.anchored("Bottom", 104, 36, 0, -6, pivot=(0.5, 1))))
+        ui.compact(continued, (QUEUE_NARROW, 0, ui.anchored("Bottom", 128, 36, 0, -6, pivot=(0.5, 1))))
         out.append(ui.compact(ui.node("Slot%d" % i, rt_slot, children=[
             ui.node("standby", ui.stretch(), children=[
                 ui.image("Lock", ui.center(40, 40, y=14), ui.common("Lock"), S.with_alpha(S.LOCKED, 0.9)),

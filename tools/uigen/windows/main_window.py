@@ -80,6 +80,17 @@ def prefabs():
     ])
     ui.compact(progress, (NARROW, 0, ui.rect((0, 1), (1, 1), ((126 - 14) / 2, -28), (-(126 + 14), 124),
                                              (0.5, 1))))
+    # Narrow: the label has the top line to itself, the percentage moves beside the bar.
+    bar_right = 144 + 70
+    narrow_places = {
+        "Label": ui.rect((0, 1), (1, 1), ((20 - 130) / 2, -10), (-(20 + 130), 40), (0.5, 1)),
+        "Track": ui.rect((0, 0), (1, 0), ((20 - bar_right) / 2, 22), (-(20 + bar_right), 40), (0.5, 0)),
+        "Image": ui.rect((0, 0), (1, 0), ((24 - bar_right - 4) / 2, 26), (-(24 + bar_right + 4), 32), (0.5, 0)),
+        "Text": ui.anchored("BottomRight", 66, 40, -140, 22, pivot=(1, 0)),
+    }
+    for kid in progress["children"]:
+        if kid["name"] in narrow_places:
+            ui.compact(kid, (NARROW, 0, narrow_places[kid["name"]]))
     satellite = ui.node("GoldItem", ui.anchored("Right", 150, 190, -16, 230, pivot=(1, 0.5)), children=[
         ui.icon_button("GoldItem", ui.anchored("Top", 128, 128, 0, -4, pivot=(0.5, 1)), "Satellite", S.AMBER,
                        S.PANEL, key="Free", active=False, glyph_size=0.7),

@@ -16,8 +16,8 @@ ROW_H = 190
 
 def part_row():
     btn_rt = ui.anchored("TopRight", 184, 92, -18, -14, pivot=(1, 1))
-    return ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, ROW_H), (0.5, 1)), ui.common("Row"),
-                    active=True, comps=[{"type": "LayoutElement", "preferredHeight": ROW_H}], children=[
+    row = ui.image("FacilityItem", ui.rect((0, 1), (1, 1), (0, 0), (0, ROW_H), (0.5, 1)), ui.common("Row"),
+                   active=True, comps=[{"type": "LayoutElement", "preferredHeight": ROW_H}], children=[
         ui.image("IconBg", ui.anchored("Left", 116, 116, 18, 0, pivot=(0, 0.5)), ui.common("IconFrame")),
         ui.image("Icon", ui.anchored("Left", 100, 100, 26, 0, pivot=(0, 0.5)), None, S.WHITE),
         ui.text("title", ui.rect((0, 1), (1, 1), (-26, -10), (-356, 64), (0.5, 1)), "", S.ROW_TITLE, S.TEXT,
@@ -32,6 +32,17 @@ def part_row():
         parts.shadow_for(btn_rt),
         parts.build_button(btn_rt),
     ])
+    # Narrow: a narrower build button leaves the title room for two lines.
+    narrow = parts.QUEUE_NARROW
+    btn_narrow = ui.anchored("TopRight", 150, 92, -18, -14, pivot=(1, 1))
+    for kid in row["children"]:
+        if kid["name"] == "title":
+            ui.compact(kid, (narrow, 0, ui.rect((0, 1), (1, 1), (-9, -10), (-322, 64), (0.5, 1))))
+        elif kid["name"] == "build button":
+            ui.compact(kid, (narrow, 0, btn_narrow))
+        elif kid["name"] == "shadow":
+            ui.compact(kid, (narrow, 0, ui.anchored("TopRight", 150, 92, -18, -20, pivot=(1, 1))))
+    return row
 
 
 def subtitle():
