@@ -11,6 +11,7 @@
 #include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
+#include "world/FigureStacks.h"
 
 using engine::Ref;
 using engine::Transform;
@@ -34,6 +35,11 @@ void SetShown(Transform* t, bool on) {
 
 }  // namespace
 
+LiftPlatformView::~LiftPlatformView() {
+    FigureStacks::Remove(&transItems);
+    FigureStacks::Remove(&transLiftItems);
+}
+
 void LiftPlatformView::Init() {
     transStorage = transform().Find("Model/Storage");
     transLift = transform().Find("Model/Space_lift");
@@ -47,6 +53,8 @@ void LiftPlatformView::Init() {
     transSparks = ChildrenOf(transLift.Get(), "Sparks");
     transFire = ChildrenOf(transLift.Get(), "Flame");
     liftMaxNum = static_cast<int>(transLiftItems.size());
+    FigureStacks::Add(&transItems, {&transItems, &figureMaterial});
+    FigureStacks::Add(&transLiftItems, {&transLiftItems, &figureMaterial});
     if (!transLift || !transStorage)
         engine::Log::Error("LiftPlatformView: " + gameObject().name() +
                            " lacks Model/Space_lift or Model/Storage");
@@ -178,6 +186,7 @@ void LiftPlatformView::Assembly() {
 
 void LiftPlatformView::SetData(FacilityData* data) {
     liftFacilityData = dynamic_cast<FacilityStorageData*>(data);
+    figureMaterial = liftFacilityData ? liftFacilityData->EnumCurrencyType : EnumCurrencyType::None;
     if (!liftFacilityData)
         engine::Log::Error("LiftPlatformView: " + gameObject().name() +
                            " is given a facility without a store");
@@ -201,6 +210,7 @@ void LiftPlatformView::SetData(FacilityData* data) {
 
 void LiftPlatformView::ClearData() {
     FacilityView::ClearData();
+    figureMaterial = EnumCurrencyType::None;
     CompleteFlights();
     if (fsm) fsm->Reset();
 }

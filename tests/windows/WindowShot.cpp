@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n"
-                     "                   [--ui-scale PERCENT]\n");
+                     "                   [--ui-scale PERCENT] [--marks 1]\n");
         return 2;
     }
     std::string out = argv[1], lang = "en", open;
     int w = 540, h = 960, frames = 60;
     bool build = false, boost = false;
     int ad = -1, scale = 0;
+    bool marks = false;
     bool look = false;
     float lookX = 0.0f, lookZ = 0.0f;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             boost = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--ad"))
             ad = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--marks"))
+            marks = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--ui-scale"))
             scale = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--look"))
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     }
     if (!shot.StepUntilReady()) return 1;
     if (scale) AccessMgr::Instance().OverrideUiScale(scale);
+    if (marks) AccessMgr::Instance().SetColourMarks(true);
     shot.Step(60);
     if (build)
         if (FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo)
