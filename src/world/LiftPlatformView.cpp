@@ -35,10 +35,7 @@ void SetShown(Transform* t, bool on) {
 
 }  // namespace
 
-LiftPlatformView::~LiftPlatformView() {
-    FigureStacks::Remove(&transItems);
-    FigureStacks::Remove(&transLiftItems);
-}
+LiftPlatformView::~LiftPlatformView() { FigureStacks::Remove(&transItems); }
 
 void LiftPlatformView::Init() {
     transStorage = transform().Find("Model/Storage");
@@ -53,8 +50,8 @@ void LiftPlatformView::Init() {
     transSparks = ChildrenOf(transLift.Get(), "Sparks");
     transFire = ChildrenOf(transLift.Get(), "Flame");
     liftMaxNum = static_cast<int>(transLiftItems.size());
+    // The rack, not the lift's own load: that one spends most of its time below the floor.
     FigureStacks::Add(&transItems, {&transItems, &figureMaterial});
-    FigureStacks::Add(&transLiftItems, {&transLiftItems, &figureMaterial});
     if (!transLift || !transStorage)
         engine::Log::Error("LiftPlatformView: " + gameObject().name() +
                            " lacks Model/Space_lift or Model/Storage");
