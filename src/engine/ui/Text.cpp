@@ -31,6 +31,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
     lines.clear();
     width = height = 0;
     missing = 0;
+    brokeWord = false;
     float ascent = FontLibrary::Ascent(size), advanceY = FontLibrary::LineHeight(size) * lineSpacing;
     std::vector<ShapedGlyph> shaped;
     std::vector<uint8_t> breaks;
@@ -81,6 +82,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
                 lastBreak = k;
             if (mayWrap && k > start && !IsSpace(c) && x + shaped[k].advance > wrapWidth + 0.01f) {
                 size_t at = lastBreak > start ? lastBreak : k;
+                if (lastBreak <= start) brokeWord = true;
                 // Never split a cluster (Thai vowels, Vietnamese marks stay with their letter).
                 while (at > start + 1 && shaped[at].cluster == shaped[at - 1].cluster) --at;
                 emit(start, at);
@@ -274,17 +276,28 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
     if (resizeTextForBestFit && !reuse) {
         // The largest size in range whose layout fits the rect. Most texts fit at the largest size, so
         // that one is tried first; the search keeps the best layout it built instead of building it again.
+        // A size that has to cut a word in two is no fit while a smaller one keeps every word whole
+        // ("Nutzungsvereinbarun" over "g"); only when none does is a cut word taken.
+        bool wholeWords = true;
         auto fits = [&](const TextLayout& l) {
-            return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f);
+            return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f) &&
+                   !(wholeWords && l.brokeWord);
         };
-        int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
+        const int lo0 = std::max(1, resizeTextMinSize), hi0 = std::max(lo0, resizeTextMaxSize);
+        int best = lo0;
+        bool have = false;
         TextLayout trial;
-        trial.Build(codepoints_, static_cast<float>(hi), wrap, lineSpacing);
-        if (fits(trial)) {
-            best = hi;
-            std::swap(layout_, trial);
-        } else {
-            bool have = false;
+        for (int pass = 0; pass < 2 && !have; ++pass) {
+            wholeWords = pass == 0;
+            int lo = lo0, hi = hi0;
+            trial.Build(codepoints_, static_cast<float>(hi), wrap, lineSpacing);
+            if (fits(trial)) {
+                best = hi;
+                have = true;
+                std::swap(layout_, trial);
+                break;
+            }
+            if (wholeWords && !trial.brokeWord) continue;  // too tall for another reason: the usual search
             --hi;
             while (lo <= hi) {
                 int mid = (lo + hi) / 2;
@@ -298,9 +311,9 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
                     hi = mid - 1;
                 }
             }
-            // Nothing fits: the smallest size, overflowing.
-            if (!have) layout_.Build(codepoints_, static_cast<float>(best), wrap, lineSpacing);
         }
+        // Nothing fits: the smallest size, overflowing.
+        if (!have) layout_.Build(codepoints_, static_cast<float>(best), wrap, lineSpacing);
         size = best;
     }
     appliedSize_ = size;

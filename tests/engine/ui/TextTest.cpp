@@ -207,6 +207,28 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAndBestFitShrinksToTheRect) {
     EXPECT_LT(fit->appliedFontSize(), 20);
     EXPECT_GE(fit->appliedFontSize(), 8);
     EXPECT_LE(fit->layout().width, 200.01f);
+
+    // Wrapped best fit shrinks a long word before it would cut it in two, and cuts only what cannot fit
+    // whole even at the smallest size.
+    struct Case {
+        const char* text;
+        int minSize;
+        bool whole;
+    };
+    for (Case c :
+         {Case{"Nutzungsvereinbarung", 12, true}, Case{"Datenschutz und Nutzungsvereinbarung", 12, true},
+          Case{"Nutzungsvereinbarung", 30, false}}) {
+        Text* w = MakeText(c.text, Vec2(200, 80), 30);
+        w->resizeTextForBestFit = true;
+        w->resizeTextMinSize = c.minSize;
+        w->resizeTextMaxSize = 30;
+        w->SetVerticesDirty();
+        UpdateCanvases();
+        EXPECT_EQ(!w->layout().brokeWord, c.whole) << c.text << " at " << w->appliedFontSize();
+        if (c.whole) {
+            EXPECT_LT(w->appliedFontSize(), 30) << c.text;
+        }
+    }
 }
 
 TEST_F(TextTest, FittersSizeToTextAndTheCanvasScaleSharpensGlyphs) {
