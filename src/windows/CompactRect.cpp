@@ -30,10 +30,13 @@ void CompactRect::SetLayout(int axis) {
     // Before the children are sized, so that they fill the place chosen.
     if (axis != 0) return;
     auto* rt = engine::ui::RectTransform::Of(gameObject());
-    engine::ui::Canvas* canvas = nullptr;
-    for (engine::Transform* t = &transform(); t && !canvas; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && c->isRootCanvas()) canvas = c;
-    auto* crt = canvas ? engine::ui::RectTransform::Of(canvas->gameObject()) : nullptr;
+    // The canvas is looked up once: layout runs every frame, and a window's pieces stay on their canvas.
+    if (!canvas_) {
+        for (engine::Transform* t = &transform(); t && !canvas_; t = t->parent())
+            if (auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && c->isRootCanvas())
+                canvas_ = engine::ui::RectTransform::Of(c->gameObject());
+    }
+    engine::ui::RectTransform* crt = canvas_.Get();
     if (!rt || !crt) return;
     const engine::ui::Rect room = crt->rect();
     const int want = Choose(engine::Vec2(room.width, room.height));

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
 
 class CompactRect : public engine::Component, public engine::ui::ILayoutSelfController {
 public:
@@ -30,4 +31,5 @@ private:
     void Put(const Place& p);
     std::optional<Place> own_;  // the prefab's place, taken before the first change
     int shown_ = -1;
+    engine::Ref<engine::ui::RectTransform> canvas_;  // the root canvas it measures
 };
