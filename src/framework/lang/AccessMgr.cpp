@@ -19,8 +19,8 @@ namespace {
 // The settings file holds a few short entries: anything larger is not the game's.
 constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 constexpr const char* kSection = "access";
-// The room the windows are laid out for (a phone's width, a landscape window's height): a larger interface
-// grows only while the canvas keeps it, so that nothing is pushed off the screen.
+// The smallest canvas the windows can lay themselves out in (their compact places, in the UI generator's
+// COMPACT_ROOM): a larger interface grows only while the canvas keeps it, so nothing is pushed off screen.
 constexpr float kRoomX = 500, kRoomY = 500;
 
 // The file's text when it is a regular file of a sane size; `why` says what is wrong otherwise.
