@@ -19,6 +19,9 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
+    // This canvas's own room, kept beside the one every canvas keeps under a larger interface scale (for
+    // dialogs laid out for more than that room).
+    Vec2 keepAtLeast{0};
 
     // The factor for a screen of this size, times the player's interface scale when scaled with the screen.
     float ComputeScale(int screenWidth, int screenHeight) const;

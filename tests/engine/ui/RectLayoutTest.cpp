@@ -193,6 +193,9 @@ TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     EXPECT_NEAR(scaler->BaseScale(540, 960), 0.72f, 1e-4f);
     EXPECT_NEAR(scaler->ComputeScale(540, 500), 1.0f, 1e-4f) << "500 high holds 500 units at 1";
     EXPECT_NEAR(scaler->ComputeScale(540, 300), 0.72f, 1e-4f) << "never below the base";
+    scaler->keepAtLeast = Vec2(700, 1100);  // a canvas with a larger room of its own
+    EXPECT_NEAR(scaler->ComputeScale(540, 960), 540.0f / 700, 1e-4f);
+    scaler->keepAtLeast = Vec2(0);
     CanvasScaler::SetUserScale(1.0f);
 }
 
