@@ -160,6 +160,10 @@ void TimelapseRecorder::AfterRender() {
         StartExport(w, file);
     }
 
+    // A picture half drawn when the world changed would finish on the next world's scene: dropped. One
+    // drawn whole is on its way back and kept (a completed world's last frame).
+    if (capture_.drawing() && capturedWorld_ != world) capture_.Cancel(renderer_);
+    if (capture_.drawing()) WithFixedCamera([this] { capture_.Continue(renderer_); });
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     if (capture_.Take(pixels, width, height)) {
@@ -172,7 +176,12 @@ void TimelapseRecorder::AfterRender() {
     if (world <= 0 || capture_.pending() || engine::FrameTime::Time() - worldSince_ < kSettleSeconds ||
         !pacer_.Due(engine::FrameTime::Time(), stride_))
         return;
+    WithFixedCamera([this, world] {
+        if (capture_.Capture(renderer_, kWidth, kHeight)) capturedWorld_ = world;
+    });
+}
 
+void TimelapseRecorder::WithFixedCamera(const std::function<void()>& draw) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::Transform& t = cam->gameObject().transform();
@@ -186,7 +195,7 @@ void TimelapseRecorder::AfterRender() {
     t.SetRotation(rot);
     cam->fieldOfView = kFieldOfView;
     cam->farClip = std::max(oldFar, kDistance * 3.0f);
-    if (capture_.Capture(renderer_, kWidth, kHeight)) capturedWorld_ = world;
+    draw();
     t.SetPosition(oldPos);
     t.SetRotation(oldRot);
     cam->fieldOfView = oldFov;
@@ -242,6 +251,7 @@ void TimelapseRecorder::StartExport(int worldId, const std::string& file) {
         job.files = StoreFor(worldId).Files();
     }
     job.output = file;
+    job.title = RenderTitle(WorldTitle(worldId), kWidth, kHeight);
     std::string error;
     if (!exporter_.Start(std::move(job), error)) engine::Log::Error("The time-lapse was not saved: " + error);
 }
@@ -271,6 +281,7 @@ bool TimelapseRecorder::SaveWorld(int worldId, std::string& error) {
         job.files = StoreFor(worldId).Files();
     }
     job.output = file;
+    job.title = RenderTitle(WorldTitle(worldId), kWidth, kHeight);
     return exporter_.Start(std::move(job), error);
 }
 

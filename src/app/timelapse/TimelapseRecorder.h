@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,8 @@ public:
 private:
     TimelapseRecorder(std::string dataDir, engine::Renderer& renderer, std::string autoFile);
     void AfterRender();
+    // Runs `draw` with the main camera moved to the recording's fixed view, then puts it back.
+    void WithFixedCamera(const std::function<void()>& draw);
     void OnBuildChange(const MsgArgs&);
     void Compress();
     void StartExport(int worldId, const std::string& file);

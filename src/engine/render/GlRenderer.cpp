@@ -25,6 +25,10 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
 constexpr float kSoftwareScenePixels = 540.0f * 960.0f * 0.56f;
 constexpr float kMinScale = 0.25f, kMinAutoScale = 0.5f;
 
+// Triangles of still cells a share of a sliced picture hands the driver: a software rasteriser shades and
+// bins them on the calling thread, at about 25 a microsecond on a phone's share of two cores.
+constexpr size_t kSoftwareSliceTriangles = 4000, kSliceTriangles = 200000;
+
 // A start-up frame spends at most this on warm-up draws (one step at least).
 constexpr double kWarmBudgetSeconds = 0.008;
 }  // namespace
@@ -203,6 +207,16 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
     for (int y = 0; y < height; ++y)
         std::memcpy(rgba.data() + y * row, raw.data() + (height - 1 - y) * row, row);
     return true;
+}
+
+bool GlRenderer::BeginSliced(int width, int height, size_t trianglesPerSlice) {
+    if (trianglesPerSlice == 0) trianglesPerSlice = software_ ? kSoftwareSliceTriangles : kSliceTriangles;
+    return ready_ && sliced_.Begin(cache_, list_, width, height, trianglesPerSlice);
+}
+
+bool GlRenderer::DrawSlice(bool& whole) {
+    whole = false;
+    return ready_ && sliced_.Step(cache_, list_, sliceFlushes_, whole);
 }
 
 std::unique_ptr<Renderer> CreateGlRenderer() { return std::make_unique<GlRenderer>(); }
