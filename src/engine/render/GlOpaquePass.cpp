@@ -1,5 +1,6 @@
 #include "engine/render/GlOpaquePass.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlFrame.h"
@@ -36,10 +37,9 @@ void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
     batches.Draw(frame, 0, frame.list.opaqueBatchCount());
 }
 
-void GlOpaquePass::DrawBatches(GlFrame& frame, GlMeshBatches& batches) {
+void GlOpaquePass::DrawBatches(GlFrame& frame, GlMeshBatches& batches, size_t first, size_t last) {
     SetState();
-    DropRemoved(frame);
-    batches.Draw(frame, 0, frame.list.opaqueBatchCount());
+    batches.Draw(frame, first, std::min(last, frame.list.opaqueBatchCount()));
 }
 
 void GlOpaquePass::DropRemoved(GlFrame& frame) {

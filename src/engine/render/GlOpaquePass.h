@@ -33,14 +33,14 @@ public:
     // list's cells: one gone since is left out, one baked again since is drawn whole.
     void DrawKeptCells(GlFrame& frame, const FrameView& view, const std::vector<KeptCell>& cells,
                        const std::vector<StillCells::Run>& runs, size_t first, size_t last);
-    // The pass's state and the list's opaque instanced batches, without its still cells (the GPU copies
-    // of cells the list removed this frame are dropped).
-    void DrawBatches(GlFrame& frame, GlMeshBatches& batches);
+    // The pass's state and the list's opaque instanced batches [first, last), without its still cells.
+    void DrawBatches(GlFrame& frame, GlMeshBatches& batches, size_t first, size_t last);
+    // Drops the GPU copies of the cells the list removed when it was built.
+    void DropRemoved(GlFrame& frame);
 
 private:
     void SetState();
     void UseStillProgram(const FrameView& view);
-    void DropRemoved(GlFrame& frame);
     void DrawStillCells(GlFrame& frame);
 
     GLuint stillProg_ = 0;

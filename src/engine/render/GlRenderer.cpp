@@ -25,9 +25,10 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
 constexpr float kSoftwareScenePixels = 540.0f * 960.0f * 0.56f;
 constexpr float kMinScale = 0.25f, kMinAutoScale = 0.5f;
 
-// Triangles of still cells a share of a sliced picture hands the driver: a software rasteriser shades and
-// bins them on the calling thread, at about 25 a microsecond on a phone's share of two cores.
-constexpr size_t kSoftwareSliceTriangles = 4000, kSliceTriangles = 200000;
+// What a share of a sliced picture hands the driver: a software rasteriser shades and bins triangles on
+// the calling thread (about 25 a microsecond on a phone's share of two cores) and sets up each instanced
+// draw there (about 15 µs). A GPU takes the lot in a couple of shares.
+constexpr GlSlicedScene::Budget kSoftwareShare{4000, 12}, kShare{200000, 1000};
 
 // A start-up frame spends at most this on warm-up draws (one step at least).
 constexpr double kWarmBudgetSeconds = 0.008;
@@ -210,8 +211,9 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
 }
 
 bool GlRenderer::BeginSliced(int width, int height, size_t trianglesPerSlice) {
-    if (trianglesPerSlice == 0) trianglesPerSlice = software_ ? kSoftwareSliceTriangles : kSliceTriangles;
-    return ready_ && sliced_.Begin(cache_, list_, width, height, trianglesPerSlice);
+    GlSlicedScene::Budget budget = software_ ? kSoftwareShare : kShare;
+    if (trianglesPerSlice > 0) budget.stillTriangles = trianglesPerSlice;
+    return ready_ && sliced_.Begin(cache_, list_, width, height, budget);
 }
 
 bool GlRenderer::DrawSlice(bool& whole) {

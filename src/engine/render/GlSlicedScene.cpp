@@ -1,8 +1,11 @@
 #include "engine/render/GlSlicedScene.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/render/GlApi.h"
 #include "engine/render/GlFrame.h"
-#include "engine/render/RenderList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 
@@ -17,15 +20,22 @@ void GlSlicedScene::Init(GlResourceCache& cache) {
     ready_ = true;
 }
 
-bool GlSlicedScene::Begin(GlResourceCache& cache, RenderList& list, int width, int height,
-                          size_t trianglesPerSlice) {
+void GlSlicedScene::Cancel() {
     active_ = false;
+    alive_.clear();
+}
+
+bool GlSlicedScene::Begin(GlResourceCache& cache, RenderList& list, int width, int height, Budget budget) {
+    Cancel();
     Camera* cam = Camera::main();
     if (!cam || width <= 0 || height <= 0) return false;
     Init(cache);
     width_ = width;
     height_ = height;
+    budget_ = budget;
     next_ = 0;
+    cleared_ = false;
+    phase_ = Phase::Cells;
     view_ = FrameView::Of(*cam, width, height);
     // The player's frame is drawn: its list can choose cells for this view until it is built again.
     StillCells& still = list.still();
@@ -37,15 +47,27 @@ bool GlSlicedScene::Begin(GlResourceCache& cache, RenderList& list, int width, i
     for (const StillCells::Draw& d : still.draws()) {
         kept_.push_back({d.key, d.cell->version, d.firstRun, d.runCount});
         for (size_t r = d.firstRun; r < d.firstRun + d.runCount; ++r) triangles += runs_[r].count / 3;
-        if (triangles >= trianglesPerSlice) {
+        if (triangles >= budget_.stillTriangles) {
             bounds_.push_back(kept_.size());
             triangles = 0;
         }
     }
     if (triangles > 0) bounds_.push_back(kept_.size());
-    bounds_.push_back(kept_.size());  // the last share: what moves, the sky and what is translucent
+    if (bounds_.empty()) phase_ = Phase::Build;
     active_ = true;
     return true;
+}
+
+void GlSlicedScene::Keep(const RenderList& list) {
+    shot_.CopyDrawsFrom(list);
+    alive_.clear();
+    std::unordered_set<const void*> wanted;
+    for (const MeshBatch& b : shot_.batches()) wanted.insert(b.mesh), wanted.insert(b.material);
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (wanted.empty()) break;
+        if (wanted.erase(r->sharedMaterial().get())) alive_.push_back(r->sharedMaterial());
+        if (wanted.erase(r->mesh().get())) alive_.push_back(r->mesh());
+    }
 }
 
 bool GlSlicedScene::Step(GlResourceCache& cache, RenderList& list, bool sliceFlushes, bool& whole) {
@@ -54,35 +76,61 @@ bool GlSlicedScene::Step(GlResourceCache& cache, RenderList& list, bool sliceFlu
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (next_ == 0) {
+    if (!cleared_) {
         const Camera* cam = Camera::main();
         const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        cleared_ = true;
     }
     RenderStats unused;
-    if (next_ + 1 < bounds_.size()) {
-        GlFrame frame(width_, height_, list, cache, unused, sliceFlushes);
-        opaque_.DrawKeptCells(frame, view_, kept_, runs_, next_ == 0 ? 0 : bounds_[next_ - 1],
-                              bounds_[next_]);
-        frame.Flush();
-        ++next_;
-    } else {
-        // Built again now, so that nothing it points at has gone since.
-        if (!list.Build(width_, height_)) {
-            active_ = false;
-            return false;
+    switch (phase_) {
+        case Phase::Cells: {
+            GlFrame frame(width_, height_, list, cache, unused, sliceFlushes);
+            opaque_.DrawKeptCells(frame, view_, kept_, runs_, next_ == 0 ? 0 : bounds_[next_ - 1],
+                                  bounds_[next_]);
+            frame.Flush();
+            if (++next_ >= bounds_.size()) phase_ = Phase::Build;
+            break;
         }
-        GlFrame frame(width_, height_, list, cache, unused, sliceFlushes);
-        batches_.BeginFrame(frame);
-        const bool skyCached = sky_.Prepare(frame);
-        opaque_.DrawBatches(frame, batches_);
-        sky_.Draw(frame, skyCached);
-        transparent_.Draw(frame, batches_);
-        particles_.Draw(frame);
-        frame.Flush();
-        active_ = false;
-        whole = true;
+        case Phase::Build: {
+            // What moves is taken now, as it stands, and drawn over the next frames.
+            if (!list.Build(width_, height_)) {
+                Cancel();
+                return false;
+            }
+            GlFrame frame(width_, height_, list, cache, unused, sliceFlushes);
+            opaque_.DropRemoved(frame);
+            Keep(list);
+            next_ = 0;
+            phase_ = shot_.opaqueBatchCount() > 0 ? Phase::Batches : Phase::Over;
+            break;
+        }
+        case Phase::Batches: {
+            GlFrame frame(width_, height_, shot_, cache, unused, sliceFlushes);
+            batches_.BeginFrame(frame);
+            const size_t last = std::min(shot_.opaqueBatchCount(), next_ + budget_.batches);
+            opaque_.DrawBatches(frame, batches_, next_, last);
+            frame.Flush();
+            next_ = last;
+            if (next_ >= shot_.opaqueBatchCount()) phase_ = Phase::Over;
+            break;
+        }
+        case Phase::Over: {
+            GlFrame frame(width_, height_, shot_, cache, unused, sliceFlushes);
+            batches_.BeginFrame(frame);
+            const bool skyCached = sky_.Prepare(frame);
+            glViewport(0, 0, width_, height_);
+            opaque_.DrawBatches(frame, batches_, 0,
+                                0);  // the state the sky is drawn in after the opaque pass
+            sky_.Draw(frame, skyCached);
+            transparent_.Draw(frame, batches_);
+            particles_.Draw(frame);
+            frame.Flush();
+            Cancel();
+            whole = true;
+            break;
+        }
     }
     // As a frame of the renderer leaves it.
     glDisable(GL_DEPTH_TEST);

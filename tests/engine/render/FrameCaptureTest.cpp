@@ -57,9 +57,27 @@ protected:
             r->SetMesh(PrimitiveKind::Box, Vec3(0.8f, 0.5f + 0.2f * static_cast<float>(i % 4), 0.8f));
             r->SetSharedMaterial(mat);
         }
+        // Machines that never stand still, each with a material of its own: drawn instanced.
+        movers_.clear();
+        for (int i = 0; i < 40; ++i) {
+            auto* go = Scene::Current().CreateObject("Mover");
+            go->transform().SetPosition(Vec3((i % 8) * 4.0f - 14.0f, 2.0f, (i / 8) * 6.0f - 12.0f));
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->SetMesh(PrimitiveKind::Sphere, Vec3(1.6f));
+            auto own = std::make_shared<Material>();
+            own->color = Color{0.3f, 0.6f, 1.0f, 1};
+            r->SetSharedMaterial(own);
+            movers_.push_back(go);
+        }
         for (int i = 0; i < 6; ++i) PlayerFrame();
     }
-    static void PlayerFrame() {
+    void PlayerFrame() {
+        // A wiggle too small to see, enough to keep them from being baked.
+        for (GameObject* m : movers_) {
+            Vec3 p = m->transform().position();
+            p.y = p.y > 2.0f ? 2.0f : 2.0005f;
+            m->transform().SetPosition(p);
+        }
         renderer_->RenderFrame(kView, kView);
         window_->SwapBuffers();
     }
@@ -79,6 +97,7 @@ protected:
     }
 
     FrameCapture capture_;
+    std::vector<GameObject*> movers_;
     static inline Window* window_ = nullptr;
     static inline Renderer* renderer_ = nullptr;
     static inline std::string skip_;
@@ -110,7 +129,7 @@ TEST_F(FrameCaptureTest, APictureDrawnAShareAFrameIsTheOneDrawnWhole) {
     int frames = 0;
     const std::vector<uint8_t> sliced = Finish(&frames);
     ASSERT_EQ(sliced.size(), whole.size());
-    EXPECT_GE(capture_.shares(), 4) << "the station is drawn over several frames";
+    EXPECT_GE(capture_.shares(), 5) << "the station is drawn over several frames";
     EXPECT_GE(frames, capture_.shares() - 1);
 
     double diff = 0, lit = 0;
@@ -121,13 +140,25 @@ TEST_F(FrameCaptureTest, APictureDrawnAShareAFrameIsTheOneDrawnWhole) {
 
 TEST_F(FrameCaptureTest, AWorldChangedMidPictureIsSurvivedOrDroppedCleanly) {
     capture_.SetSliceTriangles(1500);
-    // Half the station gone between shares: its cells are left out, nothing dangles.
+    // Half the station gone after the first share, and a machine with its own material after every
+    // share: the cells gone are left out, and nothing kept for a later share dangles.
     ASSERT_TRUE(capture_.Capture(*renderer_, kW, kH, true));
     std::vector<GameObject*> parts;
-    for (MeshRenderer* r : MeshRenderer::All()) parts.push_back(&r->gameObject());
+    for (MeshRenderer* r : MeshRenderer::All())
+        if (r->gameObject().name() == "Part") parts.push_back(&r->gameObject());
     for (size_t i = 0; i < parts.size(); i += 2) Scene::Current().DestroyImmediate(parts[i]);
-    const std::vector<uint8_t> survived = Finish();
+    std::vector<uint8_t> survived;
+    int w = 0, h = 0;
+    for (int n = 0; n < 60 && !capture_.Take(survived, w, h); ++n) {
+        PlayerFrame();
+        capture_.Continue(*renderer_);
+        if (capture_.drawing() && !movers_.empty()) {
+            Scene::Current().DestroyImmediate(movers_.back());
+            movers_.pop_back();
+        }
+    }
     EXPECT_EQ(survived.size(), size_t{kW} * kH * 4);
+    EXPECT_LT(movers_.size(), 38u) << "machines went while the picture was drawn";
 
     // A new world mid-picture: the partial one is dropped and never arrives.
     ASSERT_TRUE(capture_.Capture(*renderer_, kW, kH, true));
@@ -136,7 +167,6 @@ TEST_F(FrameCaptureTest, AWorldChangedMidPictureIsSurvivedOrDroppedCleanly) {
     capture_.Cancel(*renderer_);
     EXPECT_FALSE(capture_.pending());
     std::vector<uint8_t> px;
-    int w = 0, h = 0;
     PlayerFrame();
     capture_.Continue(*renderer_);
     EXPECT_FALSE(capture_.Take(px, w, h));
@@ -145,6 +175,7 @@ TEST_F(FrameCaptureTest, AWorldChangedMidPictureIsSurvivedOrDroppedCleanly) {
     ASSERT_TRUE(capture_.Capture(*renderer_, kW, kH, true));
     px = Finish();
     ASSERT_EQ(px.size(), size_t{kW} * kH * 4);
+    w = h = 0;
     long red = 0, green = 0;
     for (size_t i = 0; i + 3 < px.size(); i += 4) red += px[i], green += px[i + 1];
     EXPECT_GT(green, red);
