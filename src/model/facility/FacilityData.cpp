@@ -72,7 +72,9 @@ float FacilityData::GetProgress() { return buildItemData->GetProgress(); }
 
 bool FacilityData::IsMaxLevel() const { return m_Level >= RefData->MaxLevel; }
 
-bool FacilityData::IsCanBuild() {
+bool FacilityData::IsCanBuild() { return IsLevelOpen() && !facilityInfo->WaitsForStation(); }
+
+bool FacilityData::IsLevelOpen() const {
     return m_Level < RefData->MaxLevel && IsPreBuildUnLock() && IsLevelCanBuild();
 }
 
@@ -112,6 +114,7 @@ void FacilityData::BuildComplete() {
     SetLevel(m_Level + 1);
     SetLevelData();
     ReSetBuild();
+    facilityInfo->LevelFinished();
     Send::SendMsg(SendType::FacilityLevelChange, {MsgArg(RefData->FacilityType)});
     facilityInfo->RemoveSchedule(this);
     Send::SendMsg(SendType::RefreshNextSchedule);

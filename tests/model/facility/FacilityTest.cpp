@@ -235,3 +235,69 @@ TEST_F(FacilityTest, CorruptStoredLevelIsKeptInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Facilities and the station take turns: a finished level holds new facility orders while the station
+// has a part queued, until a part is finished; with nothing queued on the station nothing waits.
+class FacilityTurnTest : public FacilityTest {
+protected:
+    BuildingItemData* part(BuildingUnlockedItem id) const {
+        return *world()->buildingInfo->BuildingItemDataDic.Find(id);
+    }
+    void Finish(IBuildData* build) {
+        ::BuildItemData* item = build->GetBuildItem();
+        ASSERT_EQ(world()->GetBuildData(), build) << "the oldest order is supplied first";
+        for (EnumCurrencyType type : item->BuildCurrencyTypeList)
+            item->AddCurrency(type, item->GetCurrencyData(type)->CostCount, {});
+        for (int i = 0; i < 100 && item->State() != BuildingState::BuildOver; ++i) Frame(0.05f);
+        ASSERT_EQ(item->State(), BuildingState::BuildOver);
+    }
+};
+
+TEST_F(FacilityTurnTest, AFinishedLevelWaitsForTheStationsQueuedPart) {
+    for (auto id : {BuildingUnlockedItem::Cloister_Frame, BuildingUnlockedItem::Cloister_Floor,
+                    BuildingUnlockedItem::Cloister_Wall})
+        part(id)->BuildAll();
+    FacilityData* portal = get(FacilityType::Portal);
+    FacilityData* press = get(FacilityType::PressingMachine);
+    BuildingItemData* locker = part(BuildingUnlockedItem::Cloister_Locker);
+    ASSERT_TRUE(portal->StartBuild());
+    ASSERT_TRUE(locker->StartBuild());
+    ASSERT_TRUE(press->IsCanBuild()) << "no level finished yet";
+    Finish(portal);
+    EXPECT_TRUE(info()->WaitsForStation());
+    EXPECT_TRUE(press->IsLevelOpen());
+    EXPECT_FALSE(press->IsCanBuild());
+    EXPECT_FALSE(info()->CanBuild());
+    EXPECT_FALSE(press->StartBuild());
+    EXPECT_EQ(info()->GetScheduleNum(), 0);
+
+    Restart();  // the turn is kept with the queue
+    press = get(FacilityType::PressingMachine);
+    locker = part(BuildingUnlockedItem::Cloister_Locker);
+    EXPECT_FALSE(press->IsCanBuild());
+    Finish(locker);
+    EXPECT_FALSE(info()->WaitsForStation());
+    EXPECT_TRUE(press->StartBuild());
+}
+
+TEST_F(FacilityTurnTest, NothingWaitsWhileTheStationHasNoPartQueued) {
+    for (auto id : {BuildingUnlockedItem::Cloister_Frame, BuildingUnlockedItem::Cloister_Floor,
+                    BuildingUnlockedItem::Cloister_Wall})
+        part(id)->BuildAll();
+    FacilityData* portal = get(FacilityType::Portal);
+    ASSERT_TRUE(portal->StartBuild());
+    Finish(portal);
+    EXPECT_FALSE(info()->WaitsForStation());
+    EXPECT_TRUE(get(FacilityType::PressingMachine)->StartBuild());
+    // A part queued afterwards holds back the next order, not the one already placed.
+    EXPECT_TRUE(part(BuildingUnlockedItem::Cloister_Locker)->StartBuild());
+    EXPECT_TRUE(info()->WaitsForStation());
+    EXPECT_EQ(info()->GetScheduleNum(), 1);
+    // The developer completion skips the turn as it skips the materials.
+    info()->UnLockFirst();
+    EXPECT_EQ(get(FacilityType::PressingMachine)->Level(), 1);
+}
+
+}  // namespace
