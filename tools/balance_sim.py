@@ -183,7 +183,6 @@ class World:
         self.part_queue = []
         self.fac_queue = []
         self.orders = {"part": 0.0, "fac": 0.0}
-        self.station_turn = False
         self.workers = []
         self.units = 0
         for f in self.facilities:
@@ -252,6 +251,8 @@ class World:
 
     # --- player ---
     def player(self, dt):
+        if not self.part_queue and not self.fac_queue_has_current_part():
+            pass
         if not self.part_queue:
             offer = next((p for p in self.parts if self.part_can_build(p)), None)
             if offer:
@@ -261,8 +262,7 @@ class World:
                     offer.build_id = self.build_id
                     self.build_id += 1
                     self.part_queue.append(offer)
-        # A finished facility level waits for the station's queued part (the two lists take turns).
-        if not self.fac_queue and not (self.station_turn and self.part_queue):
+        if not self.fac_queue:
             offer = None
             for f in self.facilities:
                 if not self.fac_can_build(f):
@@ -279,6 +279,9 @@ class World:
                     offer.req.build_id = self.build_id
                     self.build_id += 1
                     self.fac_queue.append(offer)
+
+    def fac_queue_has_current_part(self):
+        return False
 
     # --- production ---
     def produce(self, dt):
@@ -345,13 +348,11 @@ class World:
                 item.state = "BuildOver"
                 self.fac_queue.remove(item)
                 item.new_req()
-                self.station_turn = True
                 self.sync_workers()
                 self.log("facility %s -> level %d" % (item.type, item.level))
             else:
                 req.state = "BuildOver"
                 self.part_queue.remove(item)
-                self.station_turn = False
                 self.check_grade()
                 self.log("part %s (grade %d)" % (req.name, self.grade))
 

@@ -44,7 +44,6 @@ std::string BuildingInfo::LeftTimeKey(int worldId) { return WorldKey(BUILDING_LE
 std::string FacilityInfo::RecordListKey(int worldId) { return WorldKey(FACILITY_RECORD_LIST, worldId); }
 std::string FacilityInfo::BuildIdKey(int worldId) { return WorldKey(FACILITY_BUILDID, worldId); }
 std::string FacilityInfo::LeftTimeKey(int worldId) { return WorldKey(FACILITY_LEFTTIME, worldId); }
-std::string FacilityInfo::StationTurnKey(int worldId) { return WorldKey(FACILITY_STATION_TURN, worldId); }
 
 std::string BuildItemData::PartStateKey(int index, int worldId) {
     return BuildingItemDataKey(Building_BuildItem, index, worldId);

@@ -45,11 +45,9 @@ namespace FacilityInfo {
 inline constexpr const char* FACILITY_RECORD_LIST = "FACILITY_RECORD_LIST";
 inline constexpr const char* FACILITY_BUILDID = "FACILITY_BUILDID";
 inline constexpr const char* FACILITY_LEFTTIME = "FACILITY_LEFTTIME";
-inline constexpr const char* FACILITY_STATION_TURN = "FACILITY_STATION_TURN";
 std::string RecordListKey(int worldId);
 std::string BuildIdKey(int worldId);
 std::string LeftTimeKey(int worldId);
-std::string StationTurnKey(int worldId);  // bool, default false: a level was finished since the last part
 }  // namespace FacilityInfo
 
 namespace BuildItemData {

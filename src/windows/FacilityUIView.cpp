@@ -119,12 +119,7 @@ bool FacilityUIView::Locked(LockReason& why) const {
             why = {"Need to unlock the space station item", {}};
         return true;
     }
-    if (f->IsLevelCanBuild()) {
-        if (!info->WaitsForStation()) return false;
-        // A level was just finished: the station's part under way comes first.
-        why = {"After the next station part", {}};
-        return true;
-    }
+    if (f->IsLevelCanBuild()) return false;
     if (f->RefData && f->RefData->Index == 1) {
         why = {"Finish all Lv{0} items", {f->Level()}};
         return true;

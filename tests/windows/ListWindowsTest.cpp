@@ -431,27 +431,6 @@ TEST_F(ListWindows, ALockedRowsTapSaysWhatItWaitsForAndQueuesNothing) {
     EXPECT_TRUE(Facilities()->ListSchedule.empty());
 }
 
-TEST_F(ListWindows, AFacilityWaitingForTheStationsTurnSaysSoAndQueuesNothing) {
-    FinishCloister();
-    SSWindow* w = OpenStation();
-    Tap(BuildableRow(w)->btnBuild.Get());
-    ASSERT_EQ(Buildings()->ListSchedule.size(), 1u);
-    w->CloseWindow();
-    Facilities()->LevelFinished();  // a level was just finished: the queued part goes first
-    FacilityWindow* fw = OpenFacilities();
-    FacilityUIView* lift =
-        RowOf(fw, Facilities()->GetFacilityDataByFacilityType(FacilityType::EnergyBarPoint));
-    ASSERT_NE(lift, nullptr);
-    ASSERT_TRUE(lift->FacilityData->IsLevelOpen());
-    ASSERT_FALSE(lift->FacilityData->IsCanBuild());
-    EXPECT_TRUE(lift->goBtnLock->activeSelf());
-    EXPECT_EQ(Text(lift->txtLock), "After the next station part");
-    lift->OnBtnBuildClick();
-    game.Step(2);
-    EXPECT_EQ(TipText(), "After the next station part");
-    EXPECT_TRUE(Facilities()->ListSchedule.empty());
-}
-
 TEST_F(ListWindowsWithoutVideos, NoSlotOrCompletionIsOfferedAndAFullQueueTipsQueueMax) {
     OpenStationBuildings();
     SSWindow* w = OpenStation();

@@ -113,8 +113,6 @@ void BuildingItemData::BuildEnd() { Send::SendMsg(SendType::RefreshBuildUI); }
 
 void BuildingItemData::BuildComplete() {
     buildingInfo->RemoveSchedule(this);
-    if (buildingInfo->factoryInfo && buildingInfo->factoryInfo->facilityInfo)
-        buildingInfo->factoryInfo->facilityInfo->StationPartFinished();
     Send::SendMsg(SendType::RefreshTutorial);
     Send::SendMsg(SendType::RefreshNextSchedule);
     Send::SendMsg(SendType::RefreshBuildUI);

@@ -72,9 +72,7 @@ float FacilityData::GetProgress() { return buildItemData->GetProgress(); }
 
 bool FacilityData::IsMaxLevel() const { return m_Level >= RefData->MaxLevel; }
 
-bool FacilityData::IsCanBuild() { return IsLevelOpen() && !facilityInfo->WaitsForStation(); }
-
-bool FacilityData::IsLevelOpen() const {
+bool FacilityData::IsCanBuild() {
     return m_Level < RefData->MaxLevel && IsPreBuildUnLock() && IsLevelCanBuild();
 }
 
@@ -114,7 +112,6 @@ void FacilityData::BuildComplete() {
     SetLevel(m_Level + 1);
     SetLevelData();
     ReSetBuild();
-    facilityInfo->LevelFinished();
     Send::SendMsg(SendType::FacilityLevelChange, {MsgArg(RefData->FacilityType)});
     facilityInfo->RemoveSchedule(this);
     Send::SendMsg(SendType::RefreshNextSchedule);

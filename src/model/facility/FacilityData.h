@@ -40,9 +40,6 @@ public:
     bool IsPreBuildUnLock() const;
     // Facilities advance together: see FacilityInfo::GetMiniFacilityLevel.
     bool IsLevelCanBuild() const;
-    // Below the maximum, the prerequisite building stands and the level spread allows it; IsCanBuild
-    // also waits for the station's turn (FacilityInfo::WaitsForStation).
-    bool IsLevelOpen() const;
     // The player's order to upgrade: Building, queued, ShowBuildUI, RefreshBuildStateView. Refused (false,
     // logged) while the level is queued or waiting out its build time.
     bool StartBuild();

@@ -4,9 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/msg/Send.h"
-#include "framework/save/LocalSave.h"
 #include "model/ModelSaveKeys.h"
-#include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/refdata/RefFacilityData.h"
 
@@ -45,7 +43,6 @@ std::string FacilityInfo::GetSaveKey(const std::string& key) const {
 }
 
 void FacilityInfo::InitData() {
-    stationTurn_ = LocalSave::GetBool(K::StationTurnKey(factoryInfo->WorldID), false);
     for (const auto& [index, row] : RefFacilityData::cacheMap) {
         owned_.push_back(MakeFacility(row.get(), this));
         FacilityData* facility = owned_.back().get();
@@ -117,22 +114,6 @@ bool FacilityInfo::IsBuilding() const {
     return false;
 }
 
-bool FacilityInfo::WaitsForStation() const {
-    // With no part queued nothing would end the wait, and the station may be waiting for a facility.
-    return stationTurn_ && factoryInfo && factoryInfo->buildingInfo &&
-           factoryInfo->buildingInfo->GetScheduleNum() > 0;
-}
-
-void FacilityInfo::LevelFinished() { SetStationTurn(true); }
-
-void FacilityInfo::StationPartFinished() { SetStationTurn(false); }
-
-void FacilityInfo::SetStationTurn(bool value) {
-    if (stationTurn_ == value) return;
-    stationTurn_ = value;
-    LocalSave::SetBool(K::StationTurnKey(factoryInfo->WorldID), value);
-}
-
 int32_t FacilityInfo::GetMiniFacilityLevel() const {
     int32_t least = INT_MAX;
     for (const FacilityData* facility : FacilityDataList)
@@ -143,13 +124,12 @@ int32_t FacilityInfo::GetMiniFacilityLevel() const {
 void FacilityInfo::UnLockFirst() {
     std::vector<FacilityData*> order = FacilityDataList;
     std::stable_sort(order.begin(), order.end(), [](FacilityData* a, FacilityData* b) {
-        // A developer completion skips the station's turn as it skips the materials.
-        const bool ca = a->IsLevelOpen(), cb = b->IsLevelOpen();
+        const bool ca = a->IsCanBuild(), cb = b->IsCanBuild();
         if (ca != cb) return ca;
         if (a->Level() != b->Level()) return a->Level() < b->Level();
         return a->RefData->Index < b->RefData->Index;
     });
-    if (order.empty() || !order.front()->IsLevelOpen()) return;
+    if (order.empty() || !order.front()->IsCanBuild()) return;
     FacilityData* facility = order.front();
     facility->BuildAll();
     Send::SendMsg(SendType::RefreshFacilityView, {MsgArg(facility->RefData->FacilityType)});

@@ -46,12 +46,6 @@ public:
     bool IsBuilding() const;
     // The lowest level among the facilities that can still grow; INT_MAX when none can.
     int32_t GetMiniFacilityLevel() const;
-    // Facilities and the station take turns: once a level is finished, no new facility order is taken
-    // while the station's queue holds a part, until a part is finished. A player with one slot per list
-    // then orders both in one visit instead of coming back for each.
-    bool WaitsForStation() const;
-    void LevelFinished();
-    void StationPartFinished();
     // Developer operation: completes a level of the facility that most needs one.
     void UnLockFirst();
     void SaveData() const { SaveSchedule(); }
@@ -65,6 +59,4 @@ private:
     std::vector<std::unique_ptr<FacilityData>> owned_;
     std::unordered_map<const ::BuildItemData*, FacilityData*> byBuildItem_;
     std::unordered_map<int32_t, FacilityData*> byIndex_;
-    void SetStationTurn(bool value);
-    bool stationTurn_ = false;
 };

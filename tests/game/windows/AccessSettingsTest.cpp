@@ -7,10 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "MinorWindowsFixture.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -177,39 +174,19 @@ TEST(AccessSettings, ReducedMotionLeavesTheGamesTimingUnchanged) {
     };
     const engine::Json moving = play(false), still = play(true);
     ASSERT_TRUE(moving.is_object() && still.is_object());
-    // A facility and a part ordered in one visit may swap places when the taps drift: the parts keep
-    // their order, and each build is matched by its name and level.
-    auto builds = [](const engine::Json& order) {
-        std::vector<std::pair<std::string, double>> parts;
-        std::map<std::pair<std::string, int>, double> facilities;
-        for (const auto& e : order) {
-            const double finishing = e["done"].get<double>() - e["materials_in"].get<double>();
-            if (e.value("kind", "") == "part")
-                parts.emplace_back(e.value("name", ""), finishing);
-            else
-                facilities[{e.value("name", ""), e.value("level", 0)}] = finishing;
-        }
-        return std::make_pair(parts, facilities);
-    };
-    ASSERT_TRUE(moving["build_order"].is_array() && still["build_order"].is_array());
-    const auto [partsA, facilitiesA] = builds(moving["build_order"]);
-    const auto [partsB, facilitiesB] = builds(still["build_order"]);
-    ASSERT_EQ(partsA.size(), partsB.size());
-    ASSERT_GT(partsA.size(), 20u);
-    for (size_t i = 0; i < partsA.size(); ++i) {
-        EXPECT_EQ(partsA[i].first, partsB[i].first) << i;
-        EXPECT_NEAR(partsA[i].second, partsB[i].second, 0.11) << partsA[i].first;
-    }
-    ASSERT_EQ(facilitiesA.size(), facilitiesB.size());
-    for (const auto& [key, finishing] : facilitiesA) {
-        auto it = facilitiesB.find(key);
-        ASSERT_NE(it, facilitiesB.end()) << key.first << " " << key.second;
-        EXPECT_NEAR(finishing, it->second, 0.11) << key.first << " " << key.second;
+    const engine::Json &a = moving["build_order"], &b = still["build_order"];
+    ASSERT_TRUE(a.is_array() && b.is_array());
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 20u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]["name"], b[i]["name"]) << i;
+        EXPECT_EQ(a[i].value("level", 0), b[i].value("level", 0)) << i;
+        EXPECT_NEAR(a[i]["done"].get<double>() - a[i]["materials_in"].get<double>(),
+                    b[i]["done"].get<double>() - b[i]["materials_in"].get<double>(), 0.11)
+            << a[i]["name"];
     }
     EXPECT_EQ(moving["workers"].size(), still["workers"].size());
-    // A tap's drift can move a facility order to the next part's visit (the lists take turns), and the
-    // world's length with it.
-    EXPECT_NEAR(moving["seconds"].get<double>(), still["seconds"].get<double>(), 150.0);
+    EXPECT_NEAR(moving["seconds"].get<double>(), still["seconds"].get<double>(), 60.0);
 }
 
 TEST(AccessSettings, MaterialIconsCarryTheirOwnShapeWhileTheMarksAreOn) {
