@@ -84,7 +84,7 @@ WORLDS = {
             (2, "Floor", 4, True, [("Alloy", 2)], 4),
             (3, "Wall", 6, True, [("Alloy", 1), ("Chip", 1)], 13),
             (4, "Door", 2, True, [("Alloy", 3)], 5),
-            (5, "Locker", 2, False, [("Chip", 5)], 5),
+            (5, "Locker", 2, False, [("Chip", 5)], 14),
             (6, "Sofa", 2, False, [("Chip", 2), ("Alloy", 2)], 5),
         ]),
         (2, "Ring_support", "EnergyBarPoint", 0, [
@@ -102,11 +102,11 @@ WORLDS = {
         (4, "RestRoom_1", "Portal", 1, [
             (15, "Frame", 4, True, [("Alloy", 1)], 14),
             (16, "Floor", 4, True, [("Chip", 3)], 14),
-            (17, "Wall", 6, True, [("Alloy", 1), ("EnergyBar", 1)], 6),
+            (17, "Wall", 6, True, [("Alloy", 1), ("EnergyBar", 1)], 7),
             (18, "Door", 2, True, [("Alloy", 6)], 15),
             (19, "Aisle", 3, True, [("Chip", 4)], 15),
             (20, "Bed", 2, False, [("Chip", 4), ("EnergyBar", 2)], 7),
-            (21, "Locker", 2, False, [("Alloy", 4), ("Chip", 2)], 15),
+            (21, "Locker", 2, False, [("Alloy", 4), ("Chip", 1)], 15),
         ]),
         (5, "GrowRoom_1", "PackagingMachine", 2, [
             (22, "Frame", 4, True, [("Alloy", 2), ("AlloyPlate", 1)], 7),
@@ -116,7 +116,7 @@ WORLDS = {
             (26, "Aisle", 3, True, [("AlloyPlate", 3)], 7),
             (27, "PlantingArea", 4, False, [("PackagedChip", 2)], 5),
             (28, "StorageBox", 3, False, [("AlloyPlate", 2)], 9),
-            (29, "Console", 2, False, [("PackagedChip", 3), ("EnergyBar", 2)], 9),
+            (29, "Console", 2, False, [("PackagedChip", 3), ("EnergyBar", 2)], 12),
         ]),
         # Every part structural, the transmitter last: the view merges the tower once it stands.
         (6, "CommsTower", "PunchingMachine", 2, [
@@ -267,12 +267,12 @@ FACILITIES = [
      "EnergyBarPoint", "Energy Bar Lift", "Brings energy bars up to the station.", 12, "Cloister"),
     (4, "PressingMachine", False, [("Alloy", 10, 8), ("Chip", 6, 6)], "Alloy", 1, "AlloyPlate", 1, 5,
      "PressingMachine", "Pressing Machine", "Presses alloy into alloy plates.", 12, "Cloister"),
-    (5, "PunchingMachine", False, [("Alloy", 10, 8), ("Chip", 6, 6)], "Alloy", 1, "AlloyParts", 1, 5,
+    (5, "PunchingMachine", False, [("Alloy", 10, 8), ("Chip", 4, 6)], "Alloy", 1, "AlloyParts", 1, 5,
      "PunchingMachine", "Punching Machine", "Punches alloy into alloy parts.", 15, "WorkRoom"),
-    (6, "FortifyMachine", False, [("Alloy", 12, 10), ("Chip", 6, 6)], "Alloy", 2, "AlloyS", 1, 5,
+    (6, "FortifyMachine", False, [("Alloy", 14, 10), ("Chip", 6, 6)], "Alloy", 2, "AlloyS", 1, 5,
      "FortifyMachine", "Fortify Machine", "Hardens alloy into reinforced alloy.", 15, "RestRoom_1"),
     (7, "Portal", False, [("Alloy", 10, 6), ("Chip", 6, 4)], "None", 0, "None", 0, 4, "Portal", "Portal",
-     "Workers arrive through the portal. Every level brings one more worker.", 10, "Cloister"),
+     "Workers arrive through the portal. Every level brings one more worker.", 12, "Cloister"),
     (8, "PackagingMachine", False, [("Alloy", 8, 8), ("Chip", 8, 8)], "Chip", 1, "PackagedChip", 1, 5,
      "PackagingMachine", "Packaging Machine", "Packs chips into packaged chips.", 15, "WorkRoom"),
     (9, "UpdaterMachine", False, [("Alloy", 8, 8), ("Chip", 8, 10)], "Chip", 2, "SmartChip", 1, 5,
