@@ -14,6 +14,15 @@ public:
 
     WorldShape GetWorldShape() const override;
     void Load(FieldReader& fields) override;
+
+private:
+    // The shape of the last call, kept while the placement and the fields stay (a worker at a machine
+    // stands still for seconds).
+    mutable WorldShape shape_{};
+    mutable uint64_t shapeStamp_ = 0;
+    mutable Vec3 shapeCenter_{0};
+    mutable float shapeRadius_ = 0, shapeHeight_ = 0;
+    mutable int shapeDirection_ = -1;
 };
 
 }  // namespace engine

@@ -44,6 +44,10 @@ private:
     uint32_t id_;
     int slot_ = -1;  // index among the enabled colliders, -1 when not registered
     bool reportedBadShape_ = false;
+    // The object of the rigidbody this collider belongs to, as last looked up: kept until the hierarchy or
+    // the set of bodies changes.
+    GameObject* bodyObject_ = nullptr;
+    uint64_t bodyHierarchy_ = 0, bodyRevision_ = 0;
 };
 
 }  // namespace engine

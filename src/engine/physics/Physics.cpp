@@ -41,6 +41,7 @@ struct Event {
 struct World {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    uint64_t bodiesRevision = 1;  // changes whenever a body comes or goes
     std::vector<Pair> pairs;  // sorted by key
     // Scratch kept between frames so that the step does not allocate once warm.
     std::vector<Proxy> proxies;
@@ -87,7 +88,7 @@ uint64_t KeyOf(const Collider* a, const Collider* b) {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-GameObject* BodyObjectOf(const Collider* c) {
+GameObject* FindBodyObject(const Collider* c) {
     const auto& bodies = W().bodies;
     if (bodies.empty()) return nullptr;
     for (Transform* t = &c->transform(); t; t = t->parent()) {
@@ -97,6 +98,20 @@ GameObject* BodyObjectOf(const Collider* c) {
     }
     return nullptr;
 }
+
+}  // namespace
+
+GameObject* Physics::BodyObjectOf(Collider* c) {
+    const uint64_t hierarchy = Transform::HierarchyRevision(), revision = W().bodiesRevision;
+    if (c->bodyHierarchy_ != hierarchy || c->bodyRevision_ != revision) {
+        c->bodyObject_ = FindBodyObject(c);
+        c->bodyHierarchy_ = hierarchy;
+        c->bodyRevision_ = revision;
+    }
+    return c->bodyObject_;
+}
+
+namespace {
 
 struct Target {
     Ref<Component> component;
@@ -127,7 +142,8 @@ void Collect(const Collider& self, std::vector<Target>& out) {
     };
     GameObject& own = self.gameObject();
     collect(own);
-    if (GameObject* body = BodyObjectOf(&self); body && body != &own) collect(*body);
+    if (GameObject* body = Physics::BodyObjectOf(const_cast<Collider*>(&self)); body && body != &own)
+        collect(*body);
 }
 
 Pair* FindPair(uint64_t key);
@@ -237,10 +253,15 @@ void Physics::Remove(Collider* c, bool notify) {
 
 void Physics::AddBody(Rigidbody* body) {
     auto& bodies = W().bodies;
-    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) {
+        bodies.push_back(body);
+        ++W().bodiesRevision;
+    }
 }
 
-void Physics::RemoveBody(Rigidbody* body) { std::erase(W().bodies, body); }
+void Physics::RemoveBody(Rigidbody* body) {
+    if (std::erase(W().bodies, body) > 0) ++W().bodiesRevision;
+}
 
 const std::vector<Collider*>& Physics::Colliders() { return W().colliders; }
 size_t Physics::TriggerPairCount() { return W().pairs.size(); }

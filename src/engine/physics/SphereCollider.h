@@ -11,6 +11,13 @@ public:
 
     WorldShape GetWorldShape() const override;
     void Load(FieldReader& fields) override;
+
+private:
+    // The shape of the last call, kept while the placement and the fields stay.
+    mutable WorldShape shape_{};
+    mutable uint64_t shapeStamp_ = 0;
+    mutable Vec3 shapeCenter_{0};
+    mutable float shapeRadius_ = -1;
 };
 
 }  // namespace engine

@@ -47,6 +47,8 @@ void Animator::AddClip(AnimationClip clip) {
         std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
     clips_.push_back(std::move(clip));
+    bound_.clear();
+    clipKnown_ = false;
 }
 
 void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
@@ -84,6 +86,14 @@ const AnimationClip* Animator::Clip(const std::string& name) const {
     return nullptr;
 }
 
+const AnimationClip* Animator::CurrentClip() const {
+    if (!clipKnown_) {
+        clip_ = Clip(state_);
+        clipKnown_ = true;
+    }
+    return clip_;
+}
+
 void Animator::Play(const std::string& state, float normalizedTime) {
     if (state.empty()) return;
     const AnimationClip* c = Clip(state);
@@ -92,12 +102,14 @@ void Animator::Play(const std::string& state, float normalizedTime) {
         return;
     }
     state_ = state;
+    clip_ = c;
+    clipKnown_ = true;
     time_ = std::max(0.0f, normalizedTime) * c->length;
     Apply();
 }
 
 float Animator::normalizedTime() const {
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     return c ? time_ / c->length : 0.0f;
 }
 
@@ -121,10 +133,12 @@ void Animator::Rebind() {
     }
     rest_.clear();
     targets_.clear();
+    bound_.clear();
     triggers_.clear();
     bools_.clear();
     floats_.clear();
     state_.clear();
+    clipKnown_ = false;
     Play(defaultState.empty() && !clips_.empty() ? clips_.front().name : defaultState);
 }
 
@@ -167,7 +181,7 @@ void Animator::Advance(float dt) {
             break;
         }
     }
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     if (!c) return;
     time_ += dt * speed;
     Apply();
@@ -190,17 +204,39 @@ Transform* Animator::Target(const std::string& path) {
 }
 
 void Animator::Apply() {
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     if (!c) return;
     float t = c->loop ? std::fmod(time_, c->length) : std::min(time_, c->length);
-    for (const auto& track : c->tracks) {
-        Transform* target = Target(track.path);
+    const size_t clipIndex = static_cast<size_t>(c - clips_.data());
+    if (bound_.size() != clips_.size()) bound_.assign(clips_.size(), {});
+    std::vector<Bound>& bound = bound_[clipIndex];
+    if (bound.size() != c->tracks.size()) bound.assign(c->tracks.size(), {});
+    for (size_t i = 0; i < c->tracks.size(); ++i) {
+        const AnimationTrack& track = c->tracks[i];
+        Bound& b = bound[i];
+        if (!b.resolved) {
+            b.target = Target(track.path);
+            b.resolved = true;
+        }
+        Transform* target = b.target.Get();
         if (!target || track.keys.empty()) continue;
         Vec3 v = track.Sample(t);
+        // Only real changes touch the transform: a still pose keeps the world matrices below it cached.
         switch (track.property) {
-            case AnimationTrack::Property::Position: target->SetLocalPosition(v); break;
-            case AnimationTrack::Property::Rotation: target->SetLocalEulerAngles(v); break;
-            case AnimationTrack::Property::Scale: target->SetLocalScale(v); break;
+            case AnimationTrack::Property::Position:
+                if (target->localPosition() != v) target->SetLocalPosition(v);
+                break;
+            case AnimationTrack::Property::Rotation:
+                if (!b.hasRotation || b.euler != v) {
+                    b.euler = v;
+                    b.rotation = QuatFromEuler(v);
+                    b.hasRotation = true;
+                }
+                if (target->localRotation() != b.rotation) target->SetLocalRotationExact(b.rotation);
+                break;
+            case AnimationTrack::Property::Scale:
+                if (target->localScale() != v) target->SetLocalScale(v);
+                break;
             case AnimationTrack::Property::Active: target->gameObject().SetActive(v.x > 0.5f); break;
         }
     }

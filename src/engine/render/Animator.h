@@ -97,6 +97,8 @@ protected:
 
 private:
     const AnimationClip* Clip(const std::string& name) const;
+    // The clip of the current state, looked up once per state change.
+    const AnimationClip* CurrentClip() const;
     bool Check(const Transition& t);
     void Apply();
     Transform* Target(const std::string& path);
@@ -118,6 +120,18 @@ private:
     std::vector<std::pair<Ref<Transform>, Rest>> rest_;
     std::string state_;
     float time_ = 0;
+    // Per track of each clip: its resolved target and the last rotation it was given, so that a frame
+    // neither looks paths up by name nor turns unchanged angles into a quaternion again.
+    struct Bound {
+        bool resolved = false;
+        Ref<Transform> target;
+        bool hasRotation = false;
+        Vec3 euler{0.0f};
+        Quat rotation{1, 0, 0, 0};
+    };
+    mutable std::vector<std::vector<Bound>> bound_;  // by clip index; cleared when clips or targets change
+    mutable const AnimationClip* clip_ = nullptr;
+    mutable bool clipKnown_ = false;
     mutable std::set<std::string> warned_;
 };
 

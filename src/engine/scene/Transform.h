@@ -26,6 +26,11 @@ public:
         localRotation_ = glm::normalize(q);
         worldValid_ = false;
     }
+    // Taken as it is: for a rotation already normalized (one made from Euler angles and kept).
+    void SetLocalRotationExact(const Quat& q) {
+        localRotation_ = q;
+        worldValid_ = false;
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& deg) {
         localRotation_ = QuatFromEuler(deg);
