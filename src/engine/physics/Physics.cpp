@@ -42,7 +42,7 @@ struct World {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     uint64_t bodiesRevision = 1;  // changes whenever a body comes or goes
-    std::vector<Pair> pairs;  // sorted by key
+    std::vector<Pair> pairs;      // sorted by key
     // Scratch kept between frames so that the step does not allocate once warm.
     std::vector<Proxy> proxies;
     // The colliders in the x order of the last step, so that this step's sort finds them nearly sorted;

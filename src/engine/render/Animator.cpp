@@ -48,10 +48,20 @@ void Animator::AddClip(AnimationClip clip) {
     std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
     clips_.push_back(std::move(clip));
     bound_.clear();
+    routes_.clear();
     clipKnown_ = false;
 }
 
-void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) {
+    transitions_.push_back(std::move(t));
+    routes_.clear();
+}
+
+int Animator::ClipIndex(const std::string& name) const {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
 
 void Animator::Warn(const std::string& param) const {
     if (warned_.insert(param).second)
@@ -142,9 +152,15 @@ void Animator::Rebind() {
     Play(defaultState.empty() && !clips_.empty() ? clips_.front().name : defaultState);
 }
 
-bool Animator::Check(const Transition& t) {
-    if (t.from != "Any" && t.from != state_) return false;
-    if (t.from == "Any" && t.to == state_ && t.conditions.empty()) return false;
+bool Animator::Check(const Transition& t, const Route& r) {
+    if (const AnimationClip* cur = CurrentClip()) {
+        const int now = static_cast<int>(cur - clips_.data());  // the state is this clip's name
+        if (!r.any && r.from != now) return false;
+        if (r.any && r.to == now && t.conditions.empty()) return false;
+    } else {
+        if (t.from != "Any" && t.from != state_) return false;
+        if (t.from == "Any" && t.to == state_ && t.conditions.empty()) return false;
+    }
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
     if (t.exitTime < 0 && t.conditions.empty()) return false;
     for (const auto& c : t.conditions) {
@@ -175,9 +191,14 @@ bool Animator::Check(const Transition& t) {
 void Animator::Advance(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (state_.empty() && !clips_.empty()) Play(defaultState.empty() ? clips_.front().name : defaultState);
-    for (const auto& t : transitions_) {
-        if (Check(t)) {
-            Play(t.to);
+    if (routes_.size() != transitions_.size()) {
+        routes_.clear();
+        for (const auto& t : transitions_)
+            routes_.push_back({t.from == "Any", ClipIndex(t.from), ClipIndex(t.to)});
+    }
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+        if (Check(transitions_[i], routes_[i])) {
+            Play(transitions_[i].to);
             break;
         }
     }

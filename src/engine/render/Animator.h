@@ -99,7 +99,13 @@ private:
     const AnimationClip* Clip(const std::string& name) const;
     // The clip of the current state, looked up once per state change.
     const AnimationClip* CurrentClip() const;
-    bool Check(const Transition& t);
+    // A transition's ends as clip indices (-1: no such clip), worked out once per change of clips.
+    struct Route {
+        bool any;
+        int from, to;
+    };
+    int ClipIndex(const std::string& name) const;
+    bool Check(const Transition& t, const Route& r);
     void Apply();
     Transform* Target(const std::string& path);
     void Warn(const std::string& param) const;
@@ -130,6 +136,7 @@ private:
         Quat rotation{1, 0, 0, 0};
     };
     mutable std::vector<std::vector<Bound>> bound_;  // by clip index; cleared when clips or targets change
+    std::vector<Route> routes_;  // by transition; cleared when clips or transitions change
     mutable const AnimationClip* clip_ = nullptr;
     mutable bool clipKnown_ = false;
     mutable std::set<std::string> warned_;

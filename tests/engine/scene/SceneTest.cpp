@@ -367,3 +367,36 @@ TEST_F(SceneTest, APassiveTypeIsPassedByButATypeDerivedFromItStillRuns) {
     EXPECT_EQ(loud->updates, 3);
     EXPECT_EQ(probe->id, "p");
 }
+
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedProbe : public Probe, public Tagged {};
+}  // namespace
+
+// Look-ups are kept per object: each change of its components gives a fresh answer, interfaces included.
+TEST_F(SceneTest, ComponentLookUpsFollowEveryAddAndDestroy) {
+    GameObject* go = scene.CreateObject("A");
+    Component* self = &go->transform();
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    Probe* first = go->AddComponent<Probe>();
+    EXPECT_EQ(go->GetComponent<Probe>(), first);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    auto* second = go->AddComponent<TaggedProbe>();
+    EXPECT_EQ(go->GetComponent<Probe>(), first) << "the first of its kind";
+    Tagged* tagged = self->GetComponent<Tagged>();
+    ASSERT_EQ(tagged, static_cast<Tagged*>(second));
+    EXPECT_EQ(tagged->tag, 7);
+    EXPECT_EQ(go->GetComponent<TaggedProbe>(), second);
+    scene.Destroy(first);
+    RunFrame(scene);
+    EXPECT_EQ(go->GetComponent<Probe>(), second);
+    scene.Destroy(second);
+    RunFrame(scene);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), self);
+}
