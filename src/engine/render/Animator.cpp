@@ -48,13 +48,26 @@ void Animator::AddClip(AnimationClip clip) {
     std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
     clips_.push_back(std::move(clip));
     bound_.clear();
-    routes_.clear();
+    routesBuilt_ = false;
     clipKnown_ = false;
 }
 
 void Animator::AddTransition(Transition t) {
     transitions_.push_back(std::move(t));
+    routesBuilt_ = false;
+}
+
+void Animator::BuildRoutes() {
     routes_.clear();
+    leaving_.assign(clips_.size(), {});
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& t = transitions_[i];
+        Route r{t.from == "Any", ClipIndex(t.from), ClipIndex(t.to)};
+        routes_.push_back(r);
+        for (size_t c = 0; c < clips_.size(); ++c)
+            if (r.any || r.from == static_cast<int>(c)) leaving_[c].push_back(i);
+    }
+    routesBuilt_ = true;
 }
 
 int Animator::ClipIndex(const std::string& name) const {
@@ -82,6 +95,11 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 void Animator::SetFloat(const std::string& name, float v) {
+    // Set every frame by the workers: a parameter set before is found once.
+    if (auto it = floats_.find(name); it != floats_.end()) {
+        if (std::isfinite(v)) it->second = v;
+        return;
+    }
     if (!types_.count(name)) Warn(name);
     if (std::isfinite(v)) floats_[name] = v;
 }
@@ -191,15 +209,21 @@ bool Animator::Check(const Transition& t, const Route& r) {
 void Animator::Advance(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (state_.empty() && !clips_.empty()) Play(defaultState.empty() ? clips_.front().name : defaultState);
-    if (routes_.size() != transitions_.size()) {
-        routes_.clear();
-        for (const auto& t : transitions_)
-            routes_.push_back({t.from == "Any", ClipIndex(t.from), ClipIndex(t.to)});
-    }
-    for (size_t i = 0; i < transitions_.size(); ++i) {
-        if (Check(transitions_[i], routes_[i])) {
-            Play(transitions_[i].to);
-            break;
+    if (!routesBuilt_) BuildRoutes();
+    if (const AnimationClip* cur = CurrentClip()) {
+        // Only the transitions that can leave this state are tried.
+        for (size_t i : leaving_[static_cast<size_t>(cur - clips_.data())]) {
+            if (Check(transitions_[i], routes_[i])) {
+                Play(transitions_[i].to);
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < transitions_.size(); ++i) {
+            if (Check(transitions_[i], routes_[i])) {
+                Play(transitions_[i].to);
+                break;
+            }
         }
     }
     const AnimationClip* c = CurrentClip();

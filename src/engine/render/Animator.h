@@ -136,7 +136,10 @@ private:
         Quat rotation{1, 0, 0, 0};
     };
     mutable std::vector<std::vector<Bound>> bound_;  // by clip index; cleared when clips or targets change
-    std::vector<Route> routes_;  // by transition; cleared when clips or transitions change
+    std::vector<Route> routes_;                      // by transition
+    std::vector<std::vector<size_t>> leaving_;       // by clip: the transitions that can leave it, in order
+    bool routesBuilt_ = false;                       // cleared when clips or transitions change
+    void BuildRoutes();
     mutable const AnimationClip* clip_ = nullptr;
     mutable bool clipKnown_ = false;
     mutable std::set<std::string> warned_;
