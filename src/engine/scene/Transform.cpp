@@ -9,10 +9,14 @@
 namespace engine {
 
 const Mat4& Transform::World() const {
+    if (checkedEpoch_ == changeEpoch_) return world_;
     static uint64_t nextStamp = 0;
     const Mat4* parentWorld = parent_ ? &parent_->World() : nullptr;
     uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
-    if (worldValid_ && parentStamp == parentStamp_) return world_;
+    if (worldValid_ && parentStamp == parentStamp_) {
+        checkedEpoch_ = changeEpoch_;
+        return world_;
+    }
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     world_ = parentWorld ? *parentWorld * local : local;
@@ -22,6 +26,7 @@ const Mat4& Transform::World() const {
     worldStamp_ = ++nextStamp;
     parentStamp_ = parentStamp;
     worldValid_ = true;
+    checkedEpoch_ = changeEpoch_;
     return world_;
 }
 
@@ -34,7 +39,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
-    worldValid_ = false;
+    Moved();
 }
 
 Quat Transform::rotation() const {
@@ -44,7 +49,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    worldValid_ = false;
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -90,7 +95,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.RemoveRoot(&gameObject());
     }
     parent_ = parent;
-    worldValid_ = false;
+    Moved();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -101,7 +106,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
-        worldValid_ = false;
+        Moved();
     }
     gameObject().RefreshHierarchyActive();
 }

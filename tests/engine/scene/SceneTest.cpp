@@ -400,3 +400,29 @@ TEST_F(SceneTest, ComponentLookUpsFollowEveryAddAndDestroy) {
     EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
     EXPECT_EQ(go->GetComponent<Transform>(), self);
 }
+
+// Siblings read one after another share the checks of their parents: each still sees every change.
+TEST_F(SceneTest, SiblingsReadInTurnSeeEachChangeAboveAndBesideThem) {
+    GameObject* root = scene.CreateObject("Root");
+    GameObject* left = scene.CreateObject("L", &root->transform());
+    GameObject* right = scene.CreateObject("R", &root->transform());
+    GameObject* tip = scene.CreateObject("T", &right->transform());
+    left->transform().SetLocalPosition({-1, 0, 0});
+    right->transform().SetLocalPosition({1, 0, 0});
+    tip->transform().SetLocalPosition({0, 1, 0});
+    auto at = [](GameObject* g) { return g->transform().position(); };
+    auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(at(left), {-1, 0, 0}) && near(at(right), {1, 0, 0}) && near(at(tip), {1, 1, 0}));
+    const uint64_t stamp = tip->transform().worldStamp();
+    EXPECT_EQ(tip->transform().worldStamp(), stamp) << "nothing changed: kept";
+    root->transform().SetLocalPosition({0, 0, 5});
+    EXPECT_TRUE(near(at(left), {-1, 0, 5}));
+    EXPECT_TRUE(near(tip->transform().TransformPoint({0, 0, 0}), {1, 1, 5}));
+    EXPECT_NE(tip->transform().worldStamp(), stamp);
+    left->transform().SetLocalScale({2, 2, 2});  // a sibling's change leaves the other branch as it is
+    EXPECT_TRUE(near(at(tip), {1, 1, 5}));
+    right->transform().SetLocalRotation(QuatFromEuler({0, 0, 90}));
+    EXPECT_TRUE(near(at(tip), {0, 0, 5}));
+    tip->transform().SetParent(&left->transform(), false);
+    EXPECT_TRUE(near(at(tip), {-1, 2, 5}));
+}
