@@ -17,8 +17,12 @@ const Mat4& Transform::World() const {
         checkedEpoch_ = changeEpoch_;
         return world_;
     }
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation × rotation × scale, written out: the same values the three matrix products give.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     world_ = parentWorld ? *parentWorld * local : local;
     // The same products rotation() and lossyScale() used to form up the chain each call.
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
