@@ -46,9 +46,11 @@ void Transform::SetPosition(const Vec3& p) {
     Moved();
 }
 
+// The same products World() keeps, without building the matrices: a walker that moves and then turns
+// asks for its rotation in between.
 Quat Transform::rotation() const {
-    World();
-    return worldRotation_;
+    if (checkedEpoch_ == changeEpoch_) return worldRotation_;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -57,8 +59,8 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    World();
-    return worldScale_;
+    if (checkedEpoch_ == changeEpoch_) return worldScale_;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
