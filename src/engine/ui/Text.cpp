@@ -31,7 +31,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
     lines.clear();
     width = height = 0;
     missing = 0;
-    brokeWord = false;
+    brokeWord = orphan = false;
     float ascent = FontLibrary::Ascent(size), advanceY = FontLibrary::LineHeight(size) * lineSpacing;
     std::vector<ShapedGlyph> shaped;
     std::vector<uint8_t> breaks;
@@ -92,6 +92,13 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
                 for (size_t m = start; m < k; ++m) x += shaped[m].advance;
             }
             x += shaped[k].advance;
+        }
+        if (start > 0) {
+            int clusters = 0;
+            for (size_t k = start; k < shaped.size(); ++k)
+                if (!IsSpace(charOf(k)) && (k == start || shaped[k].cluster != shaped[k - 1].cluster))
+                    ++clusters;
+            if (clusters == 1) orphan = true;
         }
         emit(start, shaped.size());
         if (paraEnd >= text.size()) break;
@@ -276,12 +283,12 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
     if (resizeTextForBestFit && !reuse) {
         // The largest size in range whose layout fits the rect. Most texts fit at the largest size, so
         // that one is tried first; the search keeps the best layout it built instead of building it again.
-        // A size that has to cut a word in two is no fit while a smaller one keeps every word whole
-        // ("Nutzungsvereinbarun" over "g"); only when none does is a cut word taken.
+        // A size that has to cut a word in two, or leaves one character alone on the last line, is no fit
+        // while a smaller one breaks well ("Nutzungsvereinbarun" over "g"); only when none does is it taken.
         bool wholeWords = true;
         auto fits = [&](const TextLayout& l) {
             return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f) &&
-                   !(wholeWords && l.brokeWord);
+                   !(wholeWords && (l.brokeWord || l.orphan));
         };
         const int lo0 = std::max(1, resizeTextMinSize), hi0 = std::max(lo0, resizeTextMaxSize);
         int best = lo0;
@@ -297,7 +304,8 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
                 std::swap(layout_, trial);
                 break;
             }
-            if (wholeWords && !trial.brokeWord) continue;  // too tall for another reason: the usual search
+            if (wholeWords && !trial.brokeWord && !trial.orphan)
+                continue;  // too tall for another reason: the usual search
             --hi;
             while (lo <= hi) {
                 int mid = (lo + hi) / 2;
