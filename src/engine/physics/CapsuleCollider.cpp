@@ -8,7 +8,7 @@
 
 namespace engine {
 
-WorldShape CapsuleCollider::GetWorldShape() const {
+const WorldShape& CapsuleCollider::PlacedShape() const {
     const Transform& t = transform();
     const uint64_t stamp = t.worldStamp();
     if (stamp == shapeStamp_ && center == shapeCenter_ && radius == shapeRadius_ && height == shapeHeight_ &&
@@ -25,6 +25,7 @@ WorldShape CapsuleCollider::GetWorldShape() const {
     float core = halfHeight - r;
     shape_ = WorldShape::Capsule(c - axis * core, c + axis * core, r);
     shapeStamp_ = stamp;
+    Placed(shape_);
     shapeCenter_ = center;
     shapeRadius_ = radius;
     shapeHeight_ = height;

@@ -12,7 +12,7 @@ public:
     float height = 2.0f;
     int direction = 1;
 
-    WorldShape GetWorldShape() const override;
+    const WorldShape& PlacedShape() const override;
     void Load(FieldReader& fields) override;
 
 private:

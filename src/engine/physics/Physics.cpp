@@ -23,8 +23,8 @@ struct Pair {
 
 struct Proxy {
     Collider* collider;
-    GameObject* body;  // object of the attached rigidbody, or null
-    WorldShape shape;
+    GameObject* body;         // object of the attached rigidbody, or null
+    const WorldShape* shape;  // the collider's kept shape: nothing moves while the pairs are found
     Bounds box;
     bool trigger;
     bool interesting;  // a trigger or a body: only such colliders can form pairs
@@ -194,7 +194,7 @@ bool CanPair(const Proxy& x, const Proxy& y) {
     if (!x.trigger && !y.trigger) return false;
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;  // parts of one body never sense each other
-    return x.box.Intersects(y.box) && x.shape.Overlaps(y.shape);
+    return x.box.Intersects(y.box) && x.shape->Overlaps(*y.shape);
 }
 
 Vec3 Normalized(const Vec3& d) {
@@ -370,8 +370,8 @@ void Physics::StepTriggers() {
     w.proxies.clear();
     w.unplaced.clear();
     for (Collider* c : w.order) {
-        WorldShape s = c->GetWorldShape();
-        if (!s.IsFinite()) {
+        const WorldShape& s = c->PlacedShape();
+        if (!c->placedFinite()) {
             w.unplaced.push_back(c);
             if (!c->reportedBadShape_) {
                 c->reportedBadShape_ = true;
@@ -381,7 +381,7 @@ void Physics::StepTriggers() {
             continue;
         }
         GameObject* body = BodyObjectOf(c);
-        w.proxies.push_back({c, body, s, s.bounds(), c->isTrigger, c->isTrigger || body != nullptr});
+        w.proxies.push_back({c, body, &s, c->placedBounds(), c->isTrigger, c->isTrigger || body != nullptr});
     }
     SortAlongX(w.proxies);
     w.order.clear();

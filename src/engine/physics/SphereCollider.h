@@ -9,7 +9,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
-    WorldShape GetWorldShape() const override;
+    const WorldShape& PlacedShape() const override;
     void Load(FieldReader& fields) override;
 
 private:

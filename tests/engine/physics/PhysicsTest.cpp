@@ -471,6 +471,17 @@ TEST_F(PhysicsTest, CapsulesAndSpheresFollowTheirParentAndTheirFields) {
     EXPECT_FLOAT_EQ(sphere->GetWorldShape().radius, 4.0f);
     sphere->center = Vec3(0, 0, 1);
     EXPECT_TRUE(near(sphere->GetWorldShape().center, {3, 0, 2}));
+    // The kept bounds and finiteness follow the shape.
+    Bounds b = sphere->PlacedShape().bounds();
+    EXPECT_TRUE(near(sphere->placedBounds().min, b.min) && near(sphere->placedBounds().max, b.max));
+    EXPECT_TRUE(sphere->placedFinite());
+    sphere->transform().SetLocalPosition(Vec3(NAN, 0, 0));
+    sphere->PlacedShape();
+    EXPECT_FALSE(sphere->placedFinite());
+    sphere->transform().SetLocalPosition(Vec3(0));
+    b = sphere->PlacedShape().bounds();
+    EXPECT_TRUE(sphere->placedFinite());
+    EXPECT_TRUE(near(sphere->placedBounds().min, b.min) && near(b.min, {-1, -4, -2}));
 }
 
 // A capsule against a box: the quick answers agree with a dense walk along the capsule's core.
