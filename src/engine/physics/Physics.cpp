@@ -93,6 +93,7 @@ GameObject* FindBodyObject(const Collider* c) {
     if (bodies.empty()) return nullptr;
     for (Transform* t = &c->transform(); t; t = t->parent()) {
         GameObject* go = &t->gameObject();
+        if (!go->GetComponent<Rigidbody>()) continue;  // a kept look-up: most objects have none
         for (Rigidbody* rb : bodies)
             if (&rb->gameObject() == go) return go;
     }
