@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
@@ -133,6 +134,13 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
+    // How long a player waits for the game: the figure start-up work is measured by.
+    LaunchSteps::AddStartup(StartupRow::MainState, 100, "StartupTime", [] {
+        char line[96];
+        std::snprintf(line, sizeof line, "Main state reached %.3f s after the process started",
+                      engine::ProcessClock::SecondsSinceStart());
+        Log::Info(line);
+    });
     MaterialMarks::Instance().Install();
     engine::Runtime::AddStage(engine::FrameStage::Animate, [] { MaterialMarks::Instance().Update(); });
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });

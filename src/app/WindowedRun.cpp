@@ -15,6 +15,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
@@ -208,6 +209,7 @@ int RunWindowed(const GameOptions& options) {
         Log::Info("Frames paced to " + std::to_string(static_cast<int>(pacer.rate())) + " a second");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool shownFirst = false;
     while (running) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -223,7 +225,16 @@ int RunWindowed(const GameOptions& options) {
             running = false;
             exitCode = 1;  // nothing to play: the reason is in the log
         }
-        if (drew) window.SwapBuffers();
+        if (drew) {
+            window.SwapBuffers();
+            if (!shownFirst) {
+                shownFirst = true;
+                char line[96];
+                std::snprintf(line, sizeof line, "First frame shown %.3f s after the process started",
+                              engine::ProcessClock::SecondsSinceStart());
+                Log::Info(line);
+            }
+        }
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
         if (!shooting && running) pacer.Wait();
     }

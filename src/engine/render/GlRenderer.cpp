@@ -30,6 +30,10 @@ constexpr double kWarmBudgetSeconds = 0.008;
 }  // namespace
 
 bool GlRenderer::Init() {
+    if (std::string error; !LoadGlEntryPoints(error)) {
+        Log::Error("The GL renderer cannot start: " + error);
+        return false;
+    }
     const GLubyte* version = glGetString(GL_VERSION);
     if (!version) {
         Log::Error("The GL renderer has no OpenGL context");

@@ -1,6 +1,6 @@
 #include "engine/window/Window.h"
 
-#include <SDL.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include <string>
 
@@ -17,6 +17,7 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
 namespace engine {
 
 bool Window::VideoAvailable(std::string& error) {
+    if (!sdl::Load(error)) return false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Timers and events come with video; audio is opened separately and may fail on its own.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -15,10 +15,7 @@
 #include "app/timelapse/TimelapsePacer.h"
 #include "app/timelapse/TimelapseRecorder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "app/timelapse/AvLibrary.h"
 
 namespace fs = std::filesystem;
 using namespace timelapse;
@@ -71,6 +68,7 @@ struct VideoInfo {
 // Reads the video back as a player would: container, stream and every decoded frame.
 VideoInfo ReadVideo(const std::string& path) {
     VideoInfo info;
+    if (std::string error; !timelapse::LoadFfmpeg(error)) return info;
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return info;
     avformat_find_stream_info(fmt, nullptr);
