@@ -120,7 +120,9 @@ int RunWindowed(const GameOptions& options) {
     wo.x = kept.state.x;
     wo.y = kept.state.y;
     wo.fullscreen = kept.state.fullscreen;
-    wo.vsync = !shooting;
+    // Start-up frames go as fast as they can: the loading window's rows advance one a frame, and a frame
+    // held to the display's refresh would only keep the player waiting. Vsync comes on with the game.
+    wo.vsync = false;
     wo.hidden = shooting;
     std::string error;
     if (!window.Open(wo, error)) {
@@ -210,6 +212,7 @@ int RunWindowed(const GameOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool shownFirst = false;
+    bool paced = false;  // from the main state on
     while (running) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -236,7 +239,11 @@ int RunWindowed(const GameOptions& options) {
             }
         }
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
-        if (!shooting && running) pacer.Wait();
+        if (!paced && !shooting && app.reachedMainState()) {
+            paced = true;
+            window.SetVsync(true);
+        }
+        if (paced && running) pacer.Wait();
     }
     kept.Save(window, windowed);
     timelapse::TimelapseRecorder::Uninstall();

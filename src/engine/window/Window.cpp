@@ -80,12 +80,17 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(w, ctx);
-    // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
     window_ = w;
     context_ = ctx;
+    SetVsync(o.vsync);
     return true;
+}
+
+void Window::SetVsync(bool on) {
+    if (!context_) return;
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!on) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::Close() {
