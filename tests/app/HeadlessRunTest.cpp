@@ -41,10 +41,11 @@ TEST(HeadlessRunTest, MapsNoPresentationLibraryAndNoFont) {
     // The game really ran: world 1 was loaded and saved.
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db"));
 
-    const char* forbidden[] = {
-        "libSDL2",    "libGL",      "libEGL",    "libGLX",  "libX11",     "libxcb",      "libwayland",
-        "libasound",  "libpulse",   "libvorbis", "libogg",  "libavcodec", "libavformat", "libavutil",
-        "libswscale", "swrast_dri", "libLLVM",   "/fonts/", ".ttf",       ".ttc",        ".otf"};
+    const char* forbidden[] = {"libSDL2",    "libGL",      "libEGL",      "libGLX",      "libX11",
+                               "libxcb",     "libwayland", "libasound",   "libpulse",    "libvorbis",
+                               "libogg",     "libavcodec", "libavformat", "libavutil",   "libswscale",
+                               "swrast_dri", "libLLVM",    "libfreetype", "libharfbuzz", "libfontconfig",
+                               "/fonts/",    ".ttf",       ".ttc",        ".otf"};
     for (const std::string& file : MappedFiles())
         for (const char* name : forbidden) EXPECT_EQ(file.find(name), std::string::npos) << file;
     std::filesystem::remove_all(dir);

@@ -1,9 +1,5 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontLibraries.h"
 #include "engine/ui/ShapeCache.h"
 #include "engine/ui/SystemFonts.h"
 
@@ -140,10 +137,23 @@ std::vector<FontSpec> EnvList() {
     return out;
 }
 
+// The libraries, loaded at the first text; a machine without them is told once.
+bool Libraries() {
+    static bool logged = false;
+    std::string error;
+    if (LoadFontLibraries(error)) return true;
+    if (!logged) {
+        logged = true;
+        Log::Error("FontLibrary: " + error + "; texts draw nothing");
+    }
+    return false;
+}
+
 void Load() {
     State& s = S();
     if (s.loaded || s.estimated) return;
     s.loaded = true;
+    if (!Libraries()) return;
     if (FT_Init_FreeType(&s.ft) != 0) {
         Log::Error("FontLibrary: FreeType failed to start");
         s.ft = nullptr;
@@ -296,7 +306,8 @@ void FontLibrary::SetLanguage(std::string_view tag) {
         facesChange = facesChange || fontSpec.FaceFor(tag) != fontSpec.FaceFor(s.language) ||
                       fontSpec.FileFor(tag) != fontSpec.FileFor(s.language);
     s.language = std::string(tag);
-    s.hbLanguage = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
+    s.hbLanguage =
+        tag.empty() || !Libraries() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
     // Shaping takes the language too (language-specific forms), so texts shape again either way.
     ++s.generation;
     if (facesChange && s.loaded) {
