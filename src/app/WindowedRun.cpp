@@ -145,8 +145,15 @@ int RunWindowed(const GameOptions& options) {
     GameOptions run = options;
     // A screenshot is of a known frame: fixed steps, whatever the machine's speed.
     if (shooting && !run.fixedDt) run.fixedDt = GameOptions::kDefaultFixedDt;
+    // The loading rows come one a frame: their frames make no warm-up draws, which wait for the row that
+    // waits anyway (the agreement and the platform's services) and are made while it waits.
+    if (!shooting) renderer->HoldWarmUp(true);
+    auto warmWhileWaiting = [&renderer] {
+        LaunchSteps::AddStartup(StartupRow::Agreement, -1, "WarmUpShaders",
+                                [r = renderer.get()] { r->HoldWarmUp(false); });
+    };
     GameApp app;
-    if (!app.Boot(run)) {
+    if (!app.Boot(run, warmWhileWaiting)) {
         app.Shutdown();
         engine::Renderer::SetCurrent(nullptr);
         engine::Audio::Shutdown();

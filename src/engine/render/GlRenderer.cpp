@@ -157,7 +157,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     list_.Build(width, height);
     list_.CountInto(stats_);
     GlFrame frame(sceneW, sceneH, list_, cache_, stats_, sliceFlushes_);
-    if (!warmedUp() || warmScaled_ != scaled) {
+    if (!warmHeld_ && (!warmedUp() || warmScaled_ != scaled)) {
         RenderStats unused;
         GlFrame warm(sceneW, sceneH, list_, cache_, unused, false);
         WarmUp(warm, outer, scaled);
