@@ -35,6 +35,7 @@ public:
     int programLinks() const override { return GlResourceCache::ProgramLinks(); }
     // True once every warm-up draw has been made.
     bool warmedUp() const override { return warmStep_ >= kWarmSteps; }
+    void HoldWarmUp(bool hold) override { warmHeld_ = hold; }
     bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) override;
     bool DrawSlice(bool& whole) override;
     void CancelSliced() override { sliced_.Cancel(); }
@@ -53,6 +54,7 @@ private:
     float scale_ = 1.0f;
     int warmStep_ = 0;
     bool warmScaled_ = false;
+    bool warmHeld_ = false;
     bool gles_ = SW_GLES != 0;
     bool sliceFlushes_ = false;
     // The passes borrow the cache's programs: it is declared first so that it goes last.
