@@ -27,14 +27,16 @@ if [ ${#sources[@]} -gt 0 ]; then
   clang-format --dry-run --Werror "${sources[@]}"
 fi
 
+# Line tables are all the suite's builds need (sanitizer reports and backtraces name file and line); full
+# debug information costs compile time, most of the link time and gigabytes of disk.
 echo "== build"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_DEBUG_INFO=lines
 
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== build (sanitizers)"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF -DSW_DEBUG_INFO=lines
 
 echo "== tests (sanitizers)"
 # Whole worlds played by the bot (label "long") take too long here; tools/soak.py is their sanitizer run.
