@@ -39,6 +39,12 @@ echo "== build (sanitizers)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF -DSW_DEBUG_INFO=lines
 
 echo "== tests (sanitizers)"
+# ctest starts the longest tests first when it knows their times; on a first run the normal suite's
+# times stand in, so that no long test is left to run alone at the end.
+if [ ! -f build-asan/Testing/Temporary/CTestCostData.txt ] && [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p build-asan/Testing/Temporary
+  cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
+fi
 # Whole worlds played by the bot (label "long") take too long here; tools/soak.py is their sanitizer run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE long
