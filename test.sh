@@ -36,7 +36,9 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== build (sanitizers)"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF -DSW_DEBUG_INFO=lines
+# -Og for the game's code: its whole-game tests run three to four times faster for an eighth more compile time.
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF -DSW_DEBUG_INFO=lines \
+  -DSW_CODE_OPTIMIZE=-Og
 
 echo "== tests (sanitizers)"
 # ctest starts the longest tests first when it knows their times; on a first run the normal suite's

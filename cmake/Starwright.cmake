@@ -71,6 +71,17 @@ elseif(NOT SW_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "SW_DEBUG_INFO is full or lines, not \"${SW_DEBUG_INFO}\"")
 endif()
 
+# Extra optimization for the game's own code only, e.g. -Og in the sanitizer build: the whole-game tests
+# then run three to four times faster, while the tests' sources, nearly half the compile time and little of
+# the run time, keep the build type's flags. The shared precompiled header of the code gets it too.
+set(SW_CODE_OPTIMIZE "" CACHE STRING "Optimization flag for the game's libraries (empty: the build type's)")
+
+function(_sw_use_code_optimize name)
+  if(SW_CODE_OPTIMIZE)
+    target_compile_options(${name} PRIVATE ${SW_CODE_OPTIMIZE})
+  endif()
+endfunction()
+
 # A faster linker where there is one: the test binaries carry full debug information.
 option(SW_LLD "Link with lld when the compiler accepts it" ON)
 if(SW_LLD)
@@ -110,6 +121,7 @@ if(SW_PCH)
   # every target defines it: one precompiled header then serves all.
   add_compile_definitions(_REENTRANT)
   _sw_pch_target(sw_pch)
+  _sw_use_code_optimize(sw_pch)
   _sw_pch_target(sw_pch_test GTest::gtest GTest::gmock)
 endif()
 
@@ -131,6 +143,7 @@ function(sw_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   _sw_use_pch(${name} code)
+  _sw_use_code_optimize(${name})
   _sw_use_unity(${name})
 endfunction()
 
@@ -175,6 +188,7 @@ function(sw_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   _sw_use_pch(${name} code)
+  _sw_use_code_optimize(${name})
   _sw_use_unity(${name})
 endfunction()
 
