@@ -203,8 +203,9 @@ TEST(GameOptionsTest, HelpListsEveryFlagInItsGroupWithItsRangeAndDefault) {
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = help.find("\n  -", at + 1);
         const std::string entry = help.substr(at, end - at);
-        if (flag != "--help" && flag != "--version")
+        if (flag != "--help" && flag != "--version") {
             EXPECT_NE(entry.find("default"), std::string::npos) << entry;
+        }
         GameOptions o;
         std::string error;
         ParseGameOptions({flag}, o, error);

@@ -388,10 +388,11 @@ TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLangu
                         EXPECT_FALSE(Overlap(drawn, b)) << where << " on " << other;
                     boxes.push_back({t->gameObject().name(), drawn});
                     // A row grows to hold its texts; the queue's texts may hang below their slots.
-                    if (go != queue)
+                    if (go != queue) {
                         EXPECT_TRUE(at.x0 >= box.x0 - 1 && at.x1 <= box.x1 + 1 && at.y0 >= box.y0 - 1 &&
                                     at.y1 <= box.y1 + 1)
                             << where << " outside its row";
+                    }
                 }
             }
             w->CloseWindow();

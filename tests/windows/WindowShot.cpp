@@ -23,9 +23,15 @@
 #include "windows/AdsWindow.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n");
+    const char* usage =
+        "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n";
+    if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // The picture's name comes first; a flag in its place is a mistake, not a file to write.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     std::string out = argv[1], lang = "en", open;

@@ -115,11 +115,13 @@ def readable(n):
 def text(name, rt, key="", size=S.BODY, color=S.TEXT, align="MiddleCenter", fit=None, wrap=True,
          dynamic=False, active=True, children=None):
     """A text. A static text (dynamic False) carries a LangProxy so its key follows the language; `fit`
-    (min, max) sizes the font down to fit its box (default: 20 .. size)."""
+    (min, max) sizes the font down to fit its box (default: 20 .. size); `wrap` False keeps it on one line."""
     lo, hi = fit if fit else (min(20, size), size)
     c = {"type": "Text", "text": key, "fontSize": size, "alignment": align, "color": color,
          "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": lo,
          "resizeTextMaxSize": hi, "verticalOverflow": "Truncate"}
+    if not wrap:
+        c["horizontalOverflow"] = "Overflow"  # one line, shrunk to its width
     comps = [c]
     if not dynamic and key:
         comps.append({"type": "LangProxy"})

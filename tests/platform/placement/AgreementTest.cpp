@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "framework/core/Launch.h"
 #include "framework/save/LocalSave.h"
 #include "platform/PlatformManager.h"
@@ -157,4 +160,27 @@ TEST(Agreement, ThePrivacyPolicyOpensOnlyAWebAddress) {
     engine::UrlOpener::SetLauncher(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy?projectId=1"});
     EXPECT_EQ(game.CountLog("this build has no privacy policy address"), 1);
+}
+
+TEST(Agreement, TheDialogIsWholeOnPortraitAndLandscapeScreens) {
+    TestGame game;
+    game.storeAgreement = false;
+    game.askAgreement = true;
+    ASSERT_TRUE(game.Boot());
+    game.StepSeconds(5);
+    ASSERT_TRUE(Shown(kDialog));
+    engine::GameObject* panel = engine::Scene::Current().Find(std::string(kDialog) + "/Panel");
+    ASSERT_NE(panel, nullptr);
+    const int w0 = engine::Screen::width(), h0 = engine::Screen::height();
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}, {1280, 720}, {900, 600}}) {
+        engine::Screen::SetSize(w, h);
+        engine::ui::UpdateCanvases();
+        engine::Vec3 k[4];
+        engine::ui::RectTransform::Of(*panel)->GetWorldCorners(k);
+        EXPECT_GE(k[0].x, 0) << w << "x" << h;
+        EXPECT_GE(k[0].y, 0) << w << "x" << h;
+        EXPECT_LE(k[2].x, w) << w << "x" << h;
+        EXPECT_LE(k[2].y, h) << w << "x" << h;
+    }
+    engine::Screen::SetSize(w0, h0);
 }
