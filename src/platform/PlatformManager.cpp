@@ -97,6 +97,8 @@ void PlatformManager::CreationStep() {
     // The dialogs are laid out for a portrait screen: the whole reference stays on screen, so a landscape
     // window shows them whole in its middle rather than cut at the top and bottom.
     scaler->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
+    // Their largest (the user agreement, 660 x 1060) stays whole under a larger interface scale too.
+    scaler->keepAtLeast = engine::Vec2(700, 1100);
     go->AddComponent<engine::ui::GraphicRaycaster>();
     canvas = go;
 

@@ -57,6 +57,28 @@ def vband(anchor_x, w, x=0, b=0, t=0):
     return rect((anchor_x, 0), (anchor_x, 1), (x, (b - t) / 2), (w, -(b + t)), (anchor_x, 0.5))
 
 
+# The room every window is drawn for and the smallest canvas a large interface scale may leave it; in
+# between, pieces that need it move to their compact places (CompactRect).
+ROOM = (750, 650)
+COMPACT_ROOM = (500, 500)
+
+
+def compact(n, *places):
+    """Gives node `n` other places for a narrower or shorter canvas: each (max_width, max_height, rect),
+    the first the canvas is within wins (a max of 0 is any size)."""
+    out = []
+    for max_w, max_h, rt in places:
+        p = {k: v for k, v in rt.items() if k != "type"}
+        p.setdefault("pivot", [0.5, 0.5])
+        if max_w:
+            p["maxWidth"] = max_w
+        if max_h:
+            p["maxHeight"] = max_h
+        out.append(p)
+    n["components"].append({"type": "CompactRect", "places": out})
+    return n
+
+
 def node(name, rt=None, comps=None, children=None, active=True):
     n = {"name": name, "layer": UI_LAYER}
     if not active:

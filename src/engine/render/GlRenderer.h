@@ -16,6 +16,7 @@
 #include "engine/render/GlResourceCache.h"
 #include "engine/render/GlSceneTarget.h"
 #include "engine/render/GlSkyPass.h"
+#include "engine/render/GlSlicedScene.h"
 #include "engine/render/GlTransparentPass.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +35,9 @@ public:
     int programLinks() const override { return GlResourceCache::ProgramLinks(); }
     // True once every warm-up draw has been made.
     bool warmedUp() const override { return warmStep_ >= kWarmSteps; }
+    bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) override;
+    bool DrawSlice(bool& whole) override;
+    void CancelSliced() override { sliced_.Cancel(); }
 
 private:
     static constexpr int kWarmSteps = 6;
@@ -61,6 +65,7 @@ private:
     GlParticlePass particles_;
     GlCanvasPass canvases_;
     GlSceneTarget target_;
+    GlSlicedScene sliced_;
 };
 
 }  // namespace engine
