@@ -216,8 +216,9 @@ TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
                     EXPECT_GE(t->appliedFontSize() * scale, 24 * 100) << where;
                     // Whole: no line cut off below the box, nothing running past its sides.
                     const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
-                    if (t->horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap)
+                    if (t->horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap) {
                         EXPECT_LE(t->layout().width, r.width + 0.5f) << where;
+                    }
                     EXPECT_LE(t->layout().height, r.height + 0.5f) << where;
                 }
             }
