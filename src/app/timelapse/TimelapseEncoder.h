@@ -18,7 +18,7 @@ struct EncodeJob {
     std::string output;              // the .mp4 to write
     int fps = 30;
     int threads = 2;
-    TitleImage title;  // the world's name over the last second, with the bar; empty: none
+    TitleImage title{};  // the world's name over the last second, with the bar; empty: none
 };
 
 struct EncodeResult {
