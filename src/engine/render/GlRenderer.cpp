@@ -49,6 +49,7 @@ bool GlRenderer::Init() {
     opaque_.Init(cache_);
     particles_.Init(cache_);
     canvases_.Init(cache_);
+    target_.Init(cache_);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         Log::Error("The GL renderer failed to set up (GL error " + std::to_string(err) + ")");
@@ -93,7 +94,7 @@ void GlRenderer::WarmStep(int step, GlFrame& scene) {
     }
 }
 
-void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled) {
+void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled, int outerW, int outerH) {
     if (warmScaled_ != scaled) warmStep_ = 0;  // another target: other variants
     warmScaled_ = scaled;
     using Clock = std::chrono::steady_clock;
@@ -102,7 +103,7 @@ void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled) {
         int step = warmStep_++;
         if (step == 0) {
             // The overlay canvases go into the outer target (the scene target is stretched over it).
-            if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, outer);
+            if (scaled) target_.StretchTo(outer, outerW, outerH);
             canvases_.WarmUp(false);
             if (scaled) target_.Bind(scene.width, scene.height);
         } else {
@@ -156,7 +157,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     if (!warmedUp() || warmScaled_ != scaled) {
         RenderStats unused;
         GlFrame warm(sceneW, sceneH, list_, cache_, unused, false);
-        WarmUp(warm, outer, scaled);
+        WarmUp(warm, outer, scaled, width, height);
     }
 
     // After any warm-up draws: they leave nothing behind.
@@ -180,7 +181,7 @@ void GlRenderer::RenderFrame(int width, int height) {
 
     // Let the driver start on the scene while the interface is set up.
     frame.Flush();
-    if (scaled) target_.BlitTo(outer, width, height);
+    if (scaled) target_.StretchTo(outer, width, height);
     GlFrame overlay(width, height, list_, cache_, stats_, sliceFlushes_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -38,7 +38,7 @@ public:
 private:
     static constexpr int kWarmSteps = 6;
     // Runs warm-up steps into the bound targets until this frame's share of time is spent.
-    void WarmUp(GlFrame& scene, GLuint outer, bool scaled);
+    void WarmUp(GlFrame& scene, GLuint outer, bool scaled, int outerW, int outerH);
     void WarmStep(int step, GlFrame& scene);
     // The scale this frame's scene is drawn at, for a target of this size.
     float SceneScale(int width, int height) const;
