@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlFrame.h"
+#include "engine/render/ShaderCacheCheck.h"
 #include "engine/scene/Camera.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ bool GlRenderer::Init() {
     const GLubyte* rendererName = glGetString(GL_RENDERER);
     std::string rendererText = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
     Log::Info("GL " + versionText + " on " + rendererText);
+    CheckShaderCache(versionText);
     software_ = IsSoftwareRasteriser(rendererText);
     sliceFlushes_ = software_;
     // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
