@@ -58,7 +58,7 @@ bool GlRenderer::Init() {
         return false;
     }
     ready_ = true;
-    warmStep_ = 0;
+    warmStep_[0] = warmStep_[1] = 0;
     // SW_RENDER_SCALE sets the scene's scale by hand (0 or unset: chosen for the rasteriser).
     const char* env = std::getenv("SW_RENDER_SCALE");
     SetRenderScale(env && *env ? static_cast<float>(std::atof(env)) : 0.0f);
@@ -97,12 +97,13 @@ void GlRenderer::WarmStep(int step, GlFrame& scene) {
 }
 
 void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled, int outerW, int outerH) {
-    if (warmScaled_ != scaled) warmStep_ = 0;  // another target: other variants
-    warmScaled_ = scaled;
+    // Each kind of target has its variants, warmed once: a frame of the other kind now and then (a
+    // time-lapse shot) must not warm everything up again.
+    int& warmStep = warmStep_[scaled ? 1 : 0];
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    while (warmStep_ < kWarmSteps) {
-        int step = warmStep_++;
+    while (warmStep < kWarmSteps) {
+        int step = warmStep++;
         if (step == 0) {
             // The overlay canvases go into the outer target (the scene target is stretched over it).
             if (scaled) target_.StretchTo(outer, outerW, outerH);
@@ -156,7 +157,8 @@ void GlRenderer::RenderFrame(int width, int height) {
     list_.Build(width, height);
     list_.CountInto(stats_);
     GlFrame frame(sceneW, sceneH, list_, cache_, stats_, sliceFlushes_);
-    if (!warmedUp() || warmScaled_ != scaled) {
+    warmScaled_ = scaled;
+    if (!warmedUp()) {
         RenderStats unused;
         GlFrame warm(sceneW, sceneH, list_, cache_, unused, false);
         WarmUp(warm, outer, scaled, width, height);

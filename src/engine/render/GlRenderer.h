@@ -32,8 +32,10 @@ public:
     void SetRenderScale(float scale) override;
     float renderScale() const override { return requestedScale_; }
     int programLinks() const override { return GlResourceCache::ProgramLinks(); }
-    // True once every warm-up draw has been made.
-    bool warmedUp() const override { return warmStep_ >= kWarmSteps; }
+    // True once every warm-up draw has been made for the kind of target the last frame went to.
+    bool warmedUp() const override { return warmStep_[warmScaled_ ? 1 : 0] >= kWarmSteps; }
+    // Warm-up steps made so far, of both kinds of target.
+    int warmUpSteps() const { return warmStep_[0] + warmStep_[1]; }
 
 private:
     static constexpr int kWarmSteps = 6;
@@ -47,8 +49,8 @@ private:
     bool software_ = false;
     float requestedScale_ = 0.0f;  // 0: chosen for the rasteriser
     float scale_ = 1.0f;
-    int warmStep_ = 0;
-    bool warmScaled_ = false;
+    int warmStep_[2] = {};     // warm-up steps made, into a window-sized target and into a scaled one
+    bool warmScaled_ = false;  // the last frame's scene was scaled
     bool gles_ = SW_GLES != 0;
     bool sliceFlushes_ = false;
     // The passes borrow the cache's programs: it is declared first so that it goes last.

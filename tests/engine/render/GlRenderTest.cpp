@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/GlRenderer.h"
 #include "engine/render/GlSkyPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -481,6 +482,29 @@ TEST_F(GlRenderTest, FramesOfEveryKindLinkNoProgram) {
     }
     EXPECT_EQ(renderer_->programLinks(), links);
     EXPECT_TRUE(renderer_->warmedUp());
+}
+
+// A frame into a target of the other kind now and then (a time-lapse shot at scale 1 between scaled
+// frames) warms that kind up once; going back and forth warms nothing again.
+TEST_F(GlRenderTest, FramesThatSwitchTargetsWarmEachKindOnce) {
+    auto* gl = dynamic_cast<GlRenderer*>(renderer_);
+    ASSERT_NE(gl, nullptr);
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(0), Color{0.9f, 0.2f, 0.1f, 1});
+    auto both = [&] {
+        for (float scale : {1.0f, 0.5f}) {
+            renderer_->SetRenderScale(scale);
+            for (int i = 0; i < 8 && (i == 0 || !renderer_->warmedUp()); ++i) Frame();
+            EXPECT_TRUE(renderer_->warmedUp()) << scale;
+        }
+    };
+    both();
+    const int steps = gl->warmUpSteps();
+    for (int i = 0; i < 3; ++i) both();
+    renderer_->SetRenderScale(0.0f);
+    EXPECT_EQ(gl->warmUpSteps(), steps);
 }
 
 // A sky that turns and brightens slowly is drawn from its copy, renewed one band of rows a frame: every
