@@ -65,6 +65,8 @@ private:
     std::vector<float> key_, lastKey_, cachedKey_, cubeKey_, bakedCubeKey_, turnKey_;
     int nextBand_ = 0;
     bool copiedLastFrame_ = false;  // the texture was kept current in the last frame
+    int lastW_ = 0, lastH_ = 0;     // the size of the last frame's target
+    bool cacheWhole_ = false;       // the texture is the sky of cachedKey_ in every row
     GLint copyTex_ = -1;
 };
 
