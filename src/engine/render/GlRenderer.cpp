@@ -164,19 +164,21 @@ void GlRenderer::RenderFrame(int width, int height) {
         WarmUp(warm, outer, scaled, width, height);
     }
 
-    // After any warm-up draws: they leave nothing behind.
+    // After any warm-up draws: they leave nothing behind. A still sky's copy goes in first, in place of
+    // the colour clear, and the opaque pass draws over it.
+    const bool skyCached = list_.hasCamera() && sky_.Prepare(frame);
+    const bool skyUnder = skyCached && sky_.CopyUnder(frame);
     Camera* cam = Camera::main();
     Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(skyUnder ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Mat4 viewProj(1.0f);
     if (list_.hasCamera()) {
         viewProj = list_.view().viewProj;
         batches_.BeginFrame(frame);
-        bool skyCached = sky_.Prepare(frame);
         opaque_.Draw(frame, batches_);
-        sky_.Draw(frame, skyCached);
+        if (!skyUnder) sky_.Draw(frame, skyCached);
         transparent_.Draw(frame, batches_);
         particles_.Draw(frame);
         glDisable(GL_CULL_FACE);

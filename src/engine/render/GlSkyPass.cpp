@@ -293,6 +293,7 @@ void GlSkyPass::WarmUp(GlFrame& frame) {
     }
     FillCache(*sky, frame, -1);
     FillCache(*sky, frame, 0);
+    BlitInto(frame);
     cachedKey_.clear();
     turnKey_.clear();
     copiedLastFrame_ = false;
@@ -315,6 +316,24 @@ void GlSkyPass::WarmUp(GlFrame& frame) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glEnable(GL_CULL_FACE);
+}
+
+bool GlSkyPass::CopyUnder(GlFrame& frame) { return copiedLastFrame_ && BlitInto(frame); }
+
+bool GlSkyPass::BlitInto(GlFrame& frame) {
+    if (!tex_ || !fbo_ || texW_ != frame.width || texH_ != frame.height) return false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Same size, same format, no filter: a software driver copies the rows as they are.
+    if (ok)
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (ok) frame.CountDraw(0);
+    return ok;
 }
 
 void GlSkyPass::Draw(GlFrame& frame, bool cached) {
