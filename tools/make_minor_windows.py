@@ -137,7 +137,11 @@ def gold_item_window():
 
 def tip_window():
     # 300 above the centre of a phone's 1334, as a share of the height: a short landscape screen keeps it on.
-    root = node("Root", anchored((0.5, 0.725), 620, 120, 0, 0, pivot=(0.5, 0.5)), children=[
+    # Narrower than the tip and its margins: the width there is.
+    wide = rect((0, 0.725), (1, 0.725), (0, 0), (-48, 120))
+    narrow = {"type": "CompactRect", "places": [{k: v for k, v in wide.items() if k != "type"}]}
+    narrow["places"][0].update({"maxWidth": 668, "pivot": [0.5, 0.5]})
+    root = node("Root", anchored((0.5, 0.725), 620, 120, 0, 0, pivot=(0.5, 0.5)), comps=[narrow], children=[
         node("btnClose", stretch(), [image_comp(None, "#00000000", True), button_comp()]),
         image("imgBG", stretch(), COMMON + "Panel", children=[
             text("txtTitle", stretch(30, 10, 30, 10), "", BODY, TEXT, dynamic=True, fit=(20, BODY))]),
@@ -251,13 +255,17 @@ def settings_window():
         step("btnScaleDown", "\u2212", -222),
         text("txtScale", anchored("Right", 110, 72, -108, 0), "100%", BUTTON, TEXT, dynamic=True, fit=(20, BUTTON)),
         step("btnScaleUp", "+", -24)])
-    root = panel("Root", center(620, 830), children=[
+    # Where a screen has no room for the chosen scale, the note under it tells what it allows.
+    scale_note = text("txtScaleNote", hband(1, 40, -674, 50, 50, pivot_y=1), "", SMALL, TEXT_DIM, dynamic=True,
+                      fit=(16, SMALL), active=False)
+    root = panel("Root", center(620, 870), children=[
         title_bar("Settings"),
         switch_row("Music", "Music", -104),
         switch_row("Sound", "Sound", -220),
         switch_row("Motion", "Reduced Motion", -336),
         switch_row("Marks", "Colour-Blind Marks", -452),
         scale_row,
+        scale_note,
         lang_button,
     ])
     fields = {"mBtnClose": "Root/Top/btnClose"}
@@ -266,7 +274,7 @@ def settings_window():
         fields["mImg%sOn" % name] = "Root/%s/btn%s/On" % (name, name)
         fields["mImg%sOff" % name] = "Root/%s/btn%s/Off" % (name, name)
     fields.update({"mBtnScaleDown": "Root/Scale/btnScaleDown", "mBtnScaleUp": "Root/Scale/btnScaleUp",
-                   "mTxtScale": "Root/Scale/txtScale"})
+                   "mTxtScale": "Root/Scale/txtScale", "mTxtScaleNote": "Root/txtScaleNote"})
     return window("Win_SettingsWindow", "SettingsWindow", close_on_empty=True, children=[root], fields=fields)
 
 

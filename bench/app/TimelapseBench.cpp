@@ -1,12 +1,14 @@
-// The time-lapse's costs. Capture: what taking one frame costs the main thread — the extra 360 × 640 draw
-// of a 2,000-box station and starting its read-back (not waiting for it), then taking the pixels a frame
-// later — in a hidden window (run under a display; Xvfb is fine). Export: a 40-second video (1,200
-// frames at 30 a second) from JPEG frames on disk, on 2 threads, wall time; and a real world's recording.
+// The time-lapse's costs. Capture: what taking frames costs the main thread, frame by frame (worst and
+// mean) — the extra 360 × 640 draw of a 2,000-box station, a share a frame or whole, its read-back and
+// taking the pixels — in a hidden window (run under a display; Xvfb is fine). Export: a 40-second video
+// (1,200 frames at 30 a second) from JPEG frames on disk, on 2 threads, wall time; and a real world's
+// recording.
 //   ./build/bench/app/bench_timelapse
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -64,40 +66,53 @@ void BM_CaptureMainThread(benchmark::State& state) {
     FrameCapture capture;
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    // Warm up: the station's cells are baked and the target made.
+    const bool sliced = state.range(0) != 0;
+    // Warm up: the station's cells are baked, the target made and the capture's shaders built.
     for (int i = 0; i < 10; ++i) renderer->RenderFrame(540, 960);
-    double worst = 0, captureMs = 0, takeMs = 0;
+    for (int i = 0; i < 3; ++i) {
+        capture.Capture(*renderer, 360, 640, sliced);
+        while (!capture.Take(pixels, w, h)) {
+            renderer->RenderFrame(540, 960);
+            glFinish();
+            capture.Continue(*renderer);
+        }
+    }
+    // Each iteration is one frame: the player's frame outside the timing, then what the capture adds to
+    // the main thread — starting a picture when none is under way, its next share, moving its pixels on.
+    std::vector<double> perFrame;
+    int pictures = 0;
     for (auto _ : state) {
-        // The player's frame, outside the timing.
-        state.PauseTiming();
-        renderer->RenderFrame(540, 960);
-        glFinish();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        capture.Capture(*renderer, 360, 640);
-        const auto t1 = std::chrono::steady_clock::now();
-        // The game takes the pixels a frame or more later, when the GPU is long done: so does this.
         state.PauseTiming();
         window.SwapBuffers();
         renderer->RenderFrame(540, 960);
         glFinish();
         state.ResumeTiming();
-        const auto t2 = std::chrono::steady_clock::now();
-        capture.Take(pixels, w, h);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double c = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double t = std::chrono::duration<double, std::milli>(t3 - t2).count();
-        captureMs += c;
-        takeMs += t;
-        worst = std::max(worst, c + t);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!capture.pending())
+            capture.Capture(*renderer, 360, 640, sliced);
+        else
+            capture.Continue(*renderer);
+        if (capture.Take(pixels, w, h)) ++pictures;
+        perFrame.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    state.counters["capture_ms"] = captureMs / static_cast<double>(state.iterations());
-    state.counters["take_ms"] = takeMs / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst;
+    double sum = 0;
+    for (double ms : perFrame) sum += ms;
+    std::sort(perFrame.begin(), perFrame.end());
+    state.counters["frame_mean_ms"] = sum / static_cast<double>(perFrame.size());
+    state.counters["frame_p95_ms"] = perFrame[perFrame.size() * 95 / 100];
+    state.counters["frame_worst_ms"] = perFrame.back();
+    state.counters["frames_per_picture"] = pictures ? static_cast<double>(perFrame.size()) / pictures : 0.0;
     capture.Release();
     Scene::Current().Clear();
 }
-BENCHMARK(BM_CaptureMainThread)->Unit(benchmark::kMillisecond)->Iterations(60);
+// range(0): 1 draws each picture a share a frame, 0 whole in one frame.
+BENCHMARK(BM_CaptureMainThread)
+    ->ArgName("sliced")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240);
 
 void BM_Export40Seconds(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("sw_timelapse_bench_" + std::to_string(getpid()));

@@ -119,6 +119,7 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
               " replays this run)");
     if (!ec) LocalSave::Open((fs::path(dataDir_) / "save.db").string());
     AccessMgr::Instance().Load(ec ? std::string() : WindowSettingsFile(dataDir_));
+    if (options.uiScale) AccessMgr::Instance().OverrideUiScale(*options.uiScale);
 
     assetsDir_ = FindAssets(options.assetsDir);
     engine::AssetStore::SetRoot(assetsDir_);

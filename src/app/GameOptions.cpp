@@ -1,6 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "engine/platform/WebUrl.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/lang/LanguageMgr.h"
 
 #include <CLI/CLI.hpp>
@@ -90,6 +91,9 @@ const Flag kFlags[] = {
      "the window's size, 1 to 16384 pixels a side\n(default: the size it had when the game closed, first "
      "540x960)"},
     {"--fps", "N", "Play", "windowed frames a second, 1 to 1000 (default: the display's refresh rate)"},
+    {"--ui-scale", "PERCENT", "Play",
+     "this run's interface scale in percent, 80 to 150, not kept\n"
+     "(default: the one set in the settings window, first 100)"},
     {"--assets", "DIR", "Play", "read the game's assets from DIR (default: the installed ones)"},
     {"--log-level", "LEVEL", "Play", "debug, info, warning, error or off (default: info)"},
     {"--help", nullptr, "Play", "print this help and exit"},
@@ -170,8 +174,9 @@ struct Parser {
 const char* GameUsage() {
     return "usage: starwright [--headless] [--frames N | --seconds S] [--fixed-dt DT] [--seed N]\n"
            "                  [--data-dir DIR] [--assets DIR] [--log-level debug|info|warning|error|off]\n"
-           "                  [--lang CODE] [--window WxH] [--fps N] [--screenshot FILE --at-frame N]\n"
-           "                  [--world N] [--export-save FILE | --import-save FILE] [--cheats]\n"
+           "                  [--lang CODE] [--window WxH] [--fps N] [--ui-scale PERCENT]\n"
+           "                  [--screenshot FILE --at-frame N] [--world N] [--cheats]\n"
+           "                  [--export-save FILE | --import-save FILE]\n"
            "                  [--ads instant|simulate|off] [--config-url URL] [--frame-log FILE]\n"
            "                  [--autoplay [--report FILE] [--timelapse FILE]] [--help] [--version]\n";
 }
@@ -383,6 +388,16 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
             return false;
         }
         o.fps = static_cast<int>(n);
+    }
+
+    if (given("--ui-scale", v)) {
+        int64_t n;
+        if (!ParseInt(v, n) || n < AccessMgr::kMinScale || n > AccessMgr::kMaxScale) {
+            error = "--ui-scale wants a percentage from " + std::to_string(AccessMgr::kMinScale) + " to " +
+                    std::to_string(AccessMgr::kMaxScale) + ", not \"" + v + "\"";
+            return false;
+        }
+        o.uiScale = static_cast<int>(n);
     }
 
     if (o.frames && o.seconds) {

@@ -24,6 +24,7 @@ struct GameOptions {
     std::string screenshot;          // --screenshot FILE: write frame `atFrame` as PNG, then exit
     std::optional<int64_t> atFrame;  // --at-frame N (1 is the first frame)
     std::optional<int> fps;          // --fps N: windowed frames a second; else the display's refresh rate
+    std::optional<int> uiScale;      // --ui-scale PERCENT: this run's interface scale, not kept
     bool help = false;               // --help, -h
     bool version = false;            // --version
     // --world N: a fresh game on world N (in a throwaway data folder unless --data-dir is given).

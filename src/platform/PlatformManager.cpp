@@ -94,7 +94,11 @@ void PlatformManager::CreationStep() {
     c->sortingOrder = kSortOrder;
     auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
     scaler->referenceResolution = engine::Vec2(kReferenceWidth, kReferenceHeight);
-    scaler->matchWidthOrHeight = 0.5f;
+    // The dialogs are laid out for a portrait screen: the whole reference stays on screen, so a landscape
+    // window shows them whole in its middle rather than cut at the top and bottom.
+    scaler->screenMatchMode = engine::ui::ScreenMatchMode::Expand;
+    // Their largest (the user agreement, 660 x 1060) stays whole under a larger interface scale too.
+    scaler->keepAtLeast = engine::Vec2(700, 1100);
     go->AddComponent<engine::ui::GraphicRaycaster>();
     canvas = go;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/lang/AccessMgr.h"
+#include "windows/FigureMarks.h"
 
 namespace {
 constexpr const char* kIconPrefix = "Atlas/UI/Material_w";
@@ -39,6 +40,8 @@ void MaterialMarks::SpriteChanged(engine::ui::Image& image) { pending_.emplace_b
 
 void MaterialMarks::Update() {
     const bool on = AccessMgr::Instance().ColourMarks();
+    // The figures' marks follow the same setting, on their own canvas.
+    if (on && !FigureMarks::Current()) FigureMarks::Create();
     if (on != shown_) {
         shown_ = on;
         std::erase_if(marked_, [](const engine::Ref<engine::ui::Image>& r) { return !r; });

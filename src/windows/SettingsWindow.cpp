@@ -1,9 +1,19 @@
 #include "windows/SettingsWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Screen.h"
 #include "engine/scene/FieldReader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "framework/lang/AccessMgr.h"
+#include "framework/lang/LangArg.h"
 #include "framework/lang/SettingsMgr.h"
+#include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
+#include "framework/window/WindowMgr.h"
+#include "windows/RoomFit.h"
 #include "windows/WindowControls.h"
 
 namespace {
@@ -36,6 +46,7 @@ void SettingsWindow::Load(engine::FieldReader& f) {
     scaleDownPath_ = f.String("mBtnScaleDown");
     scaleUpPath_ = f.String("mBtnScaleUp");
     scaleTextPath_ = f.String("mTxtScale");
+    scaleNotePath_ = f.String("mTxtScaleNote");
 }
 
 void SettingsWindow::InitCtrl() {
@@ -55,6 +66,7 @@ void SettingsWindow::InitCtrl() {
     FindIf(*this, mBtnScaleDown, scaleDownPath_);
     FindIf(*this, mBtnScaleUp, scaleUpPath_);
     FindIf(*this, mTxtScale, scaleTextPath_);
+    FindIf(*this, mTxtScaleNote, scaleNotePath_);
     if (!mBtnClose) engine::Log::Error("SettingsWindow: its asset names no close button (mBtnClose)");
 }
 
@@ -86,8 +98,39 @@ void SettingsWindow::Refresh() {
     if (auto* t = mTxtScale.Get()) t->SetText(std::to_string(scale) + "%");
     if (auto* b = mBtnScaleDown.Get()) b->SetInteractable(scale > AccessMgr::kMinScale);
     if (auto* b = mBtnScaleUp.Get()) b->SetInteractable(scale < AccessMgr::kMaxScale);
+    shownFor_[0] = engine::Screen::width();
+    shownFor_[1] = engine::Screen::height();
+    if (auto* note = mTxtScaleNote.Get()) {
+        const int here = ScaleOnThisScreen();
+        note->gameObject().SetActive(here < scale);
+        if (here < scale) Util::SetTextFormat(note, "This screen allows {0}% at most", {LangArg(here)});
+    }
 }
 
+void SettingsWindow::Update() {
+    // A window resized or turned while the settings are open.
+    if (hasOpen && (engine::Screen::width() != shownFor_[0] || engine::Screen::height() != shownFor_[1]))
+        Refresh();
+}
+
+int SettingsWindow::ScaleOnThisScreen() const {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    for (const engine::Transform* t = &transform(); t; t = t->parent()) {
+        auto* c = t->gameObject().GetComponent<engine::ui::Canvas>();
+        auto* scaler =
+            c && c->isRootCanvas() ? t->gameObject().GetComponent<engine::ui::CanvasScaler>() : nullptr;
+        if (!scaler) continue;
+        const float base = scaler->BaseScale(w, h), scale = scaler->ComputeScale(w, h);
+        if (base <= 0 || scale <= 0) break;
+        // The main screen keeps the room its edges need and may be drawn smaller still.
+        float room = 1.0f;
+        if (BaseWindow* main = WindowMgr::Instance().GetWindow("MainWindow"))
+            for (auto* fit : main->gameObject().GetComponentsInChildren<RoomFit>(true))
+                room = std::min(room, fit->ScaleFor(h / scale));
+        return static_cast<int>(std::floor(100.0f * scale * room / base + 0.01f));
+    }
+    return AccessMgr::Instance().UiScale();
+}
 void SettingsWindow::OnMusic() {
     SettingsMgr& settings = SettingsMgr::Instance();
     settings.SetOpenMusic(!settings.OpenMusic());

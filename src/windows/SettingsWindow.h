@@ -27,12 +27,15 @@ public:
     engine::Ref<engine::ui::Button> mBtnScaleDown;
     engine::Ref<engine::ui::Button> mBtnScaleUp;
     engine::Ref<engine::ui::Text> mTxtScale;
+    // Shown when this screen holds the interface at less than the chosen scale, with the figure it allows.
+    engine::Ref<engine::ui::Text> mTxtScaleNote;
 
     void Load(engine::FieldReader& fields) override;
     void InitCtrl() override;
     void OnPreOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
+    void Update() override;
     // The switches' pictures and the scale's figure follow the settings.
     void Refresh();
     void OnMusic();
@@ -41,9 +44,13 @@ public:
     void OnMarks();
     // One step (+1 or -1) of the interface scale.
     void OnScale(int direction);
+    // The interface scale in percent that this screen gives the windows (the chosen one or, where the
+    // windows would not fit at it, less).
+    int ScaleOnThisScreen() const;
 
 private:
     std::string closePath_, musicPath_, onPath_, offPath_, soundPath_, soundOnPath_, soundOffPath_;
     std::string motionPath_, motionOnPath_, motionOffPath_, marksPath_, marksOnPath_, marksOffPath_;
-    std::string scaleDownPath_, scaleUpPath_, scaleTextPath_;
+    std::string scaleDownPath_, scaleUpPath_, scaleTextPath_, scaleNotePath_;
+    int shownFor_[2] = {0, 0};  // the screen the note was worked out for
 };

@@ -11,9 +11,12 @@
 #include "framework/window/ZoGraphicRaycaster.h"
 #include "windows/AdsWindowLayer.h"
 #include "windows/BuildUIView.h"
+#include "windows/CompactRect.h"
 #include "windows/FacilityWindow.h"
+#include "windows/FitInParent.h"
 #include "windows/LoadingWindow.h"
 #include "windows/MainWindow.h"
+#include "windows/RoomFit.h"
 #include "windows/SSWindow.h"
 #include "windows/SoundFx.h"
 
@@ -33,6 +36,9 @@ void RegisterWindowComponents() {
     ComponentRegistry::Register<SSWindow>("SSWindow");
     ComponentRegistry::Register<FacilityWindow>("FacilityWindow");
     ComponentRegistry::Register<BuildUIView>("BuildUIView");
+    ComponentRegistry::Register<CompactRect>("CompactRect");
+    ComponentRegistry::Register<FitInParent>("FitInParent");
+    ComponentRegistry::Register<RoomFit>("RoomFit");
     RegisterAdsWindowComponents();
 }
 

@@ -10,6 +10,7 @@
 #include "model/factory/FactoryMgr.h"
 #include "workers/PeopleViewProxy.h"
 #include "workers/WorkerView.h"
+#include "world/FigureStacks.h"
 
 using engine::Vec3;
 
@@ -34,7 +35,11 @@ MatLook LookOf(EnumCurrencyType t) {
 }  // namespace
 
 WorkerBagProxy::WorkerBagProxy(WorkerView* view)
-    : workerView(view), flyPlatformViewProxy(view->flyPlatformViewProxy.get()) {}
+    : workerView(view), flyPlatformViewProxy(view->flyPlatformViewProxy.get()) {
+    FigureStacks::Add(this, {&ListBag, &enumCurrencyTypeNow});
+}
+
+WorkerBagProxy::~WorkerBagProxy() { FigureStacks::Remove(this); }
 
 int WorkerBagProxy::GetBagNumMax() const { return workerView->GetFlyValue() ? BagNumMax * 2 : BagNumMax; }
 

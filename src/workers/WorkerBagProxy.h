@@ -14,6 +14,9 @@ class FlyPlatformViewProxy;
 class WorkerBagProxy {
 public:
     explicit WorkerBagProxy(WorkerView* view);
+    ~WorkerBagProxy();
+    WorkerBagProxy(const WorkerBagProxy&) = delete;
+    WorkerBagProxy& operator=(const WorkerBagProxy&) = delete;
     // Ten units, twice that in fly mode.
     int GetBagNumMax() const;
     void AddBag(int num, EnumCurrencyType material);

@@ -11,6 +11,7 @@
 #include "framework/tutorial/TutorialMgr.h"
 #include "model/facility/FacilityStorageData.h"
 #include "model/factory/FactoryMgr.h"
+#include "world/FigureStacks.h"
 
 using engine::Ref;
 using engine::Transform;
@@ -34,6 +35,8 @@ void SetShown(Transform* t, bool on) {
 
 }  // namespace
 
+LiftPlatformView::~LiftPlatformView() { FigureStacks::Remove(&transItems); }
+
 void LiftPlatformView::Init() {
     transStorage = transform().Find("Model/Storage");
     transLift = transform().Find("Model/Space_lift");
@@ -47,6 +50,8 @@ void LiftPlatformView::Init() {
     transSparks = ChildrenOf(transLift.Get(), "Sparks");
     transFire = ChildrenOf(transLift.Get(), "Flame");
     liftMaxNum = static_cast<int>(transLiftItems.size());
+    // The rack, not the lift's own load: that one spends most of its time below the floor.
+    FigureStacks::Add(&transItems, {&transItems, &figureMaterial});
     if (!transLift || !transStorage)
         engine::Log::Error("LiftPlatformView: " + gameObject().name() +
                            " lacks Model/Space_lift or Model/Storage");
@@ -178,6 +183,7 @@ void LiftPlatformView::Assembly() {
 
 void LiftPlatformView::SetData(FacilityData* data) {
     liftFacilityData = dynamic_cast<FacilityStorageData*>(data);
+    figureMaterial = liftFacilityData ? liftFacilityData->EnumCurrencyType : EnumCurrencyType::None;
     if (!liftFacilityData)
         engine::Log::Error("LiftPlatformView: " + gameObject().name() +
                            " is given a facility without a store");
@@ -201,6 +207,7 @@ void LiftPlatformView::SetData(FacilityData* data) {
 
 void LiftPlatformView::ClearData() {
     FacilityView::ClearData();
+    figureMaterial = EnumCurrencyType::None;
     CompleteFlights();
     if (fsm) fsm->Reset();
 }

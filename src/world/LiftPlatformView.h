@@ -36,6 +36,7 @@ public:
     static constexpr int GROUP_COUNT = 4;
 
     std::string TypeName() const override { return "LiftPlatformView"; }
+    ~LiftPlatformView() override;
 
     void Init() override;
     void SetData(FacilityData* data) override;
@@ -57,6 +58,7 @@ public:
     int InFlight() const { return static_cast<int>(flights.size()); }
 
     FacilityStorageData* liftFacilityData = nullptr;
+    EnumCurrencyType figureMaterial = EnumCurrencyType::None;  // what its rack and lift show
     engine::Ref<engine::Transform> transStorage;
     engine::Ref<engine::Transform> transLift;
     engine::Ref<engine::Transform> transQuantity;

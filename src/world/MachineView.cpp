@@ -11,6 +11,7 @@
 #include "model/facility/MachineStorageData.h"
 #include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "world/FigureStacks.h"
 
 using engine::Ref;
 using engine::Transform;
@@ -36,7 +37,10 @@ engine::ParticleSystem* ParticlesAt(Transform& root, const char* path) {
 
 }  // namespace
 
+MachineView::MachineBagProxy::~MachineBagProxy() { FigureStacks::Remove(this); }
+
 MachineView::MachineBagProxy::MachineBagProxy(MachineView* view) : machineView(view) {
+    FigureStacks::Add(this, {&ListBag, &enumCurrencyType});
     DicOffset = {{EnumCurrencyType::AlloyParts, 0.14f},
                  {EnumCurrencyType::AlloyPlate, 0.18f},
                  {EnumCurrencyType::AlloyS, 0.15f},

@@ -37,6 +37,9 @@ public:
     class MachineBagProxy {
     public:
         explicit MachineBagProxy(MachineView* view);
+        ~MachineBagProxy();
+        MachineBagProxy(const MachineBagProxy&) = delete;
+        MachineBagProxy& operator=(const MachineBagProxy&) = delete;
         engine::Vec3 GetBagPos(int i) const;
         engine::Vec3 GetBagRot() const;
         void RefreshBagView();

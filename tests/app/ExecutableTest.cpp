@@ -58,8 +58,8 @@ TEST(ExecutableTest, BadFlagsGiveOneLineTheUsageAndCodeTwo) {
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("usage: starwright"), std::string::npos) << args;
     }
-    for (const char* args :
-         {"--window 0x960", "--window big", "--at-frame 3", "--screenshot x.png --headless"}) {
+    for (const char* args : {"--window 0x960", "--window big", "--at-frame 3",
+                             "--screenshot x.png --headless", "--ui-scale 200"}) {
         RunResult r = Exec(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("usage: starwright"), std::string::npos) << args;

@@ -72,6 +72,11 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--seed", "+7"},
         {"--world", " 7"},
         {"--fps", "60 "},
+        {"--ui-scale", "79"},
+        {"--ui-scale", "151"},
+        {"--ui-scale", "120%"},
+        {"--ui-scale", "1.2"},
+        {"--ui-scale="},
         {"--seconds", "+1"},
         // The data folder must be one that can be written to.
         {"--data-dir", "/dev/null"},
@@ -183,6 +188,19 @@ TEST(GameOptionsTest, FpsTakesOneToAThousandFramesASecond) {
     }
 }
 
+TEST(GameOptionsTest, UiScaleTakesTheSettingsWindowsRange) {
+    for (auto [arg, want] : {std::pair{"80", 80}, std::pair{"125", 125}, std::pair{"150", 150}}) {
+        GameOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseGameOptions({"--ui-scale", arg}, o, error)) << error;
+        EXPECT_EQ(o.uiScale, want);
+    }
+    GameOptions none;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({}, none, error));
+    EXPECT_FALSE(none.uiScale);
+}
+
 TEST(GameOptionsTest, TakesValuesAfterAnEqualsSign) {
     GameOptions o;
     std::string error;
@@ -215,15 +233,16 @@ TEST(GameOptionsTest, HelpListsEveryFlagInItsGroupWithItsRangeAndDefault) {
         ASSERT_NE(at, std::string::npos) << flag;
         size_t end = help.find("\n  -", at + 1);
         const std::string entry = help.substr(at, end - at);
-        if (flag != "--help" && flag != "--version")
+        if (flag != "--help" && flag != "--version") {
             EXPECT_NE(entry.find("default"), std::string::npos) << entry;
+        }
         GameOptions o;
         std::string error;
         ParseGameOptions({flag}, o, error);
         EXPECT_EQ(error.find("unknown option"), std::string::npos) << flag;
     }
-    for (const char* ranged :
-         {"--frames", "--seconds", "--fixed-dt", "--window", "--fps", "--world", "--at-frame"}) {
+    for (const char* ranged : {"--frames", "--seconds", "--fixed-dt", "--window", "--fps", "--ui-scale",
+                               "--world", "--at-frame"}) {
         size_t at = help.find(std::string("  ") + ranged + " ");
         const std::string line = help.substr(at, help.find('\n', at) - at);
         EXPECT_NE(line.find(" to "), std::string::npos) << line;

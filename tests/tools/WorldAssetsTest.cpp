@@ -233,7 +233,9 @@ TEST_F(WorldAssetsTest, AreasPlaceEveryPartAndMap1HasItsMergedModels) {
                 type == "Ring_support" || part == "CommsTower_Transmitter" ||
                 part == "EnergyCenter_EnergyTop" ||
                 (type != "CommsTower" && type != "EnergyCenter" && (segm == "Wall" || segm == "Floor"));
-            if (merged) EXPECT_TRUE(Spawn("Prefab/World_1/Merge/" + part + "_Merge_w1")) << part;
+            if (merged) {
+                EXPECT_TRUE(Spawn("Prefab/World_1/Merge/" + part + "_Merge_w1")) << part;
+            }
         }
     }
 }

@@ -108,7 +108,9 @@ TEST_F(ListWindows, StationRowsFollowTheOfferedPartsUnderTheirBuildings) {
         EXPECT_EQ(r->goLock->activeSelf(), !can) << r->BuildingData->RowIndex();
         EXPECT_EQ(r->goBtnLock->activeSelf(), !can) << r->BuildingData->RowIndex();
         EXPECT_EQ(r->btnColorStr, can ? "#14C819" : BuildItemUIView::kLockedColor);
-        if (!can) EXPECT_TRUE(Named(Text(r->txtLock))) << Text(r->txtLock);
+        if (!can) {
+            EXPECT_TRUE(Named(Text(r->txtLock))) << Text(r->txtLock);
+        }
     }
     // "new" shows once per part: a buildable part's marker is on now and off on the next opening.
     BuildingUIView* first = BuildableRow(w);
@@ -119,7 +121,9 @@ TEST_F(ListWindows, StationRowsFollowTheOfferedPartsUnderTheirBuildings) {
     game.StepSeconds(0.5);
     w = OpenStation();
     for (BuildingUIView* r : w->buildingUIViews)
-        if (r->BuildingData == part) EXPECT_FALSE(r->goNew->activeSelf());
+        if (r->BuildingData == part) {
+            EXPECT_FALSE(r->goNew->activeSelf());
+        }
 }
 
 TEST_F(ListWindows, TapOnBuildStartsThePartOnceAndTheFullQueueClosesTheWindow) {
@@ -259,10 +263,13 @@ TEST_F(ListWindows, FacilityRowsSortBuildableFirstThenLevelThenIndexAndShowTheir
             EXPECT_EQ(r->matUIViews[i]->gameObject->activeSelf(), i < costs) << f->RefData->Tittle;
         EXPECT_EQ(Text(r->txtState), f->Level() == 0 ? "Build" : "Upgrade");
         EXPECT_EQ(r->txtLv->gameObject().activeSelf(), f->Level() > 0);
-        if (f->Level() == 2) EXPECT_EQ(Text(r->txtLv), "Lv2");
+        if (f->Level() == 2) {
+            EXPECT_EQ(Text(r->txtLv), "Lv2");
+        }
         if (!r->goLock->activeSelf()) continue;
-        if (!f->IsMaxLevel() && f->IsPreBuildUnLock() && f->RefData->Index == 1)
+        if (!f->IsMaxLevel() && f->IsPreBuildUnLock() && f->RefData->Index == 1) {
             EXPECT_EQ(Text(r->txtLock), "Finish all Lv" + std::to_string(f->Level()) + " items");
+        }
     }
 }
 

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -141,8 +144,11 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
             t->gameObject().SetActive(true);
     }
 
-    for (auto [w, h] :
-         {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{900, 600}, std::pair{1280, 720}}) {
+    for (auto [w, h, scale] :
+         {std::tuple{540, 960, 100}, std::tuple{1080, 1920, 100}, std::tuple{900, 600, 100},
+          std::tuple{1280, 720, 100}, std::tuple{540, 960, 150}, std::tuple{1080, 1920, 150},
+          std::tuple{900, 600, 150}, std::tuple{1280, 720, 150}}) {
+        AccessMgr::Instance().SetUiScale(scale);
         engine::Screen::SetSize(w, h);
         engine::ui::UpdateCanvases();
         EXPECT_TRUE(OnScreen(bar, w, h));
@@ -155,7 +161,7 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
                 EXPECT_TRUE(OnScreen(s, w, h)) << win->gameObject().name();
         }
         // Nothing lies on anything else a player reads or taps.
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(scale) + "%");
         for (const char* other : {"Root/Setting", "Root/World Progress", "Root/GoldItem",
                                   "Root/Button/BtnCar", "Root/Button/BtnFac"})
             EXPECT_TRUE(Apart(boosts, Child(mainWin, other)));
@@ -287,10 +293,26 @@ TEST(WindowLayout, LandscapeAndTheLargestScaleKeepEveryWindowOnScreenWithNothing
         ASSERT_NE(WindowMgr::Instance().GetWindow(name), nullptr) << file;
         names.push_back(name);
     }
+    // The next-world button too, as a finished world shows it between the other two.
+    Child(WindowMgr::Instance().GetWindow("MainWindow"), "Root/Button/BtnMap")->SetActive(true);
+    const engine::ui::Canvas* canvas = nullptr;
+    for (engine::Transform* t = &WindowMgr::Instance().GetWindow("MainWindow")->transform(); t;
+         t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<engine::ui::Canvas>(); c && c->isRootCanvas()) canvas = c;
+    ASSERT_NE(canvas, nullptr);
+    std::map<std::pair<int, int>, float> atFull;
     for (int scale : {100, AccessMgr::kMaxScale}) {
         AccessMgr::Instance().SetUiScale(scale);
-        for (auto [w, h] : {std::pair{1280, 720}, std::pair{540, 960}, std::pair{900, 600}}) {
+        for (auto [w, h] :
+             {std::pair{1280, 720}, std::pair{540, 960}, std::pair{1080, 1920}, std::pair{900, 600}}) {
             engine::Screen::SetSize(w, h);
+            engine::ui::UpdateCanvases();
+            // The largest scale is the whole of it on each of these screens, not a share cut by lack of room.
+            if (scale == 100)
+                atFull[std::pair{w, h}] = canvas->scaleFactor();
+            else
+                EXPECT_NEAR(canvas->scaleFactor(), (atFull[std::pair{w, h}] * scale / 100.0f), 1e-3f)
+                    << w << "x" << h;
             for (const std::string& name : names) {
                 // One window at a time, opened as the game opens it, once its opening has played.
                 WindowMgr::Instance().OpenWindow(name);
@@ -388,10 +410,11 @@ TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLangu
                         EXPECT_FALSE(Overlap(drawn, b)) << where << " on " << other;
                     boxes.push_back({t->gameObject().name(), drawn});
                     // A row grows to hold its texts; the queue's texts may hang below their slots.
-                    if (go != queue)
+                    if (go != queue) {
                         EXPECT_TRUE(at.x0 >= box.x0 - 1 && at.x1 <= box.x1 + 1 && at.y0 >= box.y0 - 1 &&
                                     at.y1 <= box.y1 + 1)
                             << where << " outside its row";
+                    }
                 }
             }
             w->CloseWindow();

@@ -16,6 +16,7 @@
 #include "ads/AdRewardGrant.h"
 #include "framework/camera/CameraCtrl.h"
 #include "framework/camera/CameraViewMgr.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/window/WindowMgr.h"
 #include "model/building/BuildingInfo.h"
 #include "model/factory/FactoryInfo.h"
@@ -23,15 +24,23 @@
 #include "windows/AdsWindow.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n");
+    const char* usage =
+        "usage: window_shot OUT.png [--lang CODE] [--size WxH] [--open Window] [--frames N]\n"
+        "                   [--ui-scale PERCENT] [--marks 1]\n";
+    if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // The picture's name comes first; a flag in its place is a mistake, not a file to write.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     std::string out = argv[1], lang = "en", open;
     int w = 540, h = 960, frames = 60;
     bool build = false, boost = false;
-    int ad = -1;
+    int ad = -1, scale = 0;
+    bool marks = false;
     bool look = false;
     float lookX = 0.0f, lookZ = 0.0f;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -49,6 +58,10 @@ int main(int argc, char** argv) {
             boost = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--ad"))
             ad = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--marks"))
+            marks = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--ui-scale"))
+            scale = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--look"))
             look = std::sscanf(argv[i + 1], "%f,%f", &lookX, &lookZ) == 2;
     }
@@ -59,6 +72,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!shot.StepUntilReady()) return 1;
+    if (scale) AccessMgr::Instance().OverrideUiScale(scale);
+    if (marks) AccessMgr::Instance().SetColourMarks(true);
     shot.Step(60);
     if (build)
         if (FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo)

@@ -97,8 +97,10 @@ protected:
         EXPECT_EQ(outside, 0) << what << ": text pixels outside every text box, first at (" << ox << ", "
                               << oy << ")";
         for (size_t b = 0; b < boxes.size(); ++b)
-            if (boxes[b].checkInk && boxes[b].x1 > 0 && boxes[b].x0 < w && boxes[b].y1 > 0 && boxes[b].y0 < h)
+            if (boxes[b].checkInk && boxes[b].x1 > 0 && boxes[b].x0 < w && boxes[b].y1 > 0 &&
+                boxes[b].y0 < h) {
                 EXPECT_GT(ink[b], 3) << what << ": no glyphs drawn for " << boxes[b].name;
+            }
     }
 
     ShotGame shot;

@@ -111,8 +111,9 @@ TEST_F(PoolReuseTest, WorldsFourToSixTakeTheirObjectsBackAsIfNew) {
             engine::GameObject* area = Area(t);
             if (!area) continue;
             Finish(t);
-            if (auto* halo = Find<AniHideCtrl>(area))
+            if (auto* halo = Find<AniHideCtrl>(area)) {
                 EXPECT_TRUE(halo->animator->enabled()) << "world " << world;
+            }
             if (auto* ring = Find<SpaceRingHideCtrl>(area)) {
                 EXPECT_TRUE(ring->StartShow);
                 ringArea = area;

@@ -4,10 +4,15 @@ from uigen import style as S
 from uigen import ui
 
 
+# Narrower than this the queue's label goes above its slots, which share the width.
+QUEUE_NARROW = 740
+QUEUE_LABEL = 40  # the label's band above the slots when narrow
+
+
 def schedule_panel(name, rt, slots=4, slot=96, gap=50):
     """The queue row: label "Waiting List", then `slots` slots; slot i is child i of "Layout" (the queued
     item's "standby" frame and "imgIcon") and child i of "out" (its "standby" with "Lock", "Add",
-    "button" and "continued")."""
+    "button" and "continued"). A narrow canvas puts the label above the slots, spread over the width."""
     # A slot's text ("Permanent", a timer) may be as wide as the slot and its gap at the readable size; the
     # label sits above the first slot's text.
     x0 = 150
@@ -15,11 +20,17 @@ def schedule_panel(name, rt, slots=4, slot=96, gap=50):
     for i in range(slots):
         x = x0 + i * (slot + gap)
         rt_slot = ui.anchored("TopLeft", slot, slot, x, -8)
-        layout.append(ui.node("Slot%d" % i, rt_slot, children=[
+        fx = (i + 0.5) / slots
+        narrow_slot = (QUEUE_NARROW, 0, ui.rect((fx, 1), (fx, 1), (0, -8 - QUEUE_LABEL), (slot, slot), (0.5, 1)))
+        layout.append(ui.compact(ui.node("Slot%d" % i, rt_slot, children=[
             ui.image("standby", ui.stretch(), ui.common("IconFrame"), active=False),
             ui.image("imgIcon", ui.stretch(10, 10, 10, 10), None, S.WHITE, active=False),
-        ]))
-        out.append(ui.node("Slot%d" % i, rt_slot, children=[
+        ]), narrow_slot))
+        continued = ui.text("continued", ui.anchored("Bottom", slot + gap, 36, 0, -6, pivot=(0.5, 1)), "",
+                            S.SMALL, S.TEXT, dynamic=True, fit=(S.MIN_TEXT, S.SMALL), active=False)
+        # The slots' pitch in the narrowest canvas's queue (the list panel less its margins).
+        ui.compact(continued, (QUEUE_NARROW, 0, ui.anchored("Bottom", 128, 36, 0, -6, pivot=(0.5, 1))))
+        out.append(ui.compact(ui.node("Slot%d" % i, rt_slot, children=[
             ui.node("standby", ui.stretch(), children=[
                 ui.image("Lock", ui.center(40, 40, y=14), ui.common("Lock"), S.with_alpha(S.LOCKED, 0.9)),
                 ui.image("Add", ui.stretch(), ui.common("Slot"), S.WHITE, active=False),
@@ -29,13 +40,13 @@ def schedule_panel(name, rt, slots=4, slot=96, gap=50):
                              S.AMBER),
                     ui.image("Icon", ui.anchored("Bottom", 28, 28, 0, 10, pivot=(0.5, 0)), ui.common("Video"),
                              S.TEXT)], shadow=False),
-                ui.text("continued", ui.anchored("Bottom", slot + gap, 36, 0, -6, pivot=(0.5, 1)), "",
-                        S.SMALL, S.TEXT, dynamic=True, fit=(S.MIN_TEXT, S.SMALL), active=False),
+                continued,
             ]),
-        ]))
+        ]), narrow_slot))
     return ui.node(name, rt, children=[
-        ui.text("Label", ui.anchored("Left", 124, 80, 16, 16, pivot=(0, 0.5)), "Waiting List", S.BODY,
-                S.TEXT_DIM, align="MiddleLeft", fit=(S.MIN_TEXT, S.BODY)),
+        ui.compact(ui.text("Label", ui.anchored("Left", 124, 80, 16, 16, pivot=(0, 0.5)), "Waiting List",
+                           S.BODY, S.TEXT_DIM, align="MiddleLeft", fit=(S.MIN_TEXT, S.BODY)),
+                   (QUEUE_NARROW, 0, ui.hband(1, QUEUE_LABEL - 4, -2, 16, 16, pivot_y=1))),
         ui.node("Layout", ui.stretch(), children=layout),
         ui.node("out", ui.stretch(), children=out),
     ])

@@ -57,6 +57,28 @@ def vband(anchor_x, w, x=0, b=0, t=0):
     return rect((anchor_x, 0), (anchor_x, 1), (x, (b - t) / 2), (w, -(b + t)), (anchor_x, 0.5))
 
 
+# The room every window is drawn for and the smallest canvas a large interface scale may leave it; in
+# between, pieces that need it move to their compact places (CompactRect).
+ROOM = (750, 650)
+COMPACT_ROOM = (500, 500)
+
+
+def compact(n, *places):
+    """Gives node `n` other places for a narrower or shorter canvas: each (max_width, max_height, rect),
+    the first the canvas is within wins (a max of 0 is any size)."""
+    out = []
+    for max_w, max_h, rt in places:
+        p = {k: v for k, v in rt.items() if k != "type"}
+        p.setdefault("pivot", [0.5, 0.5])
+        if max_w:
+            p["maxWidth"] = max_w
+        if max_h:
+            p["maxHeight"] = max_h
+        out.append(p)
+    n["components"].append({"type": "CompactRect", "places": out})
+    return n
+
+
 def node(name, rt=None, comps=None, children=None, active=True):
     n = {"name": name, "layer": UI_LAYER}
     if not active:
@@ -115,11 +137,13 @@ def readable(n):
 def text(name, rt, key="", size=S.BODY, color=S.TEXT, align="MiddleCenter", fit=None, wrap=True,
          dynamic=False, active=True, children=None):
     """A text. A static text (dynamic False) carries a LangProxy so its key follows the language; `fit`
-    (min, max) sizes the font down to fit its box (default: 20 .. size)."""
+    (min, max) sizes the font down to fit its box (default: 20 .. size); `wrap` False keeps it on one line."""
     lo, hi = fit if fit else (min(20, size), size)
     c = {"type": "Text", "text": key, "fontSize": size, "alignment": align, "color": color,
          "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": lo,
          "resizeTextMaxSize": hi, "verticalOverflow": "Truncate"}
+    if not wrap:
+        c["horizontalOverflow"] = "Overflow"  # one line, shrunk to its width
     comps = [c]
     if not dynamic and key:
         comps.append({"type": "LangProxy"})

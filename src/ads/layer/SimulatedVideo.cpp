@@ -60,7 +60,8 @@ void SimulatedVideo::Play(IAdPlacement::VideoResult result) {
     GameObject* root = engine::Scene::Current().CreateObject(kObjectName);
     root->AddComponent<ui::RectTransform>();
     root->AddComponent<ui::Canvas>()->sortingOrder = kSortOrder;
-    root->AddComponent<ui::CanvasScaler>();
+    // Laid out for the whole reference: a larger interface scale grows it only where that stays on screen.
+    root->AddComponent<ui::CanvasScaler>()->keepAtLeast = Vec2(750, 1334);
     root->AddComponent<ui::GraphicRaycaster>();
 
     // The screen behind takes no taps while the video plays.

@@ -266,7 +266,13 @@ EncodeResult EncodeTimelapse(const EncodeJob& job, const std::function<void(floa
             opened = true;
         }
         const int fromEnd = total - 1 - i;
-        if (fromEnd < fps) DrawClosingBar(image, 1.0f - static_cast<float>(fromEnd) / fps);
+        if (fromEnd < fps) {
+            const float into =
+                static_cast<float>(std::min(fps, total) - fromEnd);  // frames of the last second so far
+            DrawClosingBar(image, 1.0f - static_cast<float>(fromEnd) / fps);
+            // The name fades in over the first quarter of that second and stays.
+            BlendTitle(image, job.title, into / std::max(1.0f, fps * 0.25f));
+        }
         if (!writer.Write(image)) return fail(writer.result);
         ++writer.result.frames;
         if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(total + 1));

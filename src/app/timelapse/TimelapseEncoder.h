@@ -1,12 +1,15 @@
 #pragma once
 // TimelapseEncoder: writes a world's recorded frames as an MP4 video through FFmpeg's libraries — H.264
-// where this FFmpeg can encode it, else MPEG-4 Visual — with a bar filling over the last second.
+// where this FFmpeg can encode it, else MPEG-4 Visual — with the world's name fading in over the last
+// second above a bar that fills meanwhile.
 // Runs on whatever thread calls it; it touches no game state.
 
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/timelapse/TimelapseTitle.h"
 
 namespace timelapse {
 
@@ -15,6 +18,7 @@ struct EncodeJob {
     std::string output;              // the .mp4 to write
     int fps = 30;
     int threads = 2;
+    TitleImage title;  // the world's name over the last second, with the bar; empty: none
 };
 
 struct EncodeResult {

@@ -106,6 +106,10 @@ void TimelapseRecorder::Uninstall() {
 
 TimelapseRecorder::TimelapseRecorder(std::string dataDir, engine::Renderer& renderer, std::string autoFile)
     : dataDir_(std::move(dataDir)), renderer_(renderer), autoFile_(std::move(autoFile)) {
+    // The pixels move on at the start of a frame, with the last one shown and the rasteriser idle (after
+    // the player's frame, a software rasteriser would make the copy wait for it); the picture is drawn
+    // after the player's frame.
+    takeStage_ = engine::Runtime::AddStage(engine::FrameStage::PollEvents, [this] { TakePixels(); });
     stage_ = engine::Runtime::AddStage(engine::FrameStage::Render, [this] { AfterRender(); });
     Send::RegisterMsg(SendType::RefreshBuildProgress, {this, &TimelapseRecorder::OnBuildChange});
     Send::RegisterMsg(SendType::RefreshBuildStateView, {this, &TimelapseRecorder::OnBuildChange});
@@ -114,6 +118,7 @@ TimelapseRecorder::TimelapseRecorder(std::string dataDir, engine::Renderer& rend
 
 TimelapseRecorder::~TimelapseRecorder() {
     if (stage_ >= 0) engine::Runtime::RemoveStage(stage_);
+    if (takeStage_ >= 0) engine::Runtime::RemoveStage(takeStage_);
     Send::UnregisterMsg(SendType::RefreshBuildProgress, {this, &TimelapseRecorder::OnBuildChange});
     Send::UnregisterMsg(SendType::RefreshBuildStateView, {this, &TimelapseRecorder::OnBuildChange});
     {
@@ -160,19 +165,30 @@ void TimelapseRecorder::AfterRender() {
         StartExport(w, file);
     }
 
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    if (capture_.Take(pixels, width, height)) {
-        std::lock_guard lock(queueMutex_);
-        if (queue_.size() < kMaxQueued) {
-            queue_.push_back(Shot{capturedWorld_, width, height, std::move(pixels)});
-            queueWake_.notify_one();
-        }
-    }
+    // A picture half drawn when the world changed would finish on the next world's scene: dropped. One
+    // drawn whole is on its way back and kept (a completed world's last frame).
+    if (capture_.drawing() && capturedWorld_ != world) capture_.Cancel(renderer_);
+    if (capture_.drawing()) WithFixedCamera([this] { capture_.Continue(renderer_); });
     if (world <= 0 || capture_.pending() || engine::FrameTime::Time() - worldSince_ < kSettleSeconds ||
         !pacer_.Due(engine::FrameTime::Time(), stride_))
         return;
+    WithFixedCamera([this, world] {
+        if (capture_.Capture(renderer_, kWidth, kHeight)) capturedWorld_ = world;
+    });
+}
 
+void TimelapseRecorder::TakePixels() {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (!capture_.Take(pixels, width, height)) return;
+    std::lock_guard lock(queueMutex_);
+    if (queue_.size() < kMaxQueued) {
+        queue_.push_back(Shot{capturedWorld_, width, height, std::move(pixels)});
+        queueWake_.notify_one();
+    }
+}
+
+void TimelapseRecorder::WithFixedCamera(const std::function<void()>& draw) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::Transform& t = cam->gameObject().transform();
@@ -186,7 +202,7 @@ void TimelapseRecorder::AfterRender() {
     t.SetRotation(rot);
     cam->fieldOfView = kFieldOfView;
     cam->farClip = std::max(oldFar, kDistance * 3.0f);
-    if (capture_.Capture(renderer_, kWidth, kHeight)) capturedWorld_ = world;
+    draw();
     t.SetPosition(oldPos);
     t.SetRotation(oldRot);
     cam->fieldOfView = oldFov;
@@ -242,6 +258,7 @@ void TimelapseRecorder::StartExport(int worldId, const std::string& file) {
         job.files = StoreFor(worldId).Files();
     }
     job.output = file;
+    job.title = RenderTitle(WorldTitle(worldId), kWidth, kHeight);
     std::string error;
     if (!exporter_.Start(std::move(job), error)) engine::Log::Error("The time-lapse was not saved: " + error);
 }
@@ -271,6 +288,7 @@ bool TimelapseRecorder::SaveWorld(int worldId, std::string& error) {
         job.files = StoreFor(worldId).Files();
     }
     job.output = file;
+    job.title = RenderTitle(WorldTitle(worldId), kWidth, kHeight);
     return exporter_.Start(std::move(job), error);
 }
 

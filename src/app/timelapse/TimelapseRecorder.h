@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,12 +47,16 @@ public:
     int framesOf(int worldId);
     // The file the n-th completed world goes to under --timelapse ("a/b.mp4", 2 → "a/b-2.mp4").
     static std::string NumberedFile(const std::string& file, int n);
+    // Runs `draw` with the main camera moved to the recording's fixed view (the whole station), then puts
+    // it back; nothing without a main camera.
+    static void WithFixedCamera(const std::function<void()>& draw);
 
     ~TimelapseRecorder();
 
 private:
     TimelapseRecorder(std::string dataDir, engine::Renderer& renderer, std::string autoFile);
     void AfterRender();
+    void TakePixels();
     void OnBuildChange(const MsgArgs&);
     void Compress();
     void StartExport(int worldId, const std::string& file);
@@ -72,7 +77,7 @@ private:
     int worldId_ = 0;
     int capturedWorld_ = 0;
     double worldSince_ = 0;  // game time the current world was first seen
-    int stage_ = -1;
+    int stage_ = -1, takeStage_ = -1;
 
     std::mutex storeMutex_;
     std::unique_ptr<TimelapseFrames> store_;

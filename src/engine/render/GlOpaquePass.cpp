@@ -1,5 +1,6 @@
 #include "engine/render/GlOpaquePass.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlFrame.h"
@@ -19,7 +20,7 @@ void GlOpaquePass::Init(const GlResourceCache& cache) {
     camPos_ = glGetUniformLocation(stillProg_, "u_cameraPos");
 }
 
-void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
+void GlOpaquePass::SetState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -28,8 +29,62 @@ void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
     // The view flips z, so faces wound counter-clockwise in the world arrive clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+}
+
+void GlOpaquePass::Draw(GlFrame& frame, GlMeshBatches& batches) {
+    SetState();
     DrawStillCells(frame);
     batches.Draw(frame, 0, frame.list.opaqueBatchCount());
+}
+
+void GlOpaquePass::DrawBatches(GlFrame& frame, GlMeshBatches& batches, size_t first, size_t last) {
+    SetState();
+    batches.Draw(frame, first, std::min(last, frame.list.opaqueBatchCount()));
+}
+
+void GlOpaquePass::DropRemoved(GlFrame& frame) {
+    // The copies of cells that are gone go with them.
+    for (uint64_t key : frame.list.still().removed()) frame.cache.DropStillCell(key);
+}
+
+void GlOpaquePass::UseStillProgram(const FrameView& v) {
+    glUseProgram(stillProg_);
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    glUniform3fv(lightDir_, 1, glm::value_ptr(v.lightDirection));
+    glUniform3fv(lightColor_, 1, glm::value_ptr(v.lightColor));
+    glUniform3f(ambient_, v.ambient.r, v.ambient.g, v.ambient.b);
+    glUniform3fv(camPos_, 1, glm::value_ptr(v.cameraPosition));
+}
+
+void GlOpaquePass::DrawKeptCells(GlFrame& frame, const FrameView& view, const std::vector<KeptCell>& kept,
+                                 const std::vector<StillCells::Run>& runs, size_t first, size_t last) {
+    SetState();
+    const auto& cells = frame.list.still().cells();
+    UseStillProgram(view);
+    int kind = -1;
+    for (size_t i = first; i < last && i < kept.size(); ++i) {
+        const KeptCell& k = kept[i];
+        auto it = cells.find(k.key);
+        if (it == cells.end() || it->second.indices.empty()) continue;
+        const StillCells::Cell& cell = it->second;
+        if (cell.kind != kind) {
+            kind = cell.kind;
+            glUniform1i(kind_, kind);
+        }
+        glBindVertexArray(frame.cache.StillCell(k.key, cell).vao);
+        if (cell.version != k.version) {
+            // Its facing ranges moved with the bake: all of it, the back faces culled by GL.
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cell.indices.size()), GL_UNSIGNED_INT, nullptr);
+            frame.CountDraw(cell.indices.size() / 3);
+            continue;
+        }
+        for (size_t r = k.firstRun; r < k.firstRun + k.runCount && r < runs.size(); ++r) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runs[r].count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(runs[r].first) * sizeof(uint32_t)));
+            frame.CountDraw(runs[r].count / 3);
+        }
+    }
+    glBindVertexArray(0);
 }
 
 void GlOpaquePass::WarmUp(GlFrame& frame) {
@@ -53,16 +108,9 @@ void GlOpaquePass::WarmUp(GlFrame& frame) {
 
 void GlOpaquePass::DrawStillCells(GlFrame& frame) {
     const StillCells& still = frame.list.still();
-    // The copies of cells that are gone go with them.
-    for (uint64_t key : still.removed()) frame.cache.DropStillCell(key);
+    DropRemoved(frame);
     if (still.draws().empty()) return;
-    const FrameView& v = frame.list.view();
-    glUseProgram(stillProg_);
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform3fv(lightDir_, 1, glm::value_ptr(v.lightDirection));
-    glUniform3fv(lightColor_, 1, glm::value_ptr(v.lightColor));
-    glUniform3f(ambient_, v.ambient.r, v.ambient.g, v.ambient.b);
-    glUniform3fv(camPos_, 1, glm::value_ptr(v.cameraPosition));
+    UseStillProgram(frame.list.view());
     int kind = -1;
     for (const StillCells::Draw& d : still.draws()) {
         if (d.cell->kind != kind) {

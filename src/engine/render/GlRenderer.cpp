@@ -26,6 +26,11 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
 constexpr float kSoftwareScenePixels = 540.0f * 960.0f * 0.56f;
 constexpr float kMinScale = 0.25f, kMinAutoScale = 0.5f;
 
+// What a share of a sliced picture hands the driver: a software rasteriser shades and bins triangles on
+// the calling thread (about 25 a microsecond on a phone's share of two cores) and sets up each instanced
+// draw there (about 15 µs). A GPU takes the lot in a couple of shares.
+constexpr GlSlicedScene::Budget kSoftwareShare{4000, 12}, kShare{200000, 1000};
+
 // A start-up frame spends at most this on warm-up draws (one step at least).
 constexpr double kWarmBudgetSeconds = 0.008;
 }  // namespace
@@ -210,6 +215,17 @@ bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
     for (int y = 0; y < height; ++y)
         std::memcpy(rgba.data() + y * row, raw.data() + (height - 1 - y) * row, row);
     return true;
+}
+
+bool GlRenderer::BeginSliced(int width, int height, size_t trianglesPerSlice) {
+    GlSlicedScene::Budget budget = software_ ? kSoftwareShare : kShare;
+    if (trianglesPerSlice > 0) budget.stillTriangles = trianglesPerSlice;
+    return ready_ && sliced_.Begin(cache_, list_, width, height, budget);
+}
+
+bool GlRenderer::DrawSlice(bool& whole) {
+    whole = false;
+    return ready_ && sliced_.Step(cache_, list_, sliceFlushes_, whole);
 }
 
 std::unique_ptr<Renderer> CreateGlRenderer() { return std::make_unique<GlRenderer>(); }

@@ -16,6 +16,7 @@
 #include "engine/render/GlResourceCache.h"
 #include "engine/render/GlSceneTarget.h"
 #include "engine/render/GlSkyPass.h"
+#include "engine/render/GlSlicedScene.h"
 #include "engine/render/GlTransparentPass.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +37,9 @@ public:
     bool warmedUp() const override { return warmStep_[warmScaled_ ? 1 : 0] >= kWarmSteps; }
     // Warm-up steps made so far, of both kinds of target.
     int warmUpSteps() const { return warmStep_[0] + warmStep_[1]; }
+    bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) override;
+    bool DrawSlice(bool& whole) override;
+    void CancelSliced() override { sliced_.Cancel(); }
 
 private:
     static constexpr int kWarmSteps = 6;
@@ -63,6 +67,7 @@ private:
     GlParticlePass particles_;
     GlCanvasPass canvases_;
     GlSceneTarget target_;
+    GlSlicedScene sliced_;
 };
 
 }  // namespace engine

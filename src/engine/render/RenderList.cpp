@@ -128,6 +128,14 @@ void RenderList::BatchTranslucent() {
     }
 }
 
+void RenderList::CopyDrawsFrom(const RenderList& other) {
+    hasCamera_ = other.hasCamera_;
+    view_ = other.view_;
+    instances_ = other.instances_;
+    batches_ = other.batches_;
+    opaqueBatches_ = other.opaqueBatches_;
+}
+
 int RenderList::meshDrawCalls() const { return static_cast<int>(batches_.size() + still_.runs().size()); }
 
 void RenderList::CountInto(RenderStats& s) const {

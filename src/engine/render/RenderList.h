@@ -54,6 +54,9 @@ public:
     StillCells& still() { return still_; }
     // Mesh draw calls the list asks for: one per batch and one per run of a still cell.
     int meshDrawCalls() const;
+    // The view, instances and batches of `other`'s last build, not its still cells: one frame's draws
+    // kept to be drawn in later frames (their meshes and materials must be kept alive meanwhile).
+    void CopyDrawsFrom(const RenderList& other);
     // Adds the list's counts (renderers, culled, instances, still renderers and cells) to `stats`.
     void CountInto(RenderStats& stats) const;
 

@@ -5,6 +5,7 @@
 // backend needs a current OpenGL 3.3 core (or GLES 3.0) context; the null backend keeps headless runs and
 // tests free of any display.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,22 @@ public:
     virtual void RenderFrame(int width, int height) = 0;
     // The last frame's pixels, RGBA8, top row first; false when there are none.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
+    // A picture through the main camera for an off-screen target, drawn into whichever target is bound a
+    // share a frame, so that an extra view costs no frame much: BeginSliced, then DrawSlice once a frame
+    // (with the same camera) until it sets `whole`; false from it when the picture is lost (no camera any
+    // more, or cancelled). False from BeginSliced where the backend cannot; such a picture is drawn whole
+    // with RenderFrame. The frame's stats are left alone. `trianglesPerSlice` 0: the backend's choice.
+    virtual bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) {
+        (void)width, (void)height, (void)trianglesPerSlice;
+        return false;
+    }
+    virtual bool DrawSlice(bool& whole) {
+        whole = false;
+        return false;
+    }
+    // Drops a picture begun (nothing else is needed: the next BeginSliced starts afresh).
+    virtual void CancelSliced() {}
+
     // The shader dialect in use ("glsl330", "glsl300es", or "none").
     virtual const char* dialect() const { return "none"; }
 

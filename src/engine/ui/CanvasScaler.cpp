@@ -11,10 +11,11 @@ float userScale = 1.0f;
 Vec2 userKeep(0);
 
 // `base` times the player's scale, held where the canvas would get smaller than the room to keep.
-float WithUserScale(float base, int w, int h) {
+float WithUserScale(float base, int w, int h, Vec2 own) {
     float s = base * userScale;
-    if (userScale > 1.0f && userKeep.x > 0 && userKeep.y > 0)
-        s = std::min(s, std::max(base, std::min(w / userKeep.x, h / userKeep.y)));
+    const Vec2 keep(std::max(userKeep.x, own.x), std::max(userKeep.y, own.y));
+    if (userScale > 1.0f && keep.x > 0 && keep.y > 0)
+        s = std::min(s, std::max(base, std::min(w / keep.x, h / keep.y)));
     return s;
 }
 }  // namespace
@@ -30,13 +31,19 @@ float CanvasScaler::UserScale() { return userScale; }
 float CanvasScaler::ComputeScale(int w, int h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    return WithUserScale(BaseScale(w, h), w, h, keepAtLeast);
+}
+
+float CanvasScaler::BaseScale(int w, int h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     float rx = w / referenceResolution.x, ry = h / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return WithUserScale(std::min(rx, ry), w, h);
-        case ScreenMatchMode::Shrink: return WithUserScale(std::max(rx, ry), w, h);
+        case ScreenMatchMode::Expand: return std::min(rx, ry);
+        case ScreenMatchMode::Shrink: return std::max(rx, ry);
         default: {
             float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-            return WithUserScale(std::pow(2.0f, std::log2(rx) * (1 - m) + std::log2(ry) * m), w, h);
+            return std::pow(2.0f, std::log2(rx) * (1 - m) + std::log2(ry) * m);
         }
     }
 }

@@ -19,9 +19,14 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;
+    // This canvas's own room, kept beside the one every canvas keeps under a larger interface scale (for
+    // dialogs laid out for more than that room).
+    Vec2 keepAtLeast{0};
 
     // The factor for a screen of this size, times the player's interface scale when scaled with the screen.
     float ComputeScale(int screenWidth, int screenHeight) const;
+    // The same without the player's interface scale.
+    float BaseScale(int screenWidth, int screenHeight) const;
     // The player's interface scale for every canvas that scales with the screen (clamped to 0.5 - 2). A
     // larger scale never makes a canvas smaller than `keepAtLeast` units on either axis (nor smaller than
     // it is at 1), so that what is laid out for that room keeps fitting on the screen.

@@ -31,6 +31,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
     lines.clear();
     width = height = 0;
     missing = 0;
+    brokeWord = orphan = false;
     float ascent = FontLibrary::Ascent(size), advanceY = FontLibrary::LineHeight(size) * lineSpacing;
     std::vector<ShapedGlyph> shaped;
     std::vector<uint8_t> breaks;
@@ -81,6 +82,7 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
                 lastBreak = k;
             if (mayWrap && k > start && !IsSpace(c) && x + shaped[k].advance > wrapWidth + 0.01f) {
                 size_t at = lastBreak > start ? lastBreak : k;
+                if (lastBreak <= start) brokeWord = true;
                 // Never split a cluster (Thai vowels, Vietnamese marks stay with their letter).
                 while (at > start + 1 && shaped[at].cluster == shaped[at - 1].cluster) --at;
                 emit(start, at);
@@ -90,6 +92,13 @@ void TextLayout::Build(std::u32string_view text, float size, float wrapWidth, fl
                 for (size_t m = start; m < k; ++m) x += shaped[m].advance;
             }
             x += shaped[k].advance;
+        }
+        if (start > 0) {
+            int clusters = 0;
+            for (size_t k = start; k < shaped.size(); ++k)
+                if (!IsSpace(charOf(k)) && (k == start || shaped[k].cluster != shaped[k - 1].cluster))
+                    ++clusters;
+            if (clusters == 1) orphan = true;
         }
         emit(start, shaped.size());
         if (paraEnd >= text.size()) break;
@@ -274,17 +283,29 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
     if (resizeTextForBestFit && !reuse) {
         // The largest size in range whose layout fits the rect. Most texts fit at the largest size, so
         // that one is tried first; the search keeps the best layout it built instead of building it again.
+        // A size that has to cut a word in two, or leaves one character alone on the last line, is no fit
+        // while a smaller one breaks well ("Nutzungsvereinbarun" over "g"); only when none does is it taken.
+        bool wholeWords = true;
         auto fits = [&](const TextLayout& l) {
-            return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f);
+            return l.height <= rect.height + 0.01f && (wrap > 0 || l.width <= rect.width + 0.01f) &&
+                   !(wholeWords && (l.brokeWord || l.orphan));
         };
-        int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
+        const int lo0 = std::max(1, resizeTextMinSize), hi0 = std::max(lo0, resizeTextMaxSize);
+        int best = lo0;
+        bool have = false;
         TextLayout trial;
-        trial.Build(codepoints_, static_cast<float>(hi), wrap, lineSpacing);
-        if (fits(trial)) {
-            best = hi;
-            std::swap(layout_, trial);
-        } else {
-            bool have = false;
+        for (int pass = 0; pass < 2 && !have; ++pass) {
+            wholeWords = pass == 0;
+            int lo = lo0, hi = hi0;
+            trial.Build(codepoints_, static_cast<float>(hi), wrap, lineSpacing);
+            if (fits(trial)) {
+                best = hi;
+                have = true;
+                std::swap(layout_, trial);
+                break;
+            }
+            if (wholeWords && !trial.brokeWord && !trial.orphan)
+                continue;  // too tall for another reason: the usual search
             --hi;
             while (lo <= hi) {
                 int mid = (lo + hi) / 2;
@@ -298,9 +319,9 @@ void Text::BuildMesh(const Rect& rect, std::vector<MeshPart>& parts) {
                     hi = mid - 1;
                 }
             }
-            // Nothing fits: the smallest size, overflowing.
-            if (!have) layout_.Build(codepoints_, static_cast<float>(best), wrap, lineSpacing);
         }
+        // Nothing fits: the smallest size, overflowing.
+        if (!have) layout_.Build(codepoints_, static_cast<float>(best), wrap, lineSpacing);
         size = best;
     }
     appliedSize_ = size;

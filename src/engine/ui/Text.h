@@ -44,9 +44,11 @@ struct TextLayout {
     };
     std::vector<Glyph> glyphs;
     std::vector<Line> lines;
-    float width = 0;   // widest line
-    float height = 0;  // first ascent to last descent
-    int missing = 0;   // glyphs no font has
+    float width = 0;         // widest line
+    float height = 0;        // first ascent to last descent
+    int missing = 0;         // glyphs no font has
+    bool brokeWord = false;  // a word wider than the line was cut where no break may fall
+    bool orphan = false;     // a wrapped paragraph ends in a line of one character ("リス" over "ト")
 
     // Lays out `text` at `size`; wrapWidth <= 0 never wraps.
     void Build(std::u32string_view text, float size, float wrapWidth, float lineSpacing);

@@ -19,9 +19,9 @@ namespace {
 // The settings file holds a few short entries: anything larger is not the game's.
 constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 constexpr const char* kSection = "access";
-// The room the windows are laid out for (a phone's width, a landscape window's height): a larger interface
-// grows only while the canvas keeps it, so that nothing is pushed off the screen.
-constexpr float kRoomX = 750, kRoomY = 650;
+// The smallest canvas the windows can lay themselves out in (their compact places, in the UI generator's
+// COMPACT_ROOM): a larger interface grows only while the canvas keeps it, so nothing is pushed off screen.
+constexpr float kRoomX = 500, kRoomY = 500;
 
 // The file's text when it is a regular file of a sane size; `why` says what is wrong otherwise.
 bool ReadSmallFile(const std::string& file, std::string& text, std::string& why) {
@@ -51,7 +51,7 @@ AccessMgr::~AccessMgr() {
 
 void AccessMgr::Load(const std::string& file) {
     file_ = file;
-    uiScale_ = 100;
+    uiScale_ = keptUiScale_ = 100;
     reducedMotion_ = false;
     colourMarks_ = false;
     std::error_code ec;
@@ -75,7 +75,7 @@ void AccessMgr::Load(const std::string& file) {
                 if (auto s = a->find("uiScale"); s != a->end()) {
                     if (s->is_number_integer() && s->get<int64_t>() >= kMinScale &&
                         s->get<int64_t>() <= kMaxScale)
-                        uiScale_ = static_cast<int>(s->get<int64_t>());
+                        uiScale_ = keptUiScale_ = static_cast<int>(s->get<int64_t>());
                     else
                         bad("uiScale", *s);
                 }
@@ -102,9 +102,14 @@ void AccessMgr::Load(const std::string& file) {
 }
 
 void AccessMgr::SetUiScale(int percent) {
-    uiScale_ = std::clamp(percent, kMinScale, kMaxScale);
+    uiScale_ = keptUiScale_ = std::clamp(percent, kMinScale, kMaxScale);
     Apply();
     Save();
+}
+
+void AccessMgr::OverrideUiScale(int percent) {
+    uiScale_ = std::clamp(percent, kMinScale, kMaxScale);
+    Apply();
 }
 
 void AccessMgr::SetReducedMotion(bool on) {
@@ -131,7 +136,8 @@ void AccessMgr::Save() const {
     engine::Json old;
     if (ReadSmallFile(file_, text, why) && engine::ParseJson(text, old, why) && old.is_object())
         doc = std::move(old);
-    doc[kSection] = {{"uiScale", uiScale_}, {"reducedMotion", reducedMotion_}, {"colourMarks", colourMarks_}};
+    doc[kSection] = {
+        {"uiScale", keptUiScale_}, {"reducedMotion", reducedMotion_}, {"colourMarks", colourMarks_}};
     std::error_code ec;
     fs::create_directories(fs::path(file_).parent_path(), ec);
     const std::string tmp = file_ + ".tmp";

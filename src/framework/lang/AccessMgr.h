@@ -23,6 +23,9 @@ public:
     int UiScale() const { return uiScale_; }
     // Clamped into the range; applied to every canvas at once and written to the file.
     void SetUiScale(int percent);
+    // This run's scale (the command line's), clamped and applied but not written: the file keeps the
+    // player's own until they change it in the settings window.
+    void OverrideUiScale(int percent);
     bool ReducedMotion() const { return reducedMotion_; }
     void SetReducedMotion(bool on);
     bool ColourMarks() const { return colourMarks_; }
@@ -38,6 +41,7 @@ private:
 
     std::string file_;
     int uiScale_ = 100;
+    int keptUiScale_ = 100;  // what the file holds
     bool reducedMotion_ = false;
     bool colourMarks_ = false;
 };

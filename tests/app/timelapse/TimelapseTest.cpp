@@ -14,6 +14,9 @@
 #include "app/timelapse/TimelapseFrames.h"
 #include "app/timelapse/TimelapsePacer.h"
 #include "app/timelapse/TimelapseRecorder.h"
+#include "app/timelapse/TimelapseTitle.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/FontLibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -65,11 +68,13 @@ protected:
 struct VideoInfo {
     int frames = 0, packets = 0, width = 0, height = 0;
     double seconds = 0;
-    std::vector<int> red;  // each frame's red at the top-left quarter, in play order
+    std::vector<int> red;   // each frame's red at the top-left quarter, in play order
+    std::vector<int> band;  // each frame's brightest luma in the rows asked for
 };
 
-// Reads the video back as a player would: container, stream and every decoded frame.
-VideoInfo ReadVideo(const std::string& path) {
+// Reads the video back as a player would: container, stream and every decoded frame; rows [bandTop,
+// bandBottom) are searched for the brightest pixel, into `band`.
+VideoInfo ReadVideo(const std::string& path, int bandTop = 0, int bandBottom = 0) {
     VideoInfo info;
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return info;
@@ -91,6 +96,11 @@ VideoInfo ReadVideo(const std::string& path) {
                 ++info.frames;
                 // Y of a flat colour follows its red closely enough to tell the order.
                 info.red.push_back(frame->data[0][frame->linesize[0] * 4 + 4]);
+                int brightest = 0;
+                for (int y = bandTop; y < bandBottom; ++y)
+                    for (int x = 0; x < frame->width; ++x)
+                        brightest = std::max<int>(brightest, frame->data[0][frame->linesize[0] * y + x]);
+                info.band.push_back(brightest);
             }
         };
         while (av_read_frame(fmt, pkt) >= 0) {
@@ -328,6 +338,103 @@ TEST_F(TimelapseTest, JpegFramesRoundTripAndRefuseBadSizes) {
     EXPECT_NEAR(back.rgba[0], 200, 6);
     EXPECT_TRUE(EncodeJpeg(RgbaImage{8, 8, {}}, error).empty());
     EXPECT_TRUE(EncodeJpeg(RgbaImage{0, 0, {}}, error).empty());
+}
+
+// A plain frame of one colour (a station-grey) at this size.
+std::vector<uint8_t> PlainFrame(int w, int h) {
+    RgbaImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (size_t p = 0; p < img.rgba.size(); p += 4)
+        img.rgba[p] = 90, img.rgba[p + 1] = 100, img.rgba[p + 2] = 130, img.rgba[p + 3] = 255;
+    std::string error;
+    return EncodeJpeg(img, error);
+}
+
+TEST_F(TimelapseTest, TheWorldsNameShowsOverTheLastSecondOnly) {
+    constexpr int kW = 180, kH = 320, kFps = 10, kFrames = 30;
+    const TitleImage title = RenderTitle("World 3", kW, kH);
+    if (title.empty()) GTEST_SKIP() << "no fonts on this system";
+    ASSERT_EQ(title.image.width, kW);
+    ASSERT_GE(title.top, kH / 2) << "near the bottom";
+    ASSERT_LE(title.top + title.image.height, kH - kH / 12) << "clear of the closing bar";
+    TimelapseFrames frames((dir_ / "w").string());
+    for (int i = 0; i < kFrames; ++i) {
+        std::string error;
+        ASSERT_TRUE(frames.Add(PlainFrame(kW, kH), error)) << error;
+    }
+    EncodeJob plain{frames.Files(), (dir_ / "plain.mp4").string(), kFps, 2};
+    EncodeJob named = plain;
+    named.output = (dir_ / "named.mp4").string();
+    named.title = title;
+    ASSERT_TRUE(EncodeTimelapse(plain, {}, nullptr).ok);
+    ASSERT_TRUE(EncodeTimelapse(named, {}, nullptr).ok);
+    const int top = title.top, bottom = title.top + title.image.height;
+    const VideoInfo a = ReadVideo(plain.output, top, bottom), b = ReadVideo(named.output, top, bottom);
+    ASSERT_EQ(a.frames, kFrames);
+    ASSERT_EQ(b.frames, kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const int diff = b.band[i] - a.band[i];
+        if (i < kFrames - kFps)
+            EXPECT_NEAR(diff, 0, 2) << "frame " << i << " is before the last second";
+        else if (i >= kFrames - kFps + kFps / 4)
+            EXPECT_GT(diff, 80) << "frame " << i << " shows the name in white";
+    }
+    // The rows above the name are the plain frame's.
+    const VideoInfo above = ReadVideo(named.output, 8, top - 8),
+                    abovePlain = ReadVideo(plain.output, 8, top - 8);
+    EXPECT_NEAR(above.band.back(), abovePlain.band.back(), 2);
+}
+
+TEST(TimelapseTitleTest, EveryScriptFitsTheFrameAndALongNameShrinks) {
+    struct Case {
+        const char* language;
+        const char* text;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"en", "World 3", false},
+        {"ja", "ワールド 3", false},
+        {"th", "โลก 3", false},
+        {"de", "Weltraumbahnhofsbaustellenverwaltungswelt 12", true},
+    };
+    if (engine::ui::FontLibrary::FaceCount() == 0) GTEST_SKIP() << "no fonts on this system";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::ui::FontLibrary::SetLanguage(c.language);
+        std::vector<engine::ui::ShapedGlyph> glyphs;
+        engine::ui::FontLibrary::Shape(engine::ui::DecodeUtf8(c.text), 20, glyphs);
+        for (const auto& g : glyphs) EXPECT_NE(g.glyph, 0u) << "a font has every character";
+        const TitleImage t = RenderTitle(c.text, 360, 640);
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(c.shrinks, t.fontSize < kTitleSize) << "size " << t.fontSize;
+        // The type (not its shadow) keeps a margin on both sides; the shadow fades out inside the image.
+        int left = t.image.width, right = -1;
+        for (int y = 0; y < t.image.height; ++y)
+            for (int x = 0; x < t.image.width; ++x) {
+                const uint8_t* p = &t.image.rgba[(static_cast<size_t>(y) * t.image.width + x) * 4];
+                if (p[3] > 200 && p[0] > 200) left = std::min(left, x), right = std::max(right, x);
+            }
+        ASSERT_LE(left, right) << "white type is drawn";
+        EXPECT_GE(left, 360 / 20);
+        EXPECT_LE(right, 360 - 360 / 20);
+        if (!c.shrinks) EXPECT_GT(right - left, 40) << "the name reads at a glance";
+        for (int x = 0; x < t.image.width; ++x) {
+            EXPECT_LT(t.image.rgba[(static_cast<size_t>(x)) * 4 + 3], 40) << "top row, column " << x;
+            EXPECT_LT(t.image.rgba[(static_cast<size_t>(t.image.height - 1) * t.image.width + x) * 4 + 3],
+                      40);
+        }
+        if (getenv("SW_KEEP")) {
+            // A look at it over a light frame, the hardest to read on.
+            RgbaImage shown{360, 640, std::vector<uint8_t>(360 * 640 * 4, 0)};
+            for (size_t p = 0; p < shown.rgba.size(); p += 4)
+                shown.rgba[p] = 150, shown.rgba[p + 1] = 170, shown.rgba[p + 2] = 200,
+                shown.rgba[p + 3] = 255;
+            BlendTitle(shown, t, 1.0f);
+            engine::WritePng(
+                (fs::temp_directory_path() / (std::string("sw_title_") + c.language + ".png")).string(), 360,
+                640, shown.rgba);
+        }
+    }
+    engine::ui::FontLibrary::SetLanguage("");
 }
 
 }  // namespace

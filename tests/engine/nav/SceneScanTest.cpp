@@ -23,6 +23,11 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
 }  // namespace
+// GCC sees the free() below paired with a new-expression once it inlines these; the pairing is ours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     if (counting) ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -30,6 +35,9 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -47,7 +47,9 @@ public:
                 for (int i = 0; i < kKeys; ++i)
                     writer.SetString("k" + std::to_string(i), std::string(40, 'a' + gen));
                 writer.SetInt("gen", gen);
-                if (gen < 4) ASSERT_TRUE(writer.Backup());
+                if (gen < 4) {
+                    ASSERT_TRUE(writer.Backup());
+                }
             }
         }  // closing writes the backup of generation 4
         KeyValueStore plain;

@@ -301,7 +301,9 @@ TEST_F(KeyValueStoreKillTest, KillDuringARestoreAlwaysLeavesTheOldFileOrTheResto
         EXPECT_EQ(store.GetInt("gen"), 7);
         EXPECT_EQ(store.Count(), kKeys + 1u);
         // A restore the kill cut short is done (or finished) by this start.
-        if (tempLeft || bytes == damaged) EXPECT_EQ(store.Status().health, engine::StoreHealth::Restored);
+        if (tempLeft || bytes == damaged) {
+            EXPECT_EQ(store.Status().health, engine::StoreHealth::Restored);
+        }
         store.CloseWithoutSaving();
         EXPECT_FALSE(std::filesystem::exists(path + ".restore.tmp"));
         // The damaged file is kept aside, once.

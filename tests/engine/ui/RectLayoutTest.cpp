@@ -185,6 +185,18 @@ TEST_F(RectLayoutTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     ExpectRect(R(&canvas->gameObject())->rect(), -375, -666.67f, 750, 1333.33f);
     ExpectRect(ScreenRect(full), 0, 0, 540, 960);
     EXPECT_LT(scaler->ComputeScale(0, 0), 1.01f);  // a zero-sized window leaves the scale at 1
+
+    // The player's scale multiplies it while the canvas keeps the room asked for, and is held where it
+    // would not; the base scale leaves it out.
+    CanvasScaler::SetUserScale(1.5f, Vec2(500, 500));
+    EXPECT_NEAR(scaler->ComputeScale(540, 960), 1.08f, 1e-4f);
+    EXPECT_NEAR(scaler->BaseScale(540, 960), 0.72f, 1e-4f);
+    EXPECT_NEAR(scaler->ComputeScale(540, 500), 1.0f, 1e-4f) << "500 high holds 500 units at 1";
+    EXPECT_NEAR(scaler->ComputeScale(540, 300), 0.72f, 1e-4f) << "never below the base";
+    scaler->keepAtLeast = Vec2(700, 1100);  // a canvas with a larger room of its own
+    EXPECT_NEAR(scaler->ComputeScale(540, 960), 540.0f / 700, 1e-4f);
+    scaler->keepAtLeast = Vec2(0);
+    CanvasScaler::SetUserScale(1.0f);
 }
 
 TEST_F(RectLayoutTest, HorizontalGroupSharesSpaceByPreferredAndFlexibleSizes) {

@@ -127,8 +127,9 @@ TEST_F(ShapeCacheFonts, CachedRunsAreTheFreshOnesThroughEvictionsAndLanguageChan
     FontLibrary::SetLanguage("ja");
     std::vector<ShapedGlyph> ja = Shape(han, 40);
     EXPECT_TRUE(Same(ja, Fresh(han, 40)));
-    if (FontLibrary::FaceName(hans[0].face).find("CJK") != std::string::npos)
+    if (FontLibrary::FaceName(hans[0].face).find("CJK") != std::string::npos) {
         EXPECT_FALSE(Same(ja, hans)) << "Japanese forms come from another face of the collection";
+    }
 
     // Another font chain: runs shaped with the old faces are gone too.
     std::vector<ShapedGlyph> latin = Shape(texts[0], 30);

@@ -207,6 +207,30 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAndBestFitShrinksToTheRect) {
     EXPECT_LT(fit->appliedFontSize(), 20);
     EXPECT_GE(fit->appliedFontSize(), 8);
     EXPECT_LE(fit->layout().width, 200.01f);
+
+    // Wrapped best fit shrinks a long word before it would cut it in two, or a line before it would leave
+    // one character alone on the next, and takes such a break only when even the smallest size needs it.
+    struct Case {
+        const char* text;
+        float width;
+        int minSize;
+        bool good;
+    };
+    for (Case c : {Case{"Nutzungsvereinbarung", 200, 12, true},
+                   Case{"Datenschutz und Nutzungsvereinbarung", 200, 12, true},
+                   Case{"待機リスト", 124, 12, true}, Case{"Nutzungsvereinbarung", 200, 30, false}}) {
+        Text* w = MakeText(c.text, Vec2(c.width, 80), 30);
+        w->resizeTextForBestFit = true;
+        w->resizeTextMinSize = c.minSize;
+        w->resizeTextMaxSize = 30;
+        w->SetVerticesDirty();
+        UpdateCanvases();
+        EXPECT_EQ(!w->layout().brokeWord && !w->layout().orphan, c.good)
+            << c.text << " at " << w->appliedFontSize();
+        if (c.good) {
+            EXPECT_LT(w->appliedFontSize(), 30) << c.text;
+        }
+    }
 }
 
 TEST_F(TextTest, FittersSizeToTextAndTheCanvasScaleSharpensGlyphs) {

@@ -131,7 +131,9 @@ TEST_F(CameraTest, LookPositionSeesThePointFromTheCameraHeight) {
         const Vec3 at = ctrl->GetCameraMovePos(p);
         EXPECT_NEAR(at.y, 15, 1e-4f);
         const Vec3 dir = glm::normalize(p - at);
-        if (glm::length(p - at) > 1e-4f) EXPECT_NEAR(glm::dot(dir, cam->transform().forward()), 1, 1e-4f);
+        if (glm::length(p - at) > 1e-4f) {
+            EXPECT_NEAR(glm::dot(dir, cam->transform().forward()), 1, 1e-4f);
+        }
     }
 }
 

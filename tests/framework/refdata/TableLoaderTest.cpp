@@ -380,7 +380,9 @@ TEST_F(TableLoaderTest, TableFaultsNameTheFileAndLine) {
         D2TableMgr::LoadByTable<int, RefSample>(cache, t);
         EXPECT_TRUE(HasError(c.error)) << (errors.empty() ? "no error" : errors.front());
         EXPECT_FALSE(cache.empty());  // the row is still read
-        if (const RefSample* row = cache.Get(1)) EXPECT_LE(row->Name.size(), D2TableMgr::kMaxCell);
+        if (const RefSample* row = cache.Get(1)) {
+            EXPECT_LE(row->Name.size(), D2TableMgr::kMaxCell);
+        }
     }
     // A list cell with a name that is no member names the table, line and column too.
     errors.clear();

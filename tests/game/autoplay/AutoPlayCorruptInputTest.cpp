@@ -184,8 +184,12 @@ TEST_P(AutoPlayBadTable, EndsWithTheGamesOwnErrorNotAHang) {
     ASSERT_NE(r.code, kTimedOut) << "a hang:\n" << r.out;
     EXPECT_EQ(r.code, c.code) << r.out;
     EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
-    if (c.code == 1) EXPECT_NE(r.out.find("The game's data is damaged"), std::string::npos) << r.out;
-    if (c.code == 0) EXPECT_GT(Orders(r.out), 10) << r.out;
+    if (c.code == 1) {
+        EXPECT_NE(r.out.find("The game's data is damaged"), std::string::npos) << r.out;
+    }
+    if (c.code == 0) {
+        EXPECT_GT(Orders(r.out), 10) << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AutoPlayBadTable, ::testing::ValuesIn(kTables),

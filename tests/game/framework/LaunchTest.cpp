@@ -138,7 +138,9 @@ TEST_F(LaunchTest, StartUpRunsOneRowPerFrameWithTenReports) {
     for (size_t row = 0; row < rows.size(); ++row) {
         game.Step();
         EXPECT_EQ(Launch::Instance()->currentStep, static_cast<int>(row + 1)) << "row " << row;
-        if (!rows[row].empty()) EXPECT_EQ(rec.Count(rows[row]), 1) << rows[row];
+        if (!rows[row].empty()) {
+            EXPECT_EQ(rec.Count(rows[row]), 1) << rows[row];
+        }
     }
     EXPECT_EQ(rec.Count("MyAd"), 1);
     EXPECT_EQ(rec.IndexOf("ADReward") + 1, rec.IndexOf("MyAd"));

@@ -4,23 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "MinorWindowsFixture.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/core/Motion.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Projection.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/lang/AccessMgr.h"
+#include "framework/refdata/EnumNames.h"
+#include "model/building/BuildingInfo.h"
+#include "model/building/BuildingItemData.h"
+#include "model/factory/FactoryInfo.h"
 #include "model/factory/FactoryMgr.h"
+#include "windows/FigureMarks.h"
 #include "windows/GoldItemWindow.h"
 #include "windows/MaterialMarks.h"
 #include "windows/SettingsWindow.h"
+#include "workers/WorkerBagProxy.h"
+#include "workers/WorkerMgr.h"
+#include "workers/WorkerView.h"
 
 using namespace minorfix;
 
@@ -83,8 +95,24 @@ TEST(AccessSettings, TheSettingsWindowChangesThemAtOnceAndTheyAreKeptBetweenRuns
     EXPECT_FALSE(w->mBtnScaleUp->IsInteractable());
     const float larger = RootCanvasScale();
     EXPECT_GT(larger, before * 1.1f) << "the canvases follow at once";
-    EXPECT_GE(720 / larger, 649.0f) << "but never so far that the windows would not fit";
-
+    EXPECT_NEAR(larger, before * 1.5f, 1e-3f) << "the whole of it: the windows fit";
+    // Where the main screen has no room for all of it (a short landscape window), the window says what it
+    // allows; a phone-shaped window has room for the whole of it.
+    for (auto [sw, sh, capped] : {std::tuple{1280, 720, true}, std::tuple{1280, 520, true},
+                                  std::tuple{540, 960, false}, std::tuple{1080, 1920, false}}) {
+        engine::Screen::SetSize(sw, sh);
+        game.Step(2);
+        const int allowed = w->ScaleOnThisScreen();
+        SCOPED_TRACE(std::to_string(sw) + "x" + std::to_string(sh) + ": " + std::to_string(allowed));
+        EXPECT_EQ(allowed < 150, capped);
+        EXPECT_GE(sh / RootCanvasScale(), 499.0f) << "never so far that the windows would not fit";
+        ASSERT_EQ(w->mTxtScaleNote->gameObject().activeSelf(), capped);
+        if (capped)
+            EXPECT_NE(w->mTxtScaleNote->text().find(std::to_string(allowed) + "%"), std::string::npos)
+                << w->mTxtScaleNote->text();
+    }
+    engine::Screen::SetSize(1280, 720);
+    game.Step(2);
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(AccessMgr::Instance().UiScale(), 150);
     EXPECT_TRUE(AccessMgr::Instance().ReducedMotion());
@@ -141,6 +169,13 @@ TEST(AccessSettings, ASettingsFileTheGameDidNotWriteGivesDefaultsWithOneLine) {
     ASSERT_TRUE(RestartMinor(game));
     EXPECT_EQ(AccessMgr::Instance().UiScale(), 130);
     EXPECT_EQ(game.CountLog("accessibility settings"), 0);
+    // A run's own scale (--ui-scale) is applied but leaves the player's in the file, whatever else changes.
+    AccessMgr::Instance().OverrideUiScale(90);
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 90);
+    EXPECT_NEAR(engine::ui::CanvasScaler::UserScale(), 0.9f, 1e-6f);
+    AccessMgr::Instance().SetColourMarks(false);
+    ASSERT_TRUE(RestartMinor(game));
+    EXPECT_EQ(AccessMgr::Instance().UiScale(), 130);
     // A folder in the file's place: defaults, one line, and the game plays on.
     std::filesystem::remove(SettingsFile(game));
     std::filesystem::create_directories(SettingsFile(game));
@@ -232,5 +267,50 @@ TEST(AccessSettings, MaterialIconsCarryTheirOwnShapeWhileTheMarksAreOn) {
     AccessMgr::Instance().SetColourMarks(false);
     game.Step();
     EXPECT_FALSE(shown(w->imgAlloy.Get()));
+    EXPECT_FALSE(game.HasLog("missing sprite"));
+}
+
+// The world's figures carry the same shapes: over every stack shown (a worker's load, a lift's rack) the
+// shape of its material, drawn where the stack is on the screen; none while the marks are off.
+TEST(AccessSettings, TheWorldsMaterialFiguresCarryTheirShapeWhileTheMarksAreOn) {
+    TestGame game;
+    ASSERT_TRUE(game.Boot());
+    ASSERT_TRUE(game.StepUntilReady());
+    FactoryInfo* world = FactoryMgr::Instance().curFactoryInfo;
+    ASSERT_NE(world, nullptr);
+    for (BuildingItemData* p : world->buildingInfo->BuildingItemDataList)
+        if (p->IsCanBuild() && p->StartBuild()) break;
+    // Until a worker walks with a load.
+    WorkerView* carrier = nullptr;
+    for (int i = 0; i < 240 && !carrier; ++i) {
+        game.StepSeconds(0.5);
+        for (auto& v : WorkerMgr::Instance().itemViewList)
+            if (v->workerBagProxy && v->workerBagProxy->BagNum > 1 && !v->workerBagProxy->ListBag.empty())
+                carrier = v.get();
+    }
+    ASSERT_NE(carrier, nullptr) << "no worker picked anything up";
+    EXPECT_EQ(FigureMarks::Current(), nullptr) << "nothing of it while the marks were never on";
+
+    AccessMgr::Instance().SetColourMarks(true);
+    game.Step(2);
+    ASSERT_NE(FigureMarks::Current(), nullptr);
+    std::vector<FigureMarks::Shown> shown = FigureMarks::Current()->ShownMarks();
+    EXPECT_GE(shown.size(), 2u) << "the load and at least a lift's rack";
+    for (const auto& m : shown) EXPECT_EQ(m.sprite.rfind("Atlas/UI/Marks/", 0), 0u) << m.sprite;
+    // The carrier's: its material's shape just over its top figure.
+    engine::Transform* top = carrier->workerBagProxy->ListBag.back().Get();
+    ASSERT_NE(top, nullptr);
+    const int sw = engine::Screen::width(), sh = engine::Screen::height();
+    const engine::Vec3 s =
+        engine::WorldToScreenPoint(*engine::Camera::main(), top->position(), engine::Vec2(sw, sh));
+    const std::string want = "Atlas/UI/Marks/" + EnumName(carrier->workerBagProxy->enumCurrencyTypeNow);
+    bool found = false;
+    for (const auto& m : shown)
+        if (m.sprite == want && std::abs(m.at.x - s.x) < 4 && m.at.y > s.y && m.at.y < s.y + 80) found = true;
+    EXPECT_TRUE(found) << want << " over (" << s.x << ", " << s.y << ")";
+
+    AccessMgr::Instance().SetColourMarks(false);
+    game.Step(2);
+    EXPECT_TRUE(FigureMarks::Current()->ShownMarks().empty());
     EXPECT_FALSE(game.HasLog("missing sprite"));
 }

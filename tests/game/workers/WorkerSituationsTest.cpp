@@ -189,9 +189,12 @@ TEST_F(WorkerSituations, ATaskCutShortGivesBackItsClaimsAndUnits) {
         EXPECT_EQ(Store(EnumCurrencyType::Alloy)->taskNum, 0);
         // The bag's units (and those flying into it) went back to the store.
         EXPECT_GE(Store(EnumCurrencyType::Alloy)->Storage(), storeBefore + bag);
-        if (Part(1)->BuildItemData->State() == BuildingState::Building)
+        if (Part(1)->BuildItemData->State() == BuildingState::Building) {
             EXPECT_EQ(Store(EnumCurrencyType::Alloy)->Storage() + alloy->BuildCount(), 30) << "no unit lost";
-        if (Part(1)->BuildItemData->State() == BuildingState::Building) EXPECT_EQ(alloy->TaskCount, 0);
+        }
+        if (Part(1)->BuildItemData->State() == BuildingState::Building) {
+            EXPECT_EQ(alloy->TaskCount, 0);
+        }
     }
 }
 
@@ -287,7 +290,9 @@ TEST_F(WorkerSituations, BadDataIsLoggedOnceAndTheWorkerWaits) {
     worker->ClearData();
     EXPECT_EQ(Store(EnumCurrencyType::Alloy)->taskNum, 0);
     for (const auto& l : game->Logs())
-        if (l.level == engine::LogLevel::Error) EXPECT_LE(game->CountLog(l.text), 1) << l.text;
+        if (l.level == engine::LogLevel::Error) {
+            EXPECT_LE(game->CountLog(l.text), 1) << l.text;
+        }
 }
 
 }  // namespace

@@ -193,7 +193,9 @@ TEST_F(RemoteConfigTest, AFailedDownloadUsesTheNormalModeOfTheBuiltInDocument) {
         ASSERT_EQ(process.CountLog("conf Error:"), 1);
         EXPECT_TRUE(process.HasLog(c.reason));
         // The frames go on while the server keeps the answer back.
-        if (c.url == server.Url("/stall")) EXPECT_GT(frames, 20);
+        if (c.url == server.Url("/stall")) {
+            EXPECT_GT(frames, 20);
+        }
     }
 }
 

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "framework/core/Launch.h"
+#include "framework/lang/AccessMgr.h"
 #include "framework/save/LocalSave.h"
 #include "platform/PlatformManager.h"
 #include "platform/ads/DesktopAdapter.h"
@@ -157,4 +163,35 @@ TEST(Agreement, ThePrivacyPolicyOpensOnlyAWebAddress) {
     engine::UrlOpener::SetLauncher(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy?projectId=1"});
     EXPECT_EQ(game.CountLog("this build has no privacy policy address"), 1);
+}
+
+TEST(Agreement, TheDialogIsWholeOnPortraitAndLandscapeScreens) {
+    TestGame game;
+    game.storeAgreement = false;
+    game.askAgreement = true;
+    ASSERT_TRUE(game.Boot());
+    game.StepSeconds(5);
+    ASSERT_TRUE(Shown(kDialog));
+    engine::GameObject* panel = engine::Scene::Current().Find(std::string(kDialog) + "/Panel");
+    ASSERT_NE(panel, nullptr);
+    const int w0 = engine::Screen::width(), h0 = engine::Screen::height();
+    for (auto [w, h, scale] : {std::tuple{540, 960, 100},
+                               {1080, 1920, 100},
+                               {1280, 720, 100},
+                               {900, 600, 100},
+                               {540, 960, 150},
+                               {1080, 1920, 150},
+                               {1280, 720, 150},
+                               {900, 600, 150}}) {
+        AccessMgr::Instance().SetUiScale(scale);
+        engine::Screen::SetSize(w, h);
+        engine::ui::UpdateCanvases();
+        engine::Vec3 k[4];
+        engine::ui::RectTransform::Of(*panel)->GetWorldCorners(k);
+        EXPECT_GE(k[0].x, 0) << w << "x" << h << " " << scale << "%";
+        EXPECT_GE(k[0].y, 0) << w << "x" << h << " " << scale << "%";
+        EXPECT_LE(k[2].x, w) << w << "x" << h << " " << scale << "%";
+        EXPECT_LE(k[2].y, h) << w << "x" << h << " " << scale << "%";
+    }
+    engine::Screen::SetSize(w0, h0);
 }

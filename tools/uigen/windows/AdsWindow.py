@@ -77,6 +77,8 @@ def prefabs():
     ]
     # "BG/Top/btnClose" is where the code finds the close button, so the panel sits at the top level.
     bg = ui.panel("BG", ui.center(660, 640), title_key="", children=panels)
+    # A canvas made small by a large interface scale: the panel as large as the screen leaves room for.
+    bg["components"].append({"type": "FitInParent", "margin": 20})
     win = ui.window("Win_AdsWindow", "AdsWindow", kind="Modal", anim="ScaleAndAlpha", mask=True,
                     children=[bg])
     return {"UI/Win_AdsWindow": ui.readable(win)}

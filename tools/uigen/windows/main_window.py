@@ -4,9 +4,30 @@ from uigen import style as S
 from uigen import ui
 
 
-def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True, glyph_color=S.CYAN):
-    return ui.icon_button(name, ui.anchored("Bottom", size, size, x, 64, pivot=(0.5, 0)), glyph, color,
-                          glyph_color, key=key, active=active, children=[ui.badge("New")])
+# Narrower than the room: the bottom buttons go to the corners, the progress panel takes the width left.
+NARROW = ui.ROOM[0] - 10
+
+
+def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True, glyph_color=S.CYAN,
+                anchor="Bottom"):
+    b = ui.icon_button(name, ui.anchored("Bottom", size, size, x, 64, pivot=(0.5, 0)), glyph, color,
+                       glyph_color, key=key, active=active, children=[ui.badge("New")])
+    return _compact_hud_button(b, anchor)
+
+
+def _compact_hud_button(b, anchor):
+    # Three of them with their captions side by side in the narrowest canvas: smaller, at the corners.
+    size, pill = 130, 156
+    edge = {"BottomLeft": 12 + pill / 2, "Bottom": 0, "BottomRight": -12 - pill / 2}[anchor]
+    ui.compact(b, (NARROW, 0, ui.anchored(anchor, size, size, edge, 64, pivot=(0.5, 0))))
+    for kid in b["children"]:
+        if kid["name"] == "LabelBg":
+            ui.compact(kid, (NARROW, 0, ui.anchored("Bottom", pill, 42, 0, -4, pivot=(0.5, 1))))
+        elif kid["name"] == "Label":
+            ui.compact(kid, (NARROW, 0, ui.anchored("Bottom", pill - 10, 40, 0, -5, pivot=(0.5, 1))))
+        elif kid["name"] == "Glyph":
+            ui.compact(kid, (NARROW, 0, ui.center(size * 0.62, size * 0.62)))
+    return b
 
 
 def _offer(name, glyph, sprite=None):
@@ -57,18 +78,33 @@ def prefabs():
                 [ui.image_comp("UI/Space/Space_2", S.WHITE, True), ui.button_comp()],
                 [ui.image("Ring", ui.stretch(-6, -6, -6, -6), ui.common("Glow"), S.with_alpha(S.WHITE, 0.6))]),
     ])
+    ui.compact(progress, (NARROW, 0, ui.rect((0, 1), (1, 1), ((126 - 14) / 2, -28), (-(126 + 14), 124),
+                                             (0.5, 1))))
+    # Narrow: the label has the top line to itself, the percentage moves beside the bar.
+    bar_right = 144 + 70
+    narrow_places = {
+        "Label": ui.rect((0, 1), (1, 1), ((20 - 130) / 2, -10), (-(20 + 130), 40), (0.5, 1)),
+        "Track": ui.rect((0, 0), (1, 0), ((20 - bar_right) / 2, 22), (-(20 + bar_right), 40), (0.5, 0)),
+        "Image": ui.rect((0, 0), (1, 0), ((24 - bar_right - 4) / 2, 26), (-(24 + bar_right + 4), 32), (0.5, 0)),
+        "Text": ui.anchored("BottomRight", 66, 40, -140, 22, pivot=(1, 0)),
+    }
+    for kid in progress["children"]:
+        if kid["name"] in narrow_places:
+            ui.compact(kid, (NARROW, 0, narrow_places[kid["name"]]))
     satellite = ui.node("GoldItem", ui.anchored("Right", 150, 190, -16, 230, pivot=(1, 0.5)), children=[
         ui.icon_button("GoldItem", ui.anchored("Top", 128, 128, 0, -4, pivot=(0.5, 1)), "Satellite", S.AMBER,
                        S.PANEL, key="Free", active=False, glyph_size=0.7),
     ])
     buttons = ui.node("Button", ui.hband(0, 260, 0, 0, 0, pivot_y=0), children=[
-        _hud_button("BtnCar", "Station", "Space Station", -200),
-        _hud_button("BtnFac", "Factory", "Facilities", 200),
-        ui.icon_button("BtnMap", ui.anchored("Bottom", 150, 150, 0, 64, pivot=(0.5, 0)), "Planet", S.AMBER,
-                       S.PANEL, key="Next World", active=False),
+        _hud_button("BtnCar", "Station", "Space Station", -200, anchor="BottomLeft"),
+        _hud_button("BtnFac", "Factory", "Facilities", 200, anchor="BottomRight"),
+        _compact_hud_button(ui.icon_button("BtnMap", ui.anchored("Bottom", 150, 150, 0, 64, pivot=(0.5, 0)),
+                                           "Planet", S.AMBER, S.PANEL, key="Next World", active=False), "Bottom"),
         ui.icon_button("BtnShop", ui.anchored("BottomRight", 96, 96, -16, 64, pivot=(1, 0)), "Plus", active=False),
     ])
-    root = ui.node("Root", ui.stretch(), children=[
+    # The boosts down the left edge and the satellite on the right need the room's height: a shorter canvas
+    # (landscape, at a large interface scale) draws the whole HUD smaller instead.
+    root = ui.node("Root", ui.stretch(), comps=[{"type": "RoomFit", "minHeight": ui.ROOM[1]}], children=[
         ui.node("imgCtrl", ui.stretch(), [ui.image_comp(None, "#00000000", True),
                                           {"type": "EventTrigger", "entries": ["PointerDown", "PointerUp", "Drag"]}]),
         progress,

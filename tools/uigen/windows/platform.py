@@ -107,7 +107,7 @@ def log_row():
     return ui.node("LogRow", ui.rect((0, 1), (0, 1), (0, 0), (650, ROW_H), (0.5, 1)),
                    [ui.image_comp(ui.common("Dim"), "#FFFFFF01", True), ui.button_comp()], [
         ui.text("Text", ui.stretch(8, 2, 8, 2), "", 18, S.TEXT_DIM, align="MiddleLeft", dynamic=True,
-                wrap=False, fit=(14, 18))])
+                fit=(14, 18))])
 
 
 def _birth_clip(models):
