@@ -27,16 +27,26 @@ if [ ${#sources[@]} -gt 0 ]; then
   clang-format --dry-run --Werror "${sources[@]}"
 fi
 
+# Line tables are all the suite's builds need (sanitizer reports and backtraces name file and line); full
+# debug information costs compile time, most of the link time and gigabytes of disk.
 echo "== build"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_DEBUG_INFO=lines
 
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== build (sanitizers)"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF
+# -Og for the game's code: its whole-game tests run three to four times faster for an eighth more compile time.
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF -DSW_DEBUG_INFO=lines \
+  -DSW_CODE_OPTIMIZE=-Og
 
 echo "== tests (sanitizers)"
+# ctest starts the longest tests first when it knows their times; on a first run the normal suite's
+# times stand in, so that no long test is left to run alone at the end.
+if [ ! -f build-asan/Testing/Temporary/CTestCostData.txt ] && [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p build-asan/Testing/Temporary
+  cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
+fi
 # Whole worlds played by the bot (label "long") take too long here; tools/soak.py is their sanitizer run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE long

@@ -23,6 +23,65 @@ else()
 endif()
 option(SW_PCH "Precompile the heavy shared headers" ${sw_pch_default})
 
+# Unity builds: a target's sources compiled a few at a time as one translation unit, so the headers they
+# share are parsed and their templates instantiated once per batch. Off by default under ccache too: one
+# edited file would rebuild its whole batch and miss the cache.
+option(SW_UNITY "Compile the sources of each target in batches (unity build)" ${sw_pch_default})
+set(SW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+# Sources compiled on their own even in a unity build: their file-local names (helpers in an anonymous
+# namespace, type aliases) are the same as another source's of their target. A source that fails only in
+# the unity build goes here.
+set(SW_UNITY_ALONE
+  src/engine/nav/GridGraph.cpp src/engine/nav/Navigation.cpp src/engine/nav/PathAgent.cpp
+  src/engine/render/ParticleSystem.cpp src/engine/ui/FontLibrary.cpp src/framework/refdata/RefBase.cpp
+  src/windows/BuildUIView.cpp src/windows/FacilityWindow.cpp src/windows/SSWindow.cpp src/windows/ScheduleView.cpp
+  src/windows/WindowLayer.cpp src/workers/WorkerBehaviour.cpp src/workers/WorkerRewardViews.cpp
+  src/workers/WorkerSteps.cpp
+  tests/engine/render/GlRenderTest.cpp tests/framework/states/TimeStateTest.cpp
+  tests/framework/states/TwLookStateTest.cpp tests/game/autoplay/AutoPlayBadSaveTest.cpp)
+
+function(_sw_use_unity name)
+  if(NOT SW_UNITY)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SW_UNITY_BATCH})
+  get_target_property(sources ${name} SOURCES)
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    if(path IN_LIST SW_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# How much debug information: "full" (what -g gives) or "lines" (line tables only: enough for the
+# sanitizers' reports, backtraces and a debugger's stepping, a fraction of the compile and link time).
+set(SW_DEBUG_INFO full CACHE STRING "Debug information: full or lines")
+set_property(CACHE SW_DEBUG_INFO PROPERTY STRINGS full lines)
+if(SW_DEBUG_INFO STREQUAL "lines")
+  foreach(config DEBUG RELWITHDEBINFO)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" flags "${CMAKE_CXX_FLAGS_${config}}")
+    set(CMAKE_CXX_FLAGS_${config} "${flags}")
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" flags "${CMAKE_C_FLAGS_${config}}")
+    set(CMAKE_C_FLAGS_${config} "${flags}")
+  endforeach()
+elseif(NOT SW_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "SW_DEBUG_INFO is full or lines, not \"${SW_DEBUG_INFO}\"")
+endif()
+
+# Extra optimization for the game's own code only, e.g. -Og in the sanitizer build: the whole-game tests
+# then run three to four times faster, while the tests' sources, nearly half the compile time and little of
+# the run time, keep the build type's flags. The shared precompiled header of the code gets it too.
+set(SW_CODE_OPTIMIZE "" CACHE STRING "Optimization flag for the game's libraries (empty: the build type's)")
+
+function(_sw_use_code_optimize name)
+  if(SW_CODE_OPTIMIZE)
+    target_compile_options(${name} PRIVATE ${SW_CODE_OPTIMIZE})
+  endif()
+endfunction()
+
 # A faster linker where there is one: the test binaries carry full debug information.
 option(SW_LLD "Link with lld when the compiler accepts it" ON)
 if(SW_LLD)
@@ -62,6 +121,7 @@ if(SW_PCH)
   # every target defines it: one precompiled header then serves all.
   add_compile_definitions(_REENTRANT)
   _sw_pch_target(sw_pch)
+  _sw_use_code_optimize(sw_pch)
   _sw_pch_target(sw_pch_test GTest::gtest GTest::gmock)
 endif()
 
@@ -83,6 +143,8 @@ function(sw_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   _sw_use_pch(${name} code)
+  _sw_use_code_optimize(${name})
+  _sw_use_unity(${name})
 endfunction()
 
 # sw_test(NAME SOURCES a.cpp ... LIBS dep ... [LABELS label ...]): a GoogleTest binary registered with
@@ -94,6 +156,7 @@ function(sw_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   _sw_use_pch(${name} test)
+  _sw_use_unity(${name})
   set(properties ENVIRONMENT "SW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
@@ -125,6 +188,8 @@ function(sw_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   _sw_use_pch(${name} code)
+  _sw_use_code_optimize(${name})
+  _sw_use_unity(${name})
 endfunction()
 
 # Targets that a target must never reach, not even through a chain of includes that is legal at every step

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Times the two builds of ./test.sh as a fresh clone on a 2-core machine sees them: no ccache, two cores,
-# each build folder new. scripts/time-build.sh [CORES]  (default "0,1"; folders under build-time/)
+# Times the test command as a fresh clone on a 2-core machine sees it: a new clone of HEAD, no ccache,
+# ./test.sh pinned to two cores, the seconds at which each of its steps began, then the total wall and CPU
+# time (the CPU does not depend on the machine's load). scripts/time-build.sh [CORES]  (default "0,1").
+# The clone and its two build folders (about 8 GB) are under build-time/ and removed at the end; the
+# builds' .ninja_log and the suites' test times are kept there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=${1:-0,1}
-export CCACHE_DISABLE=1
-out=build-time
+out=$PWD/build-time
 rm -rf "$out"
 mkdir -p "$out"
-run() {
-  local dir=$out/$1
-  shift
-  # Wall time, then the CPU of every compiler and linker: the second does not depend on the machine's load.
-  TIMEFORMAT="$(basename "$dir"): %0R s wall, %0U s user + %0S s system"
-  time {
-    taskset -c "$cores" cmake -S . -B "$dir" -G Ninja "$@" >"$dir.log" 2>&1
-    taskset -c "$cores" cmake --build "$dir" -j 2 >>"$dir.log" 2>&1
-  }
-}
-run rel -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run asan -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_BENCH=OFF
+git clone -q . "$out/clone"
+git -C "$out/clone" checkout -q "$(git rev-parse HEAD)"
+export CCACHE_DISABLE=1
+unset DISPLAY
+start=$(date +%s)
+status=0
+TIMEFORMAT="total: %0R s wall, %0U s user + %0S s system"
+{ time (cd "$out/clone" && taskset -c "$cores" ./test.sh); } 2>&1 |
+  while IFS= read -r line; do printf '%5d %s\n' $(($(date +%s) - start)) "$line"; done >"$out/test.log" || status=$?
+grep -E '^ *[0-9]+ (== |total: |[0-9]+% tests passed)' "$out/test.log" || true
+for b in build build-asan; do
+  cp "$out/clone/$b/.ninja_log" "$out/$b.ninja_log" 2>/dev/null || true
+  cp "$out/clone/$b/Testing/Temporary/CTestCostData.txt" "$out/$b.test-times" 2>/dev/null || true
+done
+rm -rf "$out/clone"
+exit $status

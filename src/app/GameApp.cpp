@@ -24,13 +24,16 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/AppEvents.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
 #include "framework/core/LaunchSteps.h"
 #include "framework/core/ProcessReset.h"
 #include "framework/lang/AccessMgr.h"
@@ -134,6 +137,15 @@ bool GameApp::Boot(const GameOptions& options, const std::function<void()>& wire
     if (!options.configUrl.empty()) RemoteConfig::SetConfigUrlOverride(options.configUrl);
     if (wire) wire();
     if (options.world) StartOnWorld(*options.world);
+    // How long a player waits for the game: the figure start-up work is measured by.
+    mainState_ = false;
+    LaunchSteps::AddStartup(StartupRow::MainState, 100, "StartupTime", [this] {
+        mainState_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "Main state reached %.3f s after the process started",
+                      engine::ProcessClock::SecondsSinceStart());
+        Log::Info(line);
+    });
     MaterialMarks::Instance().Install();
     engine::Runtime::AddStage(engine::FrameStage::Animate, [] { MaterialMarks::Instance().Update(); });
     engine::Runtime::AddStage(engine::FrameStage::Triggers, [] { engine::Physics::StepTriggers(); });
@@ -257,6 +269,21 @@ int GameApp::RunSaveTool(const GameOptions& options) {
             "starwright: replaced %s with the %zu values of %s (the previous save is the newest backup)\n",
             save.c_str(), count, options.importSave.c_str());
     return 0;
+}
+
+int GameApp::RunHeadlessGame(const GameOptions& options) {
+    // The same scene and logic as the windowed mode, with nothing drawn or heard: texts are laid out
+    // without fonts, and nothing draws them.
+    engine::ui::FontLibrary::SetEstimatedMetrics(true);
+    engine::NullRenderer nullRenderer;
+    engine::Renderer::SetCurrent(&nullRenderer);
+    GameApp app;
+    int code = 1;
+    if (app.Boot(options)) code = app.RunHeadless();
+    app.Shutdown();
+    engine::Renderer::SetCurrent(nullptr);
+    engine::ui::FontLibrary::SetEstimatedMetrics(false);
+    return code;
 }
 
 namespace {

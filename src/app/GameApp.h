@@ -26,10 +26,15 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     const std::string& assetsDir() const { return assetsDir_; }
     int64_t framesRun() const { return framesRun_; }
+    // True once start-up has switched to the main state (the loading window is done).
+    bool reachedMainState() const { return mainState_; }
 
     // --export-save / --import-save: works on the save in the data folder without starting the game;
     // returns the exit code (errors as one line on stderr).
     static int RunSaveTool(const GameOptions& options);
+    // --headless: the whole game with nothing drawn or heard, booted, run and shut down; returns the exit
+    // code. It loads no window, drawing or sound library and opens no font.
+    static int RunHeadlessGame(const GameOptions& options);
 
     // Tears down everything the game keeps in process-wide state: scene, routines, tweens, listeners,
     // bound services, singletons, the store. Tests call this between cases.
@@ -48,4 +53,5 @@ private:
     std::string assetsDir_;
     int64_t framesRun_ = 0;
     bool booted_ = false;
+    bool mainState_ = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ProcessClock.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
@@ -120,7 +121,9 @@ int RunWindowed(const GameOptions& options) {
     wo.x = kept.state.x;
     wo.y = kept.state.y;
     wo.fullscreen = kept.state.fullscreen;
-    wo.vsync = !shooting;
+    // Start-up frames go as fast as they can: the loading window's rows advance one a frame, and a frame
+    // held to the display's refresh would only keep the player waiting. Vsync comes on with the game.
+    wo.vsync = false;
     wo.hidden = shooting;
     std::string error;
     if (!window.Open(wo, error)) {
@@ -143,8 +146,15 @@ int RunWindowed(const GameOptions& options) {
     GameOptions run = options;
     // A screenshot is of a known frame: fixed steps, whatever the machine's speed.
     if (shooting && !run.fixedDt) run.fixedDt = GameOptions::kDefaultFixedDt;
+    // The loading rows come one a frame: their frames make no warm-up draws, which wait for the row that
+    // waits anyway (the agreement and the platform's services) and are made while it waits.
+    if (!shooting) renderer->HoldWarmUp(true);
+    auto warmWhileWaiting = [&renderer] {
+        LaunchSteps::AddStartup(StartupRow::Agreement, -1, "WarmUpShaders",
+                                [r = renderer.get()] { r->HoldWarmUp(false); });
+    };
     GameApp app;
-    if (!app.Boot(run)) {
+    if (!app.Boot(run, warmWhileWaiting)) {
         app.Shutdown();
         engine::Renderer::SetCurrent(nullptr);
         engine::Audio::Shutdown();
@@ -211,6 +221,8 @@ int RunWindowed(const GameOptions& options) {
     if (!options.frameLog.empty()) frameLog.Open(options.frameLog);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool shownFirst = false;
+    bool paced = false;  // from the main state on
     while (running) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -227,14 +239,27 @@ int RunWindowed(const GameOptions& options) {
             running = false;
             exitCode = 1;  // nothing to play: the reason is in the log
         }
-        if (drew) window.SwapBuffers();
+        if (drew) {
+            window.SwapBuffers();
+            if (!shownFirst) {
+                shownFirst = true;
+                char line[96];
+                std::snprintf(line, sizeof line, "First frame shown %.3f s after the process started",
+                              engine::ProcessClock::SecondsSinceStart());
+                Log::Info(line);
+            }
+        }
         if (frameLog.open() && drew) {
             using Ms = std::chrono::duration<double, std::milli>;
             frameLog.Add(Ms(worked - now).count(), Ms(Clock::now() - worked).count(),
                          static_cast<double>(dt) * 1e3);
         }
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
-        if (!shooting && running) pacer.Wait();
+        if (!paced && !shooting && app.reachedMainState()) {
+            paced = true;
+            window.SetVsync(true);
+        }
+        if (paced && running) pacer.Wait();
     }
     frameLog.Close();
     kept.Save(window, windowed);

@@ -6,7 +6,6 @@
 
 #include "app/GameApp.h"
 #include "app/WindowedRun.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/FontLibrary.h"
 
 int main(int argc, char** argv) {
@@ -26,27 +25,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return GameApp::RunSaveTool(options);
+    if (options.headless) {
+        if (!options.frames && !options.seconds) {
+            std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());
+            return 2;
+        }
+        return GameApp::RunHeadlessGame(options);
+    }
     // The system's fonts are looked up while the window opens and the tables load; the answer is kept
     // beside the save for the next start (a throwaway --world game keeps nothing).
     std::string fontCache;
     if (!options.world || !options.dataDir.empty())
         fontCache = (options.dataDir.empty() ? GameApp::DefaultDataDir() : options.dataDir) + "/fonts.cache";
     engine::ui::FontLibrary::PrefetchSystemFonts(fontCache);
-    if (!options.headless) return RunWindowed(options);
-    if (!options.frames && !options.seconds) {
-        std::fprintf(stderr, "starwright: --headless needs --frames N or --seconds S\n%s", GameUsage());
-        return 2;
-    }
-    // The same scene and logic as the windowed mode, with nothing drawn or heard.
-    engine::NullRenderer nullRenderer;
-    engine::Renderer::SetCurrent(&nullRenderer);
-    GameApp app;
-    if (!app.Boot(options)) {
-        app.Shutdown();
-        return 1;
-    }
-    int code = app.RunHeadless();
-    app.Shutdown();
-    engine::Renderer::SetCurrent(nullptr);
-    return code;
+    return RunWindowed(options);
 }

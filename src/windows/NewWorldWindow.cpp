@@ -1,5 +1,6 @@
 #include "windows/NewWorldWindow.h"
 
+#include "engine/ui/RectTransform.h"
 #include "framework/lang/LangArg.h"
 #include "framework/lang/UtilUi.h"
 #include "framework/msg/Send.h"
@@ -47,7 +48,13 @@ void NewWorldWindow::OnSaveTimelapse() {
 void NewWorldWindow::ShowTimelapse() {
     using Phase = TimelapseSaveState::Phase;
     const TimelapseSaveState state = TimelapseSaving::Get().State();
-    if (btnTimelapse) btnTimelapse->gameObject().SetActive(state.phase != Phase::Hidden);
+    const bool offered = state.phase != Phase::Hidden;
+    if (btnTimelapse) btnTimelapse->gameObject().SetActive(offered);
+    // Alone, "Go" sits in the middle; beside "Save time-lapse", on the right as laid out.
+    if (auto* rt = btnGo ? engine::ui::RectTransform::Of(btnGo->gameObject()) : nullptr) {
+        if (!goX_) goX_ = rt->anchoredPosition().x;
+        rt->SetAnchoredPosition(engine::Vec2(offered ? *goX_ : 0.0f, rt->anchoredPosition().y));
+    }
     if (imgTimelapseFill)
         imgTimelapseFill->SetFillAmount(state.phase == Phase::Saving ? state.progress : 0.0f);
     // Texts change only with the phase: the progress moves the bar, not the words.

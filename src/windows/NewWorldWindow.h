@@ -3,6 +3,8 @@
 // screen with the world mask, moves to the next world behind it and uncovers it again. Save time-lapse
 // writes the world's recording as a video, with its progress on the button and where it went below.
 
+#include <optional>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -35,4 +37,5 @@ private:
     void ShowTimelapse();
     std::string refusal_;  // the reason key of the last refused Save, shown until the next tap
     int shownPhase_ = -1;
+    std::optional<float> goX_;  // where the layout puts "Go" beside the time-lapse button
 };

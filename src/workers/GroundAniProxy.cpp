@@ -1,6 +1,7 @@
 #include "workers/GroundAniProxy.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/FrameTime.h"
 #include "engine/nav/Navigation.h"
@@ -46,5 +47,6 @@ void GroundAniProxy::Update() {
         }
     }
     groundValue += (targetGroundValue - groundValue) * std::clamp(4.0f * dt, 0.0f, 1.0f);
-    if (peopleViewProxy) peopleViewProxy->SetFloat("Ground", workerView->GetFlyValue() ? 1.0f : groundValue);
+    static const std::string kGround = "Ground";  // built once, not every frame
+    if (peopleViewProxy) peopleViewProxy->SetFloat(kGround, workerView->GetFlyValue() ? 1.0f : groundValue);
 }

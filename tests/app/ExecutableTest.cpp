@@ -95,6 +95,24 @@ TEST(ExecutableTest, WindowedWithoutADisplaySaysSoInOneLine) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ExecutableTest, WindowedWithoutSdlSaysSoInOneLine) {
+    std::string dir = TempDir();
+    // SDL is loaded only when a window opens: a machine without it (or a broken one) gets a reason and exit
+    // code 2, whether or not there is a display.
+    for (const char* lib : {"/nonexistent/libSDL2-2.0.so.0", "libz.so.1"}) {
+        SCOPED_TRACE(lib);
+        RunResult r = Exec("--frames 3 --data-dir " + dir + " --assets " + std::string(SW_ASSETS_DIR),
+                           std::string("SW_SDL_LIBRARY=") + lib);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("cannot run windowed: " + std::string(lib)), std::string::npos) << r.out;
+        size_t first = r.out.find("starwright:");
+        ASSERT_NE(first, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("starwright:", first + 1), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ExecutableTest, ScreenshotWritesThatFrameAsPng) {
     std::string dir = TempDir();
     std::filesystem::create_directories(dir);

@@ -178,7 +178,8 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
 // and the waiting list's video slots are finger-sized (88 reference pixels).
 TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
     RestoreScreen restore;
-    for (const char* lang : {"de", "ru"}) {
+    for (const char* lang : {"en", "de", "ru", "th", "fr", "es", "it", "pt", "id", "vi", "tr", "ja", "ko",
+                             "zh-Hans", "zh-Hant"}) {
         TestGame game;
         game.SetWiring([] {
             engine::ui::RegisterUiComponents();
@@ -197,17 +198,35 @@ TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
             w->gameObject().SetActive(true);
             windows.push_back(w);
         }
+        // The station and facility buttons, which the tutorial shows one after another.
+        for (engine::Transform* b : Child(windows.front(), "Root/Button")->transform().children())
+            b->gameObject().SetActive(true);
+        for (int scale : {100, AccessMgr::kMaxScale}) {
+            AccessMgr::Instance().SetUiScale(scale);
+            engine::ui::UpdateCanvases();
+            for (BaseWindow* win : windows) {
+                const std::string& name = win->gameObject().name();
+                // The list windows' own rows are laid out by their windows (checked on their own).
+                if (name == "Win_SSWindow" || name == "Win_FacilityWindow") continue;
+                for (auto* t : win->gameObject().GetComponentsInChildren<engine::ui::Text>()) {
+                    if (t->text().empty() || !t->gameObject().activeInHierarchy()) continue;
+                    const std::string where = std::string(lang) + " " + std::to_string(scale) + "% " + name +
+                                              "/" + t->gameObject().name() + ": \"" + t->text() + "\"";
+                    // The floor is on the screen: a larger interface scale draws each unit larger.
+                    EXPECT_GE(t->appliedFontSize() * scale, 24 * 100) << where;
+                    // Whole: no line cut off below the box, nothing running past its sides.
+                    const auto r = engine::ui::RectTransform::Of(t->gameObject())->rect();
+                    if (t->horizontalOverflow == engine::ui::HorizontalWrapMode::Wrap)
+                        EXPECT_LE(t->layout().width, r.width + 0.5f) << where;
+                    EXPECT_LE(t->layout().height, r.height + 0.5f) << where;
+                }
+            }
+        }
+        AccessMgr::Instance().SetUiScale(100);
         engine::ui::UpdateCanvases();
         for (BaseWindow* win : windows) {
             const std::string& name = win->gameObject().name();
-            // The list windows' own rows are laid out by their windows; their queue is checked below.
-            const bool list = name == "Win_SSWindow" || name == "Win_FacilityWindow";
-            for (auto* t : win->gameObject().GetComponentsInChildren<engine::ui::Text>()) {
-                if (list || t->text().empty() || !t->gameObject().activeInHierarchy()) continue;
-                EXPECT_GE(t->appliedFontSize(), 24)
-                    << lang << " " << name << "/" << t->gameObject().name() << ": \"" << t->text() << "\"";
-            }
-            if (!list) continue;
+            if (name != "Win_SSWindow" && name != "Win_FacilityWindow") continue;
             int slots = 0;
             for (auto* b : win->gameObject().GetComponentsInChildren<engine::ui::Button>()) {
                 if (b->gameObject().name() != "button" || !b->transform().parent() ||

@@ -72,9 +72,15 @@ protected:
         std::vector<Box> boxes = Texts(all, top);
         ASSERT_GT(boxes.size(), 2u) << what;
         std::vector<uint8_t> on = shot.Render();
-        for (auto* t : all) t->SetEnabled(false);
+        // Clear ink rather than disabled texts: a disabled text leaves the layout, and a pill sized to its
+        // caption would change too.
+        std::vector<engine::Color> colors;
+        for (auto* t : all) {
+            colors.push_back(t->color());
+            t->SetColor(engine::Color{0, 0, 0, 0});
+        }
         std::vector<uint8_t> off = shot.Render();
-        for (auto* t : all) t->SetEnabled(true);
+        for (size_t i = 0; i < all.size(); ++i) all[i]->SetColor(colors[i]);
         const int w = shot.width(), h = shot.height();
         std::vector<int> ink(boxes.size(), 0);
         int outside = 0, ox = 0, oy = 0;

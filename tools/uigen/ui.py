@@ -128,6 +128,9 @@ def readable(n):
     for c in n.get("components", []):
         if c.get("type") == "Text" and c.get("resizeTextForBestFit"):
             hi = c.get("resizeTextMaxSize", c.get("fontSize", S.MIN_TEXT))
+            # A text that only shrinks in a compact canvas (drawn larger there) keeps its own minimum.
+            if c.pop("_compactMin", False):
+                continue
             c["resizeTextMinSize"] = min(max(c.get("resizeTextMinSize", 0), S.MIN_TEXT), hi)
     for child in n.get("children", []):
         readable(child)
@@ -175,11 +178,21 @@ def icon_button(name, rt, glyph, color=S.PANEL_LIGHT, glyph_color=S.WHITE, key=N
     w = rt["sizeDelta"][0]
     kids = [image("Glyph", center(w * glyph_size, w * glyph_size), common(glyph), glyph_color)]
     if key:
-        # A dark pill keeps the caption readable over the light station floor.
-        kids.append(image("LabelBg", anchored("Bottom", w + 56, 42, 0, -4, pivot=(0.5, 1)), common("Button"),
-                          with_alpha(S.PANEL, 0.82)))
-        kids.append(text("Label", anchored("Bottom", w + 44, 40, 0, -5, pivot=(0.5, 1)), key, S.SMALL,
-                         S.TEXT, fit=(16, S.SMALL)))
+        # A dark pill keeps the caption readable over the light station floor; it grows to a second line
+        # where the caption runs long ("Космическая станция") rather than cutting it.
+        # The plate is left out of the layout: a sprite's own size would hold the pill at its height.
+        plate = image("Plate", stretch(), common("Button"), with_alpha(S.PANEL, 0.82),
+                      comps=[{"type": "LayoutElement", "ignoreLayout": True}])
+        pill = node("LabelBg", anchored("Bottom", w + 56, 42, 0, -4, pivot=(0.5, 1)), children=[
+            plate, text("Label", stretch(), key, S.SMALL, S.TEXT, fit=(S.SMALL, S.SMALL))])
+        # A word wider than the compact pill shrinks rather than break; a compact canvas draws it larger.
+        label = pill["children"][1]["components"][1]
+        label["resizeTextMinSize"], label["_compactMin"] = S.SMALL * 2 // 3, True
+        pill["components"] += [
+            {"type": "VerticalLayoutGroup", "padding": [4, 4, 6, 6], "childControlWidth": True,
+             "childControlHeight": True, "childForceExpandWidth": True, "childForceExpandHeight": True},
+            {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]
+        kids.append(pill)
     kids += list(children or [])
     return node(name, rt, [image_comp(common("RoundFrame"), color, True), button_comp()], kids, active)
 

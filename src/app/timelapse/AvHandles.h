@@ -3,10 +3,7 @@
 
 #include <memory>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
+#include "app/timelapse/AvLibrary.h"
 
 namespace timelapse {
 

@@ -5,12 +5,7 @@
 #include <mutex>
 
 #include "app/timelapse/AvHandles.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "app/timelapse/AvLibrary.h"
 
 namespace timelapse {
 
@@ -31,12 +26,14 @@ std::unique_ptr<AVFrame, FrameFree> RgbaFrame(int width, int height) {
 }  // namespace
 
 void QuietFfmpegLog() {
+    if (std::string error; !LoadFfmpeg(error)) return;
     static std::once_flag once;
     // FFmpeg's own chatter goes to stderr; the game reports what matters in its own log.
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
 std::vector<uint8_t> EncodeJpeg(const RgbaImage& image, std::string& error) {
+    if (!LoadFfmpeg(error)) return {};
     QuietFfmpegLog();
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -96,6 +93,7 @@ std::vector<uint8_t> EncodeJpeg(const RgbaImage& image, std::string& error) {
 }
 
 bool DecodeJpeg(const std::vector<uint8_t>& bytes, RgbaImage& out, std::string& error) {
+    if (!LoadFfmpeg(error)) return false;
     QuietFfmpegLog();
     // A JPEG opens with SOI and closes with EOI; a file cut short by a crash has no EOI, and the decoder
     // would happily conceal the missing rows as grey.

@@ -9,16 +9,9 @@
 #include <memory>
 
 #include "app/timelapse/AvHandles.h"
+#include "app/timelapse/AvLibrary.h"
 #include "app/timelapse/FrameJpeg.h"
 #include "engine/core/Log.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 
 namespace timelapse {
 
@@ -223,6 +216,7 @@ private:
 }  // namespace
 
 const char* ChooseVideoEncoder() {
+    if (std::string error; !LoadFfmpeg(error)) return nullptr;
     for (const char* name : {"libx264", "libopenh264", "h264", "mpeg4"})
         if (avcodec_find_encoder_by_name(name)) return name;
     return nullptr;
@@ -231,9 +225,10 @@ const char* ChooseVideoEncoder() {
 EncodeResult EncodeTimelapse(const EncodeJob& job, const std::function<void(float)>& progress,
                              const std::atomic<bool>* cancel) {
     namespace fs = std::filesystem;
+    EncodeResult result;
+    if (!LoadFfmpeg(result.message)) return result;
     QuietFfmpegLog();
     const std::string part = job.output + ".part";
-    EncodeResult result;
     Writer writer;
     bool opened = false;
     std::vector<uint8_t> bytes;

@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -176,7 +176,7 @@ public:
         // The sound libraries print pages of their own complaints to stderr on a machine without a
         // sound card; the reason comes back through SDL_GetError and is logged in one line instead.
         QuietStderr quiet;
-        if (!mix_.Load(error_)) return false;
+        if (!sdl::Load(error_) || !mix_.Load(error_)) return false;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
             return false;

@@ -6,10 +6,11 @@ namespace engine {
 
 Quat QuatFromEuler(const Vec3& deg) {
     Vec3 r = glm::radians(deg);
-    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return qy * qx * qz;
+    // Most rotations turn about one or two axes: a zero angle is an exact identity, left out.
+    Quat q = r.y != 0.0f ? glm::angleAxis(r.y, Vec3(0, 1, 0)) : Quat(1, 0, 0, 0);
+    if (r.x != 0.0f) q = q * glm::angleAxis(r.x, Vec3(1, 0, 0));
+    if (r.z != 0.0f) q = q * glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return q;
 }
 
 Vec3 EulerFromQuat(const Quat& q) {

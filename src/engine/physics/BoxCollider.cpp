@@ -7,12 +7,13 @@
 
 namespace engine {
 
-WorldShape BoxCollider::GetWorldShape() const {
+const WorldShape& BoxCollider::PlacedShape() const {
     const Transform& t = transform();
     const uint64_t stamp = t.worldStamp();
     if (stamp == shapeStamp_ && center == shapeCenter_ && size == shapeSize_) return shape_;
     shape_ = WorldShape::Box(t.TransformPoint(center), t.rotation(), size * t.lossyScale() * 0.5f);
     shapeStamp_ = stamp;
+    Placed(shape_);
     shapeCenter_ = center;
     shapeSize_ = size;
     return shape_;

@@ -9,7 +9,7 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1.0f, 1.0f, 1.0f};
 
-    WorldShape GetWorldShape() const override;
+    const WorldShape& PlacedShape() const override;
     void Load(FieldReader& fields) override;
 
 private:

@@ -8,8 +8,12 @@
 
 namespace engine {
 
-WorldShape CapsuleCollider::GetWorldShape() const {
+const WorldShape& CapsuleCollider::PlacedShape() const {
     const Transform& t = transform();
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == shapeStamp_ && center == shapeCenter_ && radius == shapeRadius_ && height == shapeHeight_ &&
+        direction == shapeDirection_)
+        return shape_;
     int dir = direction >= 0 && direction <= 2 ? direction : 1;
     Vec3 s = glm::abs(t.lossyScale());
     float r = radius * std::max(s[(dir + 1) % 3], s[(dir + 2) % 3]);
@@ -19,7 +23,14 @@ WorldShape CapsuleCollider::GetWorldShape() const {
     Vec3 axis = t.rotation() * unit;
     Vec3 c = t.TransformPoint(center);
     float core = halfHeight - r;
-    return WorldShape::Capsule(c - axis * core, c + axis * core, r);
+    shape_ = WorldShape::Capsule(c - axis * core, c + axis * core, r);
+    shapeStamp_ = stamp;
+    Placed(shape_);
+    shapeCenter_ = center;
+    shapeRadius_ = radius;
+    shapeHeight_ = height;
+    shapeDirection_ = direction;
+    return shape_;
 }
 
 void CapsuleCollider::Load(FieldReader& fields) {

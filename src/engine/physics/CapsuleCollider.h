@@ -12,8 +12,17 @@ public:
     float height = 2.0f;
     int direction = 1;
 
-    WorldShape GetWorldShape() const override;
+    const WorldShape& PlacedShape() const override;
     void Load(FieldReader& fields) override;
+
+private:
+    // The shape of the last call, kept while the placement and the fields stay (a worker at a machine
+    // stands still for seconds).
+    mutable WorldShape shape_{};
+    mutable uint64_t shapeStamp_ = 0;
+    mutable Vec3 shapeCenter_{0};
+    mutable float shapeRadius_ = 0, shapeHeight_ = 0;
+    mutable int shapeDirection_ = -1;
 };
 
 }  // namespace engine

@@ -26,8 +26,13 @@ public:
     // Unique for the life of the process; orders trigger pairs.
     uint32_t id() const { return id_; }
     // The volume in world space, as placed right now.
-    virtual WorldShape GetWorldShape() const = 0;
+    WorldShape GetWorldShape() const { return PlacedShape(); }
     Bounds bounds() const { return GetWorldShape().bounds(); }
+    // The same, kept by the collider until its placement or its fields change; with its bounds and
+    // whether it is finite, worked out once per change (the trigger step reads them every frame).
+    virtual const WorldShape& PlacedShape() const = 0;
+    const Bounds& placedBounds() const { return placedBounds_; }  // valid after PlacedShape()
+    bool placedFinite() const { return placedFinite_; }           // valid after PlacedShape()
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     // The rigidbody on this object or the nearest ancestor that has one, or null.
     Rigidbody* attachedRigidbody() const;
@@ -36,6 +41,11 @@ public:
     void Load(FieldReader& fields) override;
 
 protected:
+    // Subclasses call this whenever they work out their shape anew.
+    void Placed(const WorldShape& shape) const {
+        placedBounds_ = shape.bounds();
+        placedFinite_ = shape.IsFinite();
+    }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +54,12 @@ private:
     uint32_t id_;
     int slot_ = -1;  // index among the enabled colliders, -1 when not registered
     bool reportedBadShape_ = false;
+    mutable Bounds placedBounds_{};
+    mutable bool placedFinite_ = false;
+    // The object of the rigidbody this collider belongs to, as last looked up: kept until the hierarchy or
+    // the set of bodies changes.
+    GameObject* bodyObject_ = nullptr;
+    uint64_t bodyHierarchy_ = 0, bodyRevision_ = 0;
 };
 
 }  // namespace engine

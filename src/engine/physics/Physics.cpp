@@ -23,8 +23,8 @@ struct Pair {
 
 struct Proxy {
     Collider* collider;
-    GameObject* body;  // object of the attached rigidbody, or null
-    WorldShape shape;
+    GameObject* body;         // object of the attached rigidbody, or null
+    const WorldShape* shape;  // the collider's kept shape: nothing moves while the pairs are found
     Bounds box;
     bool trigger;
     bool interesting;  // a trigger or a body: only such colliders can form pairs
@@ -41,7 +41,8 @@ struct Event {
 struct World {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Pair> pairs;  // sorted by key
+    uint64_t bodiesRevision = 1;  // changes whenever a body comes or goes
+    std::vector<Pair> pairs;      // sorted by key
     // Scratch kept between frames so that the step does not allocate once warm.
     std::vector<Proxy> proxies;
     // The colliders in the x order of the last step, so that this step's sort finds them nearly sorted;
@@ -87,16 +88,31 @@ uint64_t KeyOf(const Collider* a, const Collider* b) {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-GameObject* BodyObjectOf(const Collider* c) {
+GameObject* FindBodyObject(const Collider* c) {
     const auto& bodies = W().bodies;
     if (bodies.empty()) return nullptr;
     for (Transform* t = &c->transform(); t; t = t->parent()) {
         GameObject* go = &t->gameObject();
+        if (!go->GetComponent<Rigidbody>()) continue;  // a kept look-up: most objects have none
         for (Rigidbody* rb : bodies)
             if (&rb->gameObject() == go) return go;
     }
     return nullptr;
 }
+
+}  // namespace
+
+GameObject* Physics::BodyObjectOf(Collider* c) {
+    const uint64_t hierarchy = Transform::HierarchyRevision(), revision = W().bodiesRevision;
+    if (c->bodyHierarchy_ != hierarchy || c->bodyRevision_ != revision) {
+        c->bodyObject_ = FindBodyObject(c);
+        c->bodyHierarchy_ = hierarchy;
+        c->bodyRevision_ = revision;
+    }
+    return c->bodyObject_;
+}
+
+namespace {
 
 struct Target {
     Ref<Component> component;
@@ -127,7 +143,8 @@ void Collect(const Collider& self, std::vector<Target>& out) {
     };
     GameObject& own = self.gameObject();
     collect(own);
-    if (GameObject* body = BodyObjectOf(&self); body && body != &own) collect(*body);
+    if (GameObject* body = Physics::BodyObjectOf(const_cast<Collider*>(&self)); body && body != &own)
+        collect(*body);
 }
 
 Pair* FindPair(uint64_t key);
@@ -178,7 +195,7 @@ bool CanPair(const Proxy& x, const Proxy& y) {
     if (!x.trigger && !y.trigger) return false;
     if (!x.body && !y.body) return false;
     if (x.body && x.body == y.body) return false;  // parts of one body never sense each other
-    return x.box.Intersects(y.box) && x.shape.Overlaps(y.shape);
+    return x.box.Intersects(y.box) && x.shape->Overlaps(*y.shape);
 }
 
 Vec3 Normalized(const Vec3& d) {
@@ -237,10 +254,15 @@ void Physics::Remove(Collider* c, bool notify) {
 
 void Physics::AddBody(Rigidbody* body) {
     auto& bodies = W().bodies;
-    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) {
+        bodies.push_back(body);
+        ++W().bodiesRevision;
+    }
 }
 
-void Physics::RemoveBody(Rigidbody* body) { std::erase(W().bodies, body); }
+void Physics::RemoveBody(Rigidbody* body) {
+    if (std::erase(W().bodies, body) > 0) ++W().bodiesRevision;
+}
 
 const std::vector<Collider*>& Physics::Colliders() { return W().colliders; }
 size_t Physics::TriggerPairCount() { return W().pairs.size(); }
@@ -349,8 +371,8 @@ void Physics::StepTriggers() {
     w.proxies.clear();
     w.unplaced.clear();
     for (Collider* c : w.order) {
-        WorldShape s = c->GetWorldShape();
-        if (!s.IsFinite()) {
+        const WorldShape& s = c->PlacedShape();
+        if (!c->placedFinite()) {
             w.unplaced.push_back(c);
             if (!c->reportedBadShape_) {
                 c->reportedBadShape_ = true;
@@ -360,7 +382,7 @@ void Physics::StepTriggers() {
             continue;
         }
         GameObject* body = BodyObjectOf(c);
-        w.proxies.push_back({c, body, s, s.bounds(), c->isTrigger, c->isTrigger || body != nullptr});
+        w.proxies.push_back({c, body, &s, c->placedBounds(), c->isTrigger, c->isTrigger || body != nullptr});
     }
     SortAlongX(w.proxies);
     w.order.clear();

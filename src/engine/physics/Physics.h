@@ -53,6 +53,9 @@ public:
     static const std::vector<Collider*>& Colliders();
     // Pairs currently inside each other.
     static size_t TriggerPairCount();
+    // The object of the enabled rigidbody on `collider`'s object or its nearest ancestor that has one, or
+    // null; kept per collider until the hierarchy or the set of bodies changes.
+    static GameObject* BodyObjectOf(Collider* collider);
 
 private:
     friend class Collider;

@@ -8,10 +8,17 @@
 
 namespace engine {
 
-WorldShape SphereCollider::GetWorldShape() const {
+const WorldShape& SphereCollider::PlacedShape() const {
     const Transform& t = transform();
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == shapeStamp_ && center == shapeCenter_ && radius == shapeRadius_) return shape_;
     Vec3 s = glm::abs(t.lossyScale());
-    return WorldShape::Sphere(t.TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+    shape_ = WorldShape::Sphere(t.TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+    shapeStamp_ = stamp;
+    Placed(shape_);
+    shapeCenter_ = center;
+    shapeRadius_ = radius;
+    return shape_;
 }
 
 void SphereCollider::Load(FieldReader& fields) {

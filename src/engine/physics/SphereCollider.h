@@ -9,8 +9,15 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
-    WorldShape GetWorldShape() const override;
+    const WorldShape& PlacedShape() const override;
     void Load(FieldReader& fields) override;
+
+private:
+    // The shape of the last call, kept while the placement and the fields stay.
+    mutable WorldShape shape_{};
+    mutable uint64_t shapeStamp_ = 0;
+    mutable Vec3 shapeCenter_{0};
+    mutable float shapeRadius_ = -1;
 };
 
 }  // namespace engine

@@ -101,6 +101,21 @@ float SqDistSegmentBox(const WorldShape& box, const Vec3& a, const Vec3& b) {
     return std::min({f(0.0f), f(1.0f), f1, f2});
 }
 
+// Capsule against box. Most pairs the trigger step tests are settled without the search: a capsule end
+// inside reach of the box overlaps it, and a capsule whose middle is farther from the box than half its
+// core plus its radius (with a margin for rounding) cannot reach it.
+bool CapsuleTouchesBox(const WorldShape& box, const Vec3& a, const Vec3& b, float radius) {
+    const float r2 = Sq(radius);
+    // The ends as the search reaches them, so that the answer is the search's own.
+    if (SqDistPointBox(box, a + (b - a) * 0.0f) <= r2 || SqDistPointBox(box, a + (b - a) * 1.0f) <= r2)
+        return true;
+    const float reach = 0.5f * glm::length(b - a) + radius;
+    const float mid = SqDistPointBox(box, (a + b) * 0.5f);
+    const float margin = reach * 1e-3f + 1e-4f;
+    if (mid > Sq(reach + margin)) return false;
+    return SqDistSegmentBox(box, a, b) <= r2;
+}
+
 // Separating-axis test of two oriented boxes (15 axes).
 bool BoxesOverlap(const WorldShape& A, const WorldShape& B) {
     float R[3][3], AbsR[3][3];
@@ -305,7 +320,7 @@ bool WorldShape::Overlaps(const WorldShape& o) const {
             switch (o.kind) {
                 case Kind::Box: return BoxesOverlap(*this, o);
                 case Kind::Sphere: return SqDistPointBox(*this, o.center) <= Sq(o.radius);
-                case Kind::Capsule: return SqDistSegmentBox(*this, o.a, o.b) <= Sq(o.radius);
+                case Kind::Capsule: return CapsuleTouchesBox(*this, o.a, o.b, o.radius);
             }
             break;
         case Kind::Sphere:

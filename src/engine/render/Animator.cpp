@@ -47,9 +47,34 @@ void Animator::AddClip(AnimationClip clip) {
         std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::erase_if(clips_, [&](const AnimationClip& c) { return c.name == clip.name; });
     clips_.push_back(std::move(clip));
+    bound_.clear();
+    routesBuilt_ = false;
+    clipKnown_ = false;
 }
 
-void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) {
+    transitions_.push_back(std::move(t));
+    routesBuilt_ = false;
+}
+
+void Animator::BuildRoutes() {
+    routes_.clear();
+    leaving_.assign(clips_.size(), {});
+    for (size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& t = transitions_[i];
+        Route r{t.from == "Any", ClipIndex(t.from), ClipIndex(t.to)};
+        routes_.push_back(r);
+        for (size_t c = 0; c < clips_.size(); ++c)
+            if (r.any || r.from == static_cast<int>(c)) leaving_[c].push_back(i);
+    }
+    routesBuilt_ = true;
+}
+
+int Animator::ClipIndex(const std::string& name) const {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
 
 void Animator::Warn(const std::string& param) const {
     if (warned_.insert(param).second)
@@ -70,6 +95,11 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 void Animator::SetFloat(const std::string& name, float v) {
+    // Set every frame by the workers: a parameter set before is found once.
+    if (auto it = floats_.find(name); it != floats_.end()) {
+        if (std::isfinite(v)) it->second = v;
+        return;
+    }
     if (!types_.count(name)) Warn(name);
     if (std::isfinite(v)) floats_[name] = v;
 }
@@ -84,6 +114,14 @@ const AnimationClip* Animator::Clip(const std::string& name) const {
     return nullptr;
 }
 
+const AnimationClip* Animator::CurrentClip() const {
+    if (!clipKnown_) {
+        clip_ = Clip(state_);
+        clipKnown_ = true;
+    }
+    return clip_;
+}
+
 void Animator::Play(const std::string& state, float normalizedTime) {
     if (state.empty()) return;
     const AnimationClip* c = Clip(state);
@@ -92,12 +130,14 @@ void Animator::Play(const std::string& state, float normalizedTime) {
         return;
     }
     state_ = state;
+    clip_ = c;
+    clipKnown_ = true;
     time_ = std::max(0.0f, normalizedTime) * c->length;
     Apply();
 }
 
 float Animator::normalizedTime() const {
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     return c ? time_ / c->length : 0.0f;
 }
 
@@ -121,16 +161,24 @@ void Animator::Rebind() {
     }
     rest_.clear();
     targets_.clear();
+    bound_.clear();
     triggers_.clear();
     bools_.clear();
     floats_.clear();
     state_.clear();
+    clipKnown_ = false;
     Play(defaultState.empty() && !clips_.empty() ? clips_.front().name : defaultState);
 }
 
-bool Animator::Check(const Transition& t) {
-    if (t.from != "Any" && t.from != state_) return false;
-    if (t.from == "Any" && t.to == state_ && t.conditions.empty()) return false;
+bool Animator::Check(const Transition& t, const Route& r) {
+    if (const AnimationClip* cur = CurrentClip()) {
+        const int now = static_cast<int>(cur - clips_.data());  // the state is this clip's name
+        if (!r.any && r.from != now) return false;
+        if (r.any && r.to == now && t.conditions.empty()) return false;
+    } else {
+        if (t.from != "Any" && t.from != state_) return false;
+        if (t.from == "Any" && t.to == state_ && t.conditions.empty()) return false;
+    }
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
     if (t.exitTime < 0 && t.conditions.empty()) return false;
     for (const auto& c : t.conditions) {
@@ -161,13 +209,24 @@ bool Animator::Check(const Transition& t) {
 void Animator::Advance(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     if (state_.empty() && !clips_.empty()) Play(defaultState.empty() ? clips_.front().name : defaultState);
-    for (const auto& t : transitions_) {
-        if (Check(t)) {
-            Play(t.to);
-            break;
+    if (!routesBuilt_) BuildRoutes();
+    if (const AnimationClip* cur = CurrentClip()) {
+        // Only the transitions that can leave this state are tried.
+        for (size_t i : leaving_[static_cast<size_t>(cur - clips_.data())]) {
+            if (Check(transitions_[i], routes_[i])) {
+                Play(transitions_[i].to);
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < transitions_.size(); ++i) {
+            if (Check(transitions_[i], routes_[i])) {
+                Play(transitions_[i].to);
+                break;
+            }
         }
     }
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     if (!c) return;
     time_ += dt * speed;
     Apply();
@@ -190,17 +249,39 @@ Transform* Animator::Target(const std::string& path) {
 }
 
 void Animator::Apply() {
-    const AnimationClip* c = Clip(state_);
+    const AnimationClip* c = CurrentClip();
     if (!c) return;
     float t = c->loop ? std::fmod(time_, c->length) : std::min(time_, c->length);
-    for (const auto& track : c->tracks) {
-        Transform* target = Target(track.path);
+    const size_t clipIndex = static_cast<size_t>(c - clips_.data());
+    if (bound_.size() != clips_.size()) bound_.assign(clips_.size(), {});
+    std::vector<Bound>& bound = bound_[clipIndex];
+    if (bound.size() != c->tracks.size()) bound.assign(c->tracks.size(), {});
+    for (size_t i = 0; i < c->tracks.size(); ++i) {
+        const AnimationTrack& track = c->tracks[i];
+        Bound& b = bound[i];
+        if (!b.resolved) {
+            b.target = Target(track.path);
+            b.resolved = true;
+        }
+        Transform* target = b.target.Get();
         if (!target || track.keys.empty()) continue;
         Vec3 v = track.Sample(t);
+        // Only real changes touch the transform: a still pose keeps the world matrices below it cached.
         switch (track.property) {
-            case AnimationTrack::Property::Position: target->SetLocalPosition(v); break;
-            case AnimationTrack::Property::Rotation: target->SetLocalEulerAngles(v); break;
-            case AnimationTrack::Property::Scale: target->SetLocalScale(v); break;
+            case AnimationTrack::Property::Position:
+                if (target->localPosition() != v) target->SetLocalPosition(v);
+                break;
+            case AnimationTrack::Property::Rotation:
+                if (!b.hasRotation || b.euler != v) {
+                    b.euler = v;
+                    b.rotation = QuatFromEuler(v);
+                    b.hasRotation = true;
+                }
+                if (target->localRotation() != b.rotation) target->SetLocalRotationExact(b.rotation);
+                break;
+            case AnimationTrack::Property::Scale:
+                if (target->localScale() != v) target->SetLocalScale(v);
+                break;
             case AnimationTrack::Property::Active: target->gameObject().SetActive(v.x > 0.5f); break;
         }
     }

@@ -97,7 +97,15 @@ protected:
 
 private:
     const AnimationClip* Clip(const std::string& name) const;
-    bool Check(const Transition& t);
+    // The clip of the current state, looked up once per state change.
+    const AnimationClip* CurrentClip() const;
+    // A transition's ends as clip indices (-1: no such clip), worked out once per change of clips.
+    struct Route {
+        bool any;
+        int from, to;
+    };
+    int ClipIndex(const std::string& name) const;
+    bool Check(const Transition& t, const Route& r);
     void Apply();
     Transform* Target(const std::string& path);
     void Warn(const std::string& param) const;
@@ -118,6 +126,22 @@ private:
     std::vector<std::pair<Ref<Transform>, Rest>> rest_;
     std::string state_;
     float time_ = 0;
+    // Per track of each clip: its resolved target and the last rotation it was given, so that a frame
+    // neither looks paths up by name nor turns unchanged angles into a quaternion again.
+    struct Bound {
+        bool resolved = false;
+        Ref<Transform> target;
+        bool hasRotation = false;
+        Vec3 euler{0.0f};
+        Quat rotation{1, 0, 0, 0};
+    };
+    mutable std::vector<std::vector<Bound>> bound_;  // by clip index; cleared when clips or targets change
+    std::vector<Route> routes_;                      // by transition
+    std::vector<std::vector<size_t>> leaving_;       // by clip: the transitions that can leave it, in order
+    bool routesBuilt_ = false;                       // cleared when clips or transitions change
+    void BuildRoutes();
+    mutable const AnimationClip* clip_ = nullptr;
+    mutable bool clipKnown_ = false;
     mutable std::set<std::string> warned_;
 };
 

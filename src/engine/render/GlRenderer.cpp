@@ -36,6 +36,10 @@ constexpr double kWarmBudgetSeconds = 0.008;
 }  // namespace
 
 bool GlRenderer::Init() {
+    if (std::string error; !LoadGlEntryPoints(error)) {
+        Log::Error("The GL renderer cannot start: " + error);
+        return false;
+    }
     const GLubyte* version = glGetString(GL_VERSION);
     if (!version) {
         Log::Error("The GL renderer has no OpenGL context");
@@ -163,7 +167,7 @@ void GlRenderer::RenderFrame(int width, int height) {
     list_.CountInto(stats_);
     GlFrame frame(sceneW, sceneH, list_, cache_, stats_, sliceFlushes_);
     warmScaled_ = scaled;
-    if (!warmedUp()) {
+    if (!warmHeld_ && !warmedUp()) {
         RenderStats unused;
         GlFrame warm(sceneW, sceneH, list_, cache_, unused, false);
         WarmUp(warm, outer, scaled, width, height);

@@ -37,6 +37,7 @@ public:
     bool warmedUp() const override { return warmStep_[warmScaled_ ? 1 : 0] >= kWarmSteps; }
     // Warm-up steps made so far, of both kinds of target.
     int warmUpSteps() const { return warmStep_[0] + warmStep_[1]; }
+    void HoldWarmUp(bool hold) override { warmHeld_ = hold; }
     bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) override;
     bool DrawSlice(bool& whole) override;
     void CancelSliced() override { sliced_.Cancel(); }
@@ -55,6 +56,7 @@ private:
     float scale_ = 1.0f;
     int warmStep_[2] = {};     // warm-up steps made, into a window-sized target and into a scaled one
     bool warmScaled_ = false;  // the last frame's scene was scaled
+    bool warmHeld_ = false;
     bool gles_ = SW_GLES != 0;
     bool sliceFlushes_ = false;
     // The passes borrow the cache's programs: it is declared first so that it goes last.

@@ -72,6 +72,9 @@ public:
     virtual int programLinks() const { return 0; }
     // True once the backend has drawn each program in each state it uses (its first frames do).
     virtual bool warmedUp() const { return true; }
+    // While held, frames make no warm-up draws (a start-up whose first frames must come quickly holds it
+    // until it has time to spare).
+    virtual void HoldWarmUp(bool hold) {}
 
     static void SetCanvasSource(CanvasSource source);
     static const CanvasSource& canvasSource();

@@ -70,6 +70,7 @@ void Component::RunDestroy() {
     if (awoken_) OnDestroy();
     RoutineScheduler::StopFor(this);  // OnDestroy may have started one
     destroyed_ = true;
+    if (gameObject_) gameObject_->ComponentsChanged();
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {

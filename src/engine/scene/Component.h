@@ -36,11 +36,10 @@ public:
     virtual std::string TypeName() const;
 
     // A component of kind T on the same object, or null.
-    template <class T>
+    // (The object's kept look-ups; G only defers the use of GameObject until it is complete.)
+    template <class T, class G = GameObject>
     T* GetComponent() const {
-        for (const auto& c : SiblingComponents())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+        return gameObject_ ? static_cast<const G*>(gameObject_)->template GetComponent<T>() : nullptr;
     }
 
     // Timed routines owned by this component.

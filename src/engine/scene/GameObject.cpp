@@ -36,6 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (!rectComponent_) rectLookedUp_ = false;
     scene_->Register(raw);
     if (destroyRequested_) raw->destroyRequested_ = true;

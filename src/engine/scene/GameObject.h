@@ -45,11 +45,26 @@ public:
     // Adds an already built component (the prefab loader uses this).
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    // Each kind asked for is looked up once and kept until a component comes or goes: per-frame passes ask
+    // the same objects for the same kinds again and again.
     template <class T>
     T* GetComponent() const {
+        const void* key = &kTypeKey<T>;
+        if (lookupRevision_ != componentsRevision_) {
+            lookups_.clear();
+            lookupRevision_ = componentsRevision_;
+        } else {
+            for (const Lookup& l : lookups_)
+                if (l.key == key) return static_cast<T*>(l.found);
+        }
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -102,6 +117,15 @@ private:
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
+    template <class T>
+    static constexpr char kTypeKey = 0;  // its address names the kind T
+    struct Lookup {
+        const void* key;
+        void* found;  // a T*, null when there is none
+    };
+    // Changes whenever a component is added, destroyed or removed.
+    void ComponentsChanged() { ++componentsRevision_; }
+
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -114,6 +138,9 @@ private:
     Component* rectComponent_ = nullptr;  // before components_: still there while they are destroyed
     bool rectLookedUp_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsRevision_ = 0;
+    mutable uint32_t lookupRevision_ = 0;
+    mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace engine

@@ -238,6 +238,7 @@ void Scene::FlushDestroyed() {
             if (it != list.end()) {
                 auto owned = std::move(*it);
                 list.erase(it);
+                owner->ComponentsChanged();
                 owned->Kill();
             }
         }

@@ -9,12 +9,20 @@
 namespace engine {
 
 const Mat4& Transform::World() const {
+    if (checkedEpoch_ == changeEpoch_) return world_;
     static uint64_t nextStamp = 0;
     const Mat4* parentWorld = parent_ ? &parent_->World() : nullptr;
     uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
-    if (worldValid_ && parentStamp == parentStamp_) return world_;
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    if (worldValid_ && parentStamp == parentStamp_) {
+        checkedEpoch_ = changeEpoch_;
+        return world_;
+    }
+    // Translation × rotation × scale, written out: the same values the three matrix products give.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     world_ = parentWorld ? *parentWorld * local : local;
     // The same products rotation() and lossyScale() used to form up the chain each call.
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
@@ -22,6 +30,7 @@ const Mat4& Transform::World() const {
     worldStamp_ = ++nextStamp;
     parentStamp_ = parentStamp;
     worldValid_ = true;
+    checkedEpoch_ = changeEpoch_;
     return world_;
 }
 
@@ -34,22 +43,24 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
-    worldValid_ = false;
+    Moved();
 }
 
+// The same products World() keeps, without building the matrices: a walker that moves and then turns
+// asks for its rotation in between.
 Quat Transform::rotation() const {
-    World();
-    return worldRotation_;
+    if (checkedEpoch_ == changeEpoch_) return worldRotation_;
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    worldValid_ = false;
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
-    World();
-    return worldScale_;
+    if (checkedEpoch_ == changeEpoch_) return worldScale_;
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -90,7 +101,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.RemoveRoot(&gameObject());
     }
     parent_ = parent;
-    worldValid_ = false;
+    Moved();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -101,7 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
-        worldValid_ = false;
+        Moved();
     }
     gameObject().RefreshHierarchyActive();
 }

@@ -19,22 +19,27 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        worldValid_ = false;
+        Moved();
     }
     const Quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        worldValid_ = false;
+        Moved();
+    }
+    // Taken as it is: for a rotation already normalized (one made from Euler angles and kept).
+    void SetLocalRotationExact(const Quat& q) {
+        localRotation_ = q;
+        Moved();
     }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& deg) {
         localRotation_ = QuatFromEuler(deg);
-        worldValid_ = false;
+        Moved();
     }
     const Vec3& localScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
-        worldValid_ = false;
+        Moved();
     }
 
     // World placement.
@@ -85,7 +90,9 @@ private:
     friend class Scene;
 
     // The world matrix, kept until this transform changes or its parent's matrix is rebuilt. Parents are
-    // checked rather than children told, so moving a root with a large subtree costs nothing up front.
+    // checked rather than children told, so moving a root with a large subtree costs nothing up front;
+    // while no transform anywhere has changed since a transform was last checked, it is not checked
+    // again (the walks of a frame pass over the same parents many times).
     const Mat4& World() const;
 
     Vec3 localPosition_{0, 0, 0};
@@ -99,6 +106,12 @@ private:
     mutable uint64_t worldStamp_ = 0;   // changes whenever world_ is rebuilt
     mutable uint64_t parentStamp_ = 0;  // the parent's stamp world_ was built on
     mutable bool worldValid_ = false;
+    mutable uint64_t checkedEpoch_ = 0;       // changeEpoch_ when world_ was last known to be current
+    static inline uint64_t changeEpoch_ = 1;  // changes whenever any transform moves or is reparented
+    void Moved() {
+        worldValid_ = false;
+        ++changeEpoch_;
+    }
 };
 
 }  // namespace engine

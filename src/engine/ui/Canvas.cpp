@@ -211,7 +211,7 @@ void Canvas::Visit(GameObject& go, const Mat4& toCanvas, bool clipped, Rect clip
             clip = clipped ? Intersect(clip, r) : r;
             clipped = true;
         }
-    } else {
+    } else if (go.GetComponent<CanvasGroup>()) {  // a kept look-up: most have none
         for (auto* g : go.GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;

@@ -28,7 +28,7 @@ void Walk(const GameObject& go, F visit) {
         // UI objects know their groups already; asked every frame for every canvas.
         if (RectTransform* rt = RectTransform::Of(t->gameObject())) {
             for (const CanvasGroup* g : rt->parts().groups) each(g);
-        } else {
+        } else if (t->gameObject().GetComponent<CanvasGroup>()) {  // a kept look-up: most have none
             for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) each(g);
         }
         if (stop) return;

@@ -1,9 +1,5 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <hb.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontLibraries.h"
 #include "engine/ui/ShapeCache.h"
 #include "engine/ui/SystemFonts.h"
 
@@ -50,6 +47,7 @@ struct State {
     std::vector<uint8_t> scratch;
     ShapeCache shapes;
     hb_buffer_t* buffer = nullptr;  // reused by every shaping call
+    bool estimated = false;         // SetEstimatedMetrics
 
     ~State() {
         Unload();
@@ -139,10 +137,23 @@ std::vector<FontSpec> EnvList() {
     return out;
 }
 
+// The libraries, loaded at the first text; a machine without them is told once.
+bool Libraries() {
+    static bool logged = false;
+    std::string error;
+    if (LoadFontLibraries(error)) return true;
+    if (!logged) {
+        logged = true;
+        Log::Error("FontLibrary: " + error + "; texts draw nothing");
+    }
+    return false;
+}
+
 void Load() {
     State& s = S();
-    if (s.loaded) return;
+    if (s.loaded || s.estimated) return;
     s.loaded = true;
+    if (!Libraries()) return;
     if (FT_Init_FreeType(&s.ft) != 0) {
         Log::Error("FontLibrary: FreeType failed to start");
         s.ft = nullptr;
@@ -190,6 +201,20 @@ void Load() {
     }
     if (s.faces.empty())
         Log::Error("FontLibrary: no font file found; texts draw nothing (install fonts-noto-core)");
+}
+
+// East Asian wide characters (Hangul, CJK, kana, full-width forms) take a whole em; marks and joiners
+// none; spaces a quarter; everything else a little over half.
+float EstimatedAdvance(char32_t c) {
+    if (c == 0x200B || c == 0x200C || c == 0x200D || (c >= 0x0300 && c <= 0x036F) ||
+        (c >= 0xFE00 && c <= 0xFE0F))
+        return 0.0f;
+    if (c == U' ' || c == U'\t') return 0.25f;
+    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+        (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000)
+        return 1.0f;
+    return 0.55f;
 }
 
 bool IsMark(char32_t c) {
@@ -269,13 +294,20 @@ std::string FontLibrary::FaceName(int face) {
 void FontLibrary::SetLanguage(std::string_view tag) {
     State& s = S();
     if (tag == s.language) return;
+    if (s.estimated) {
+        // No chain to pick faces from: the texts only lay out again.
+        s.language = std::string(tag);
+        ++s.generation;
+        return;
+    }
     std::vector<FontSpec> base = s.searchSet ? s.search : DefaultSearchList();
     bool facesChange = false;
     for (const FontSpec& fontSpec : base)
         facesChange = facesChange || fontSpec.FaceFor(tag) != fontSpec.FaceFor(s.language) ||
                       fontSpec.FileFor(tag) != fontSpec.FileFor(s.language);
     s.language = std::string(tag);
-    s.hbLanguage = tag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
+    s.hbLanguage =
+        tag.empty() || !Libraries() ? HB_LANGUAGE_INVALID : hb_language_from_string(s.language.c_str(), -1);
     // Shaping takes the language too (language-specific forms), so texts shape again either way.
     ++s.generation;
     if (facesChange && s.loaded) {
@@ -294,6 +326,16 @@ void FontLibrary::Reset() {
     S().searchSet = false;
     S().search.clear();
 }
+
+void FontLibrary::SetEstimatedMetrics(bool on) {
+    State& s = S();
+    if (s.estimated == on) return;
+    s.Unload();
+    if (s.atlas) s.atlas->Clear();
+    s.estimated = on;
+}
+
+bool FontLibrary::estimatedMetrics() { return S().estimated; }
 
 GlyphAtlas& FontLibrary::Atlas() {
     State& s = S();
@@ -320,6 +362,18 @@ ShapeCache& FontLibrary::ShapeRuns() { return S().shapes; }
 void FontLibrary::Shape(std::u32string_view text, float size, std::vector<ShapedGlyph>& out) {
     Load();
     State& s = S();
+    if (s.estimated) {
+        if (!(size > 0)) return;
+        // One glyph a code point, named by the code point itself so that nothing counts as missing.
+        for (size_t i = 0; i < text.size(); ++i) {
+            ShapedGlyph g;
+            g.glyph = text[i] ? static_cast<uint32_t>(text[i]) : 0xFFFD;
+            g.cluster = static_cast<uint32_t>(i);
+            g.advance = EstimatedAdvance(text[i]) * size;
+            out.push_back(g);
+        }
+        return;
+    }
     if (s.faces.empty() || text.empty() || !(size > 0)) return;
     if (const std::vector<ShapedGlyph>* run = s.shapes.Find(s.generation, text, size)) {
         out.insert(out.end(), run->begin(), run->end());

@@ -97,6 +97,12 @@ public:
 
     // Drops every font and the atlas (tests).
     static void Reset();
+
+    // For a process that draws nothing (a headless run): texts are laid out from advances estimated per
+    // character (wide for CJK, narrow for the rest), no font is looked up or opened and no glyph is
+    // rasterised. Off by default; switching reloads the chain.
+    static void SetEstimatedMetrics(bool on);
+    static bool estimatedMetrics();
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.

@@ -1,6 +1,7 @@
 #include "engine/ui/SystemFonts.h"
 
-#include <fontconfig/fontconfig.h>
+#include "engine/ui/FontLibraries.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,7 +145,9 @@ std::vector<Need> Needs() {
 
 FontFinder FontconfigFinder(const std::string& configFile) {
     auto config = std::make_shared<Config>();
-    if (configFile.empty()) {
+    if (std::string error; !LoadFontLibraries(error)) {
+        // No fontconfig: every query goes unanswered (the fallback paths may still serve).
+    } else if (configFile.empty()) {
         config->config = FcInitLoadConfigAndFonts();
     } else {
         config->config = FcConfigCreate();
@@ -384,12 +387,15 @@ SystemFontList LookUpSystemFonts(const std::string& cacheFile) {
     SystemFontList list;
     if (!cacheFile.empty() && ReadCache(cacheFile, list)) return list;
     auto config = std::make_shared<Config>();
-    config->config = FcInitLoadConfigAndFonts();
+    std::string error;
+    const bool loaded = LoadFontLibraries(error);
+    if (loaded) config->config = FcInitLoadConfigAndFonts();
     list = BuildSystemFontList([config](const FontQuery& q) -> std::optional<FontFile> {
         if (!config->config) return std::nullopt;
         return Find(config->config, q);
     });
-    if (!cacheFile.empty()) WriteCache(cacheFile, list, Inputs(config->config, list));
+    // Without fontconfig there is nothing to tell a later start's changes by: nothing is remembered.
+    if (!cacheFile.empty() && loaded) WriteCache(cacheFile, list, Inputs(config->config, list));
     return list;
 }
 

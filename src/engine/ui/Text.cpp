@@ -234,11 +234,19 @@ float Text::preferredHeight() {
     RectTransform* rt = rectTransform();
     float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? std::max(0.0f, rt->rect().width) : 0;
     if (wrap <= 0 || one.width <= wrap) return one.height;  // nothing wraps
-    if (cachedHeightWrap_ != wrap) {
+    const int fitKey = resizeTextForBestFit ? resizeTextMinSize * 4096 + resizeTextMaxSize : -1;
+    if (cachedHeightWrap_ != wrap || cachedHeightFit_ != fitKey) {
+        // A box sized to a best-fit text gets the height of the size best fit will draw there: the largest
+        // whose lines break well at this width (the smallest when none does).
+        const int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
+        int size = resizeTextForBestFit ? hi : fontSize_;
         TextLayout l;
-        l.Build(codepoints_, static_cast<float>(fontSize_), wrap, lineSpacing);
+        l.Build(codepoints_, static_cast<float>(size), wrap, lineSpacing);
+        while (resizeTextForBestFit && (l.brokeWord || l.orphan) && size > lo)
+            l.Build(codepoints_, static_cast<float>(--size), wrap, lineSpacing);
         cachedHeight_ = l.height;
         cachedHeightWrap_ = wrap;
+        cachedHeightFit_ = fitKey;
     }
     return cachedHeight_;
 }

@@ -123,6 +123,7 @@ private:
     float unwrappedSpacing_ = 0;
     TextLayout unwrapped_;
     float cachedHeight_ = 0, cachedHeightWrap_ = -1;
+    int cachedHeightFit_ = -1;
     float builtScale_ = 1.0f;
 };
 

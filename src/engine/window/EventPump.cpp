@@ -1,6 +1,6 @@
 #include "engine/window/EventPump.h"
 
-#include <SDL.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/AppEvents.h"

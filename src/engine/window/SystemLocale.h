@@ -1,8 +1,8 @@
 #pragma once
 // SystemLocale: the languages the player's system prefers, best first, as locale strings ("en_US",
-// "pt_BR", "zh_TW"). SDL asks the platform (on Linux the LANGUAGE / LC_ALL / LC_MESSAGES / LANG
-// variables, on Android the device settings). Tests replace the source so that a machine's own locale
-// does not leak into them.
+// "pt_BR", "zh_TW"): on Android as SDL hears from the device settings, elsewhere from the LANGUAGE / LC_ALL /
+// LC_MESSAGES / LANG variables (read as SDL reads them, without loading it). Tests replace the source so that
+// a machine's own locale does not leak into them.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/window/Window.h"
 
-#include <SDL.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include <string>
 
@@ -17,6 +17,7 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
 namespace engine {
 
 bool Window::VideoAvailable(std::string& error) {
+    if (!sdl::Load(error)) return false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Timers and events come with video; audio is opened separately and may fail on its own.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -79,12 +80,17 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(w, ctx);
-    // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!o.vsync) SDL_GL_SetSwapInterval(0);
     window_ = w;
     context_ = ctx;
+    SetVsync(o.vsync);
     return true;
+}
+
+void Window::SetVsync(bool on) {
+    if (!context_) return;
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!on) SDL_GL_SetSwapInterval(0);
 }
 
 void Window::Close() {

@@ -42,6 +42,8 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
     void SwapBuffers();
+    // Swaps wait for the display's refresh (adaptive where the driver has it), or not at all.
+    void SetVsync(bool on);
     // Pixels of the GL drawable (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     // The refresh rate of the display the window is on, in Hz; 60 when the system does not say.

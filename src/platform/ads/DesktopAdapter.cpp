@@ -1,6 +1,6 @@
 #include "platform/ads/DesktopAdapter.h"
 
-#include <SDL.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include <utility>
 
@@ -48,7 +48,7 @@ void DesktopAdapter::showCustomAd(engine::Vec3, engine::Vec2, AdCallback cb) {
 }
 
 void DesktopAdapter::vibrate(const std::string& type) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // headless: no devices
+    if (!engine::sdl::Loaded() || !SDL_WasInit(SDL_INIT_VIDEO)) return;  // headless: no devices
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     static SDL_GameController* pad = nullptr;
     if (pad && !SDL_GameControllerGetAttached(pad)) {
@@ -75,7 +75,7 @@ void DesktopAdapter::exitGame() {
             Log::Info("DesktopAdapter: the player quits");
             if (quit) {
                 quit();
-            } else {
+            } else if (engine::sdl::Loaded()) {
                 SDL_Event e{};
                 e.type = SDL_QUIT;
                 SDL_PushEvent(&e);

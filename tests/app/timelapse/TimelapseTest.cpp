@@ -18,10 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "app/timelapse/AvLibrary.h"
 
 namespace fs = std::filesystem;
 using namespace timelapse;
@@ -76,6 +73,7 @@ struct VideoInfo {
 // bandBottom) are searched for the brightest pixel, into `band`.
 VideoInfo ReadVideo(const std::string& path, int bandTop = 0, int bandBottom = 0) {
     VideoInfo info;
+    if (std::string error; !timelapse::LoadFfmpeg(error)) return info;
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return info;
     avformat_find_stream_info(fmt, nullptr);

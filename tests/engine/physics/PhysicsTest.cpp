@@ -440,3 +440,98 @@ TEST_F(PhysicsTest, ABoxFollowsItsParentItsCentreAndItsSize) {
     box->transform().SetLocalPosition(Vec3(0, 0, 1));
     expect(Vec3(5, 2, 2), Vec3(4, 2, 2));
 }
+
+TEST_F(PhysicsTest, CapsulesAndSpheresFollowTheirParentAndTheirFields) {
+    GameObject* parent = Make("parent", Vec3(0));
+    auto* capsule = Make("capsule", Vec3(0))->AddComponent<CapsuleCollider>();
+    auto* sphere = Make("sphere", Vec3(0))->AddComponent<SphereCollider>();
+    capsule->transform().SetParent(&parent->transform(), false);
+    sphere->transform().SetParent(&parent->transform(), false);
+    auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+    WorldShape c = capsule->GetWorldShape();
+    EXPECT_TRUE(near(c.a, {0, -0.5f, 0}) && near(c.b, {0, 0.5f, 0})) << "height 2, radius 0.5 along y";
+    parent->transform().SetPosition(Vec3(3, 0, 0));
+    c = capsule->GetWorldShape();
+    EXPECT_TRUE(near(c.a, {3, -0.5f, 0}) && near(c.b, {3, 0.5f, 0}));
+    EXPECT_TRUE(near(sphere->GetWorldShape().center, {3, 0, 0}));
+    capsule->height = 4.0f;
+    capsule->radius = 0.25f;
+    c = capsule->GetWorldShape();
+    EXPECT_TRUE(near(c.a, {3, -1.75f, 0}) && near(c.b, {3, 1.75f, 0}));
+    EXPECT_FLOAT_EQ(c.radius, 0.25f);
+    capsule->direction = 0;
+    c = capsule->GetWorldShape();
+    EXPECT_TRUE(near(c.a, {1.25f, 0, 0}) && near(c.b, {4.75f, 0, 0}));
+    capsule->center = Vec3(0, 1, 0);
+    EXPECT_TRUE(near(capsule->GetWorldShape().center, {3, 1, 0}));
+    parent->transform().SetLocalScale(Vec3(2));
+    EXPECT_FLOAT_EQ(capsule->GetWorldShape().radius, 0.5f);
+    EXPECT_FLOAT_EQ(sphere->GetWorldShape().radius, 1.0f);
+    sphere->radius = 2.0f;
+    EXPECT_FLOAT_EQ(sphere->GetWorldShape().radius, 4.0f);
+    sphere->center = Vec3(0, 0, 1);
+    EXPECT_TRUE(near(sphere->GetWorldShape().center, {3, 0, 2}));
+    // The kept bounds and finiteness follow the shape.
+    Bounds b = sphere->PlacedShape().bounds();
+    EXPECT_TRUE(near(sphere->placedBounds().min, b.min) && near(sphere->placedBounds().max, b.max));
+    EXPECT_TRUE(sphere->placedFinite());
+    sphere->transform().SetLocalPosition(Vec3(NAN, 0, 0));
+    sphere->PlacedShape();
+    EXPECT_FALSE(sphere->placedFinite());
+    sphere->transform().SetLocalPosition(Vec3(0));
+    b = sphere->PlacedShape().bounds();
+    EXPECT_TRUE(sphere->placedFinite());
+    EXPECT_TRUE(near(sphere->placedBounds().min, b.min) && near(b.min, {-1, -4, -2}));
+}
+
+// A capsule against a box: the quick answers agree with a dense walk along the capsule's core.
+TEST_F(PhysicsTest, CapsuleAgainstBoxAgreesWithAWalkAlongItsCore) {
+    const WorldShape box = WorldShape::Box({0, 0, 0}, QuatFromEuler({0, 30, 10}), {1, 0.5f, 2});
+    auto walked = [&](const WorldShape& c) {
+        for (int i = 0; i <= 20000; ++i) {
+            Vec3 p = c.a + (c.b - c.a) * (static_cast<float>(i) / 20000.0f);
+            if (box.SqrDistance(p) <= c.radius * c.radius) return true;
+        }
+        return false;
+    };
+    int overlaps = 0, total = 0;
+    for (float y : {-1.6f, -0.9f, 0.0f, 0.7f, 1.2f})
+        for (float x : {-3.0f, -1.4f, 0.3f, 2.2f})
+            for (float turn : {0.0f, 45.0f, 90.0f, 135.0f})
+                for (float r : {0.05f, 0.4f}) {
+                    Vec3 d = QuatFromEuler({turn, turn * 0.5f, 0}) * Vec3(0, 0, 3);
+                    WorldShape c = WorldShape::Capsule(Vec3(x, y, 0.5f) - d, Vec3(x, y, 0.5f) + d, r);
+                    const bool expect = walked(c);
+                    EXPECT_EQ(box.Overlaps(c), expect) << x << " " << y << " " << turn << " " << r;
+                    EXPECT_EQ(c.Overlaps(box), expect);
+                    overlaps += expect;
+                    ++total;
+                }
+    // Both answers are well represented, and so are capsules whose ends lie outside while the core crosses.
+    EXPECT_GT(overlaps, total / 5);
+    EXPECT_LT(overlaps, total - total / 5);
+    const WorldShape across = WorldShape::Capsule({-6, 0, 0}, {6, 0, 0}, 0.1f);
+    EXPECT_TRUE(box.SqrDistance(across.a) > 1 && box.SqrDistance(across.b) > 1 && box.Overlaps(across));
+}
+
+TEST_F(PhysicsTest, ABodyIsFoundAgainAfterTheHierarchyOrTheBodiesChange) {
+    GameObject* cart = Make("cart", Vec3(0));
+    GameObject* other = Make("other", Vec3(0));
+    auto* wheel = Make("wheel", Vec3(0))->AddComponent<SphereCollider>();
+    wheel->transform().SetParent(&cart->transform(), false);
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), nullptr);
+    auto* body = cart->AddComponent<Rigidbody>();
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), cart);
+    auto* otherBody = other->AddComponent<Rigidbody>();
+    wheel->transform().SetParent(&other->transform(), false);
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), other);
+    otherBody->SetEnabled(false);
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), nullptr);
+    wheel->transform().SetParent(&cart->transform(), false);
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), cart);
+    Scene::Current().Destroy(body);
+    Scene::Current().FlushDestroyed();
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), nullptr);
+    wheel->gameObject().AddComponent<Rigidbody>();
+    EXPECT_EQ(Physics::BodyObjectOf(wheel), &wheel->gameObject());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/FieldReader.h"
@@ -112,4 +114,51 @@ TEST(AnimatorLoadTest, WrongTypesAreLoggedNotThrown) {
     FieldReader f(doc, "A.prefab.json");
     EXPECT_NO_THROW(a->Load(f));
     Scene::Current().Clear();
+}
+
+// The animator keeps its targets, its clip and the rotations it made: each change still gives a fresh pose.
+TEST_F(AnimatorTest, KeptTargetsClipsAndRotationsFollowChanges) {
+    AnimationClip turn;
+    turn.name = "Turn";
+    turn.length = 1;
+    turn.loop = true;
+    turn.tracks.push_back({"Lid", AnimationTrack::Property::Rotation, {{0, {0, 0, 0}}, {1, {0, 90, 0}}}});
+    anim->AddClip(turn);
+    anim->Play("Turn");
+    anim->Advance(0.5f);
+    auto yaw = [&] { return lid->transform().localEulerAngles().y; };
+    EXPECT_NEAR(yaw(), 45.0f, 1e-3);
+    // Turned by someone else while the pose stands still: put back.
+    anim->speed = 0.0f;
+    lid->transform().SetLocalEulerAngles({0, 10, 0});
+    anim->Advance(0.1f);
+    EXPECT_NEAR(yaw(), 45.0f, 1e-3);
+    anim->speed = 1.0f;
+    // The clip replaced under the same name: the new tracks play.
+    turn.tracks[0].keys = {{0, {0, 0, 0}}, {1, {0, -90, 0}}};
+    anim->AddClip(turn);
+    anim->Play("Turn", 0.5f);
+    EXPECT_NEAR(yaw(), 315.0f, 1e-3);  // -45
+    // The transitions still know their states after the clips changed.
+    anim->SetTrigger("Open");
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->IsInState("Opening"));
+    // A new child of the same name after Rebind is the one animated.
+    Scene::Current().DestroyImmediate(lid);
+    lid = Scene::Current().CreateObject("Lid", &root->transform());
+    anim->Rebind();
+    anim->Play("Opening", 0.5f);
+    EXPECT_NEAR(lid->transform().localPosition().y, 2.0f, 1e-4);
+}
+
+TEST(AnimatorMath, EulerAnglesTurnAsTheFullProduct) {
+    for (Vec3 deg : {Vec3(0), Vec3(0, 90, 0), Vec3(30, 0, 0), Vec3(0, 0, -45), Vec3(10, 20, 0),
+                     Vec3(0, 200, 15), Vec3(-35, 0, 70), Vec3(12, -48, 163)}) {
+        Vec3 r = glm::radians(deg);
+        Quat full = glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+                    glm::angleAxis(r.z, Vec3(0, 0, 1));
+        Quat q = QuatFromEuler(deg);
+        EXPECT_NEAR(std::fabs(glm::dot(q, full)), 1.0f, 1e-6f) << deg.x << " " << deg.y << " " << deg.z;
+        EXPECT_NEAR(glm::length(q - full), 0.0f, 1e-6f);
+    }
 }

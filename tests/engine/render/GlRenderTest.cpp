@@ -544,6 +544,18 @@ TEST_F(GlRenderTest, FramesThatSwitchTargetsWarmEachKindOnce) {
     EXPECT_EQ(gl->warmUpSteps(), steps);
 }
 
+// A held warm-up makes no draws however many frames go by, and once let go it is done within a few frames.
+TEST_F(GlRenderTest, AHeldWarmUpWaitsUntilLetGo) {
+    ASSERT_TRUE(renderer_->Init());  // a warm-up from the start, whatever ran before in this process
+    renderer_->HoldWarmUp(true);
+    AddBox(Vec3(0, 0, 0), Color{0.9f, 0.2f, 0.1f, 1});
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(renderer_->warmedUp());
+    renderer_->HoldWarmUp(false);
+    for (int i = 0; i < 10 && !renderer_->warmedUp(); ++i) Frame();
+    EXPECT_TRUE(renderer_->warmedUp());
+}
+
 // A sky that turns and brightens slowly is drawn from its copy, renewed one band of rows a frame: every
 // row of such a frame is that row of the live sky of this frame or of one of the three before (within a
 // level: the rasteriser rounds a scissored draw a hair differently), and a quick turn is drawn live.

@@ -367,3 +367,62 @@ TEST_F(SceneTest, APassiveTypeIsPassedByButATypeDerivedFromItStillRuns) {
     EXPECT_EQ(loud->updates, 3);
     EXPECT_EQ(probe->id, "p");
 }
+
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedProbe : public Probe, public Tagged {};
+}  // namespace
+
+// Look-ups are kept per object: each change of its components gives a fresh answer, interfaces included.
+TEST_F(SceneTest, ComponentLookUpsFollowEveryAddAndDestroy) {
+    GameObject* go = scene.CreateObject("A");
+    Component* self = &go->transform();
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    Probe* first = go->AddComponent<Probe>();
+    EXPECT_EQ(go->GetComponent<Probe>(), first);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    auto* second = go->AddComponent<TaggedProbe>();
+    EXPECT_EQ(go->GetComponent<Probe>(), first) << "the first of its kind";
+    Tagged* tagged = self->GetComponent<Tagged>();
+    ASSERT_EQ(tagged, static_cast<Tagged*>(second));
+    EXPECT_EQ(tagged->tag, 7);
+    EXPECT_EQ(go->GetComponent<TaggedProbe>(), second);
+    scene.Destroy(first);
+    RunFrame(scene);
+    EXPECT_EQ(go->GetComponent<Probe>(), second);
+    scene.Destroy(second);
+    RunFrame(scene);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(self->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Transform>(), self);
+}
+
+// Siblings read one after another share the checks of their parents: each still sees every change.
+TEST_F(SceneTest, SiblingsReadInTurnSeeEachChangeAboveAndBesideThem) {
+    GameObject* root = scene.CreateObject("Root");
+    GameObject* left = scene.CreateObject("L", &root->transform());
+    GameObject* right = scene.CreateObject("R", &root->transform());
+    GameObject* tip = scene.CreateObject("T", &right->transform());
+    left->transform().SetLocalPosition({-1, 0, 0});
+    right->transform().SetLocalPosition({1, 0, 0});
+    tip->transform().SetLocalPosition({0, 1, 0});
+    auto at = [](GameObject* g) { return g->transform().position(); };
+    auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(at(left), {-1, 0, 0}) && near(at(right), {1, 0, 0}) && near(at(tip), {1, 1, 0}));
+    const uint64_t stamp = tip->transform().worldStamp();
+    EXPECT_EQ(tip->transform().worldStamp(), stamp) << "nothing changed: kept";
+    root->transform().SetLocalPosition({0, 0, 5});
+    EXPECT_TRUE(near(at(left), {-1, 0, 5}));
+    EXPECT_TRUE(near(tip->transform().TransformPoint({0, 0, 0}), {1, 1, 5}));
+    EXPECT_NE(tip->transform().worldStamp(), stamp);
+    left->transform().SetLocalScale({2, 2, 2});  // a sibling's change leaves the other branch as it is
+    EXPECT_TRUE(near(at(tip), {1, 1, 5}));
+    right->transform().SetLocalRotation(QuatFromEuler({0, 0, 90}));
+    EXPECT_TRUE(near(at(tip), {0, 0, 5}));
+    tip->transform().SetParent(&left->transform(), false);
+    EXPECT_TRUE(near(at(tip), {-1, 2, 5}));
+}

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include "engine/sdl/SdlLibrary.h"
 
 #include <vector>
 

@@ -318,7 +318,7 @@ TEST(LaunchStepsTest, TheLayersFillTheirRowsAndSlotsOnceAndTheResetClearsThem) {
         {StartupRow::CameraView, {"CameraViewMgr.Init"}},
         {StartupRow::FactoryView, {"FactoryViewMgr.Init", "SSWindow.Prepare"}},
         {StartupRow::AdRewards, {"ADRewardMgr.Init", "MyAdManager.Init", "AdsWindow.Init"}},
-        {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)"}},
+        {StartupRow::MainState, {"GameStateMgr.SwitchState(Main)", "StartupTime"}},
         {StartupRow::Play, {"BattleMgr.StartBattle", "WorkerMgr.Init", "SoundFx.Init", "PlayableCheck"}},
     };
     for (const auto& [row, names] : rows)

@@ -18,6 +18,7 @@ struct OfferSink {
 
 class OfflineMgrTest : public ::testing::Test {
 protected:
+    explicit OfflineMgrTest(float fixedDt = 1.0f / 60.0f) : game(1'800'000'000.0, fixedDt) {}
     void SetUp() override {
         offers = std::make_shared<OfferSink>();
         OfferSink* sink = offers.get();
@@ -98,7 +99,13 @@ TEST_F(OfflineMgrTest, FocusAwayWhilePlaying) {
 }
 
 // On the desktop a window without focus plays on: only the time the game did not run is away time.
-TEST_F(OfflineMgrTest, AFocusChangeCountsOnlyTheTimeTheGameDidNotRun) {
+// Frames of 1/15 s: its cases play 47 minutes of game, and offline time is counted in whole seconds.
+class OfflineMgrLongPlayTest : public OfflineMgrTest {
+protected:
+    OfflineMgrLongPlayTest() : OfflineMgrTest(1.0f / 15.0f) {}
+};
+
+TEST_F(OfflineMgrLongPlayTest, AFocusChangeCountsOnlyTheTimeTheGameDidNotRun) {
     struct Case {
         const char* what;
         double playedWithoutFocus;  // frames run, the wall clock moving with them

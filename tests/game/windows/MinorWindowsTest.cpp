@@ -120,7 +120,7 @@ TEST(MinorWindows, NextWorldRunsOnceBehindTheClosedMaskThenTheMaskOpensAndCloses
 // A recorder the test steers: the state it reports and the refusal its Save gives.
 class FakeTimelapse final : public ITimelapseSaving {
 public:
-    TimelapseSaveState state{TimelapseSaveState::Phase::Ready};
+    TimelapseSaveState state{TimelapseSaveState::Phase::Ready, 0.0f, "", ""};
     std::string refusal;
     int saves = 0;
     TimelapseSaveState State() override { return state; }
@@ -148,6 +148,8 @@ TEST(MinorWindows, NextWorldSavesTheTimelapseShowingItsProgressAndWhereItWent) {
     game.StepSeconds(0.5);
     ASSERT_NE(find("btnTimelapse"), nullptr);
     EXPECT_FALSE(find("btnTimelapse")->activeInHierarchy());
+    auto goX = [&] { return engine::ui::RectTransform::Of(*find("button"))->anchoredPosition().x; };
+    EXPECT_FLOAT_EQ(goX(), 0.0f) << "alone, Go sits in the middle";
     WindowMgr::Instance().CloseWindow("NewWorldWindow");
     game.StepSeconds(0.5);
 
@@ -158,6 +160,7 @@ TEST(MinorWindows, NextWorldSavesTheTimelapseShowingItsProgressAndWhereItWent) {
     game.StepSeconds(0.5);
     ASSERT_TRUE(find("btnTimelapse")->activeInHierarchy());
     EXPECT_EQ(shown("btnTimelapse/Text"), "Save time-lapse");
+    EXPECT_GT(goX(), 0.0f) << "beside the time-lapse button, Go is on the right";
 
     // A refusal (no encoder in this FFmpeg) is explained, not a crash.
     tl.refusal = "No video encoder is available: install FFmpeg's H.264 or MPEG-4 encoder.";
@@ -168,13 +171,13 @@ TEST(MinorWindows, NextWorldSavesTheTimelapseShowingItsProgressAndWhereItWent) {
 
     tl.refusal.clear();
     ASSERT_TRUE(game.TapUI(win + "btnTimelapse"));
-    tl.state = {TimelapseSaveState::Phase::Saving, 0.4f};
+    tl.state = {TimelapseSaveState::Phase::Saving, 0.4f, "", ""};
     game.Step();
     EXPECT_EQ(shown("btnTimelapse/Text"), "Saving time-lapse…");
     EXPECT_NEAR(find("btnTimelapse/Fill")->GetComponent<engine::ui::Image>()->fillAmount(), 0.4f, 1e-4);
     EXPECT_EQ(shown("txtTimelapse"), "");
 
-    tl.state = {TimelapseSaveState::Phase::Saved, 1.0f, "/videos/w1.mp4"};
+    tl.state = {TimelapseSaveState::Phase::Saved, 1.0f, "/videos/w1.mp4", ""};
     game.Step();
     EXPECT_EQ(shown("txtTimelapse"), "Time-lapse saved to /videos/w1.mp4");
     EXPECT_EQ(shown("btnTimelapse/Text"), "Save time-lapse");

@@ -10,21 +10,25 @@ NARROW = ui.ROOM[0] - 10
 
 def _hud_button(name, glyph, key, x, size=150, color=S.PANEL_LIGHT, active=True, glyph_color=S.CYAN,
                 anchor="Bottom"):
-    b = ui.icon_button(name, ui.anchored("Bottom", size, size, x, 64, pivot=(0.5, 0)), glyph, color,
+    b = ui.icon_button(name, ui.anchored("Bottom", size, size, x, 78, pivot=(0.5, 0)), glyph, color,
                        glyph_color, key=key, active=active, children=[ui.badge("New")])
     return _compact_hud_button(b, anchor)
+
+
+def _compact_min(n):
+    # Shrinks below the readable minimum only where the compact canvas draws it larger (a narrower panel).
+    n["components"][1]["_compactMin"] = True
+    return n
 
 
 def _compact_hud_button(b, anchor):
     # Three of them with their captions side by side in the narrowest canvas: smaller, at the corners.
     size, pill = 130, 156
     edge = {"BottomLeft": 12 + pill / 2, "Bottom": 0, "BottomRight": -12 - pill / 2}[anchor]
-    ui.compact(b, (NARROW, 0, ui.anchored(anchor, size, size, edge, 64, pivot=(0.5, 0))))
+    ui.compact(b, (NARROW, 0, ui.anchored(anchor, size, size, edge, 78, pivot=(0.5, 0))))
     for kid in b["children"]:
         if kid["name"] == "LabelBg":
             ui.compact(kid, (NARROW, 0, ui.anchored("Bottom", pill, 42, 0, -4, pivot=(0.5, 1))))
-        elif kid["name"] == "Label":
-            ui.compact(kid, (NARROW, 0, ui.anchored("Bottom", pill - 10, 40, 0, -5, pivot=(0.5, 1))))
         elif kid["name"] == "Glyph":
             ui.compact(kid, (NARROW, 0, ui.center(size * 0.62, size * 0.62)))
     return b
@@ -67,8 +71,8 @@ def _reward_panel():
 def prefabs():
     progress = ui.image("World Progress", ui.anchored("Top", 540, 124, 14, -28, pivot=(0.5, 1)),
                         ui.common("Panel"), children=[
-        ui.text("Label", ui.rect((0, 1), (1, 1), (-50, -10), (-140, 40), (0.5, 1)), "World Progress", S.SMALL,
-                S.TEXT_DIM, align="MiddleLeft", fit=(16, S.SMALL)),
+        _compact_min(ui.text("Label", ui.rect((0, 1), (1, 1), (-50, -10), (-140, 40), (0.5, 1)), "World Progress",
+                             S.SMALL, S.TEXT_DIM, align="MiddleLeft", fit=(16, S.SMALL))),
         ui.image("Track", ui.rect((0, 0), (1, 0), (-62, 22), (-164, 40), (0.5, 0)), ui.common("BarTrack")),
         ui.image("Image", ui.rect((0, 0), (1, 0), (-62, 26), (-172, 32), (0.5, 0)), ui.common("BarFill"), S.CYAN,
                  filled="Horizontal", fill_amount=0),
@@ -98,9 +102,9 @@ def prefabs():
     buttons = ui.node("Button", ui.hband(0, 260, 0, 0, 0, pivot_y=0), children=[
         _hud_button("BtnCar", "Station", "Space Station", -200, anchor="BottomLeft"),
         _hud_button("BtnFac", "Factory", "Facilities", 200, anchor="BottomRight"),
-        _compact_hud_button(ui.icon_button("BtnMap", ui.anchored("Bottom", 150, 150, 0, 64, pivot=(0.5, 0)),
+        _compact_hud_button(ui.icon_button("BtnMap", ui.anchored("Bottom", 150, 150, 0, 78, pivot=(0.5, 0)),
                                            "Planet", S.AMBER, S.PANEL, key="Next World", active=False), "Bottom"),
-        ui.icon_button("BtnShop", ui.anchored("BottomRight", 96, 96, -16, 64, pivot=(1, 0)), "Plus", active=False),
+        ui.icon_button("BtnShop", ui.anchored("BottomRight", 96, 96, -16, 78, pivot=(1, 0)), "Plus", active=False),
     ])
     # The boosts down the left edge and the satellite on the right need the room's height: a shorter canvas
     # (landscape, at a large interface scale) draws the whole HUD smaller instead.
