@@ -119,6 +119,9 @@ const Flag kFlags[] = {
     {"--timelapse", "FILE", "Testing",
      "with --autoplay, windowed: write each completed world's time-lapse as\n"
      "FILE-1.mp4, FILE-2.mp4, ... (default: none)"},
+    {"--frame-log", "FILE", "Testing",
+     "windowed: write each frame's work, swap and interval in milliseconds to FILE\n"
+     "and log their median, 99th percentile and worst at the end (default: none)"},
     {"--data-dir", "DIR", "Saves",
      "keep the save and the log in DIR, a folder that can be written to\n"
      "(default: $XDG_DATA_HOME/starwright, else ~/.local/share/starwright)"},
@@ -174,7 +177,7 @@ const char* GameUsage() {
            "                  [--lang CODE] [--window WxH] [--fps N] [--ui-scale PERCENT]\n"
            "                  [--screenshot FILE --at-frame N] [--world N] [--cheats]\n"
            "                  [--export-save FILE | --import-save FILE]\n"
-           "                  [--ads instant|simulate|off] [--config-url URL]\n"
+           "                  [--ads instant|simulate|off] [--config-url URL] [--frame-log FILE]\n"
            "                  [--autoplay [--report FILE] [--timelapse FILE]] [--help] [--version]\n";
 }
 
@@ -349,6 +352,13 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         }
         o.report = v;
     }
+    if (given("--frame-log", v)) {
+        if (v.empty()) {
+            error = "--frame-log wants a file name";
+            return false;
+        }
+        o.frameLog = v;
+    }
     if (given("--timelapse", v)) {
         if (v.empty()) {
             error = "--timelapse wants a file name";
@@ -458,6 +468,25 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
         if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0) {
             error = "--timelapse cannot write \"" + o.timelapse + "\": no folder \"" + dir.string() +
+                    "\" that can be written to";
+            return false;
+        }
+    }
+    if (!o.frameLog.empty()) {
+        if (o.headless) {
+            error = "--frame-log times drawn frames and cannot be used with --headless";
+            return false;
+        }
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path file(o.frameLog);
+        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (fs::is_directory(file, ec)) {
+            error = "--frame-log wants a file, and \"" + o.frameLog + "\" is a folder";
+            return false;
+        }
+        if (!fs::is_directory(dir, ec) || access(dir.c_str(), W_OK) != 0) {
+            error = "--frame-log cannot write \"" + o.frameLog + "\": no folder \"" + dir.string() +
                     "\" that can be written to";
             return false;
         }

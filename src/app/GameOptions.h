@@ -37,6 +37,7 @@ struct GameOptions {
     std::string configUrl;        // --config-url URL: the ad configuration document (testers)
     std::string report;           // --report FILE: the bot's balance report (JSON), with --autoplay only
     std::string timelapse;        // --timelapse FILE.mp4: each completed world's time-lapse, with --autoplay
+    std::string frameLog;         // --frame-log FILE: every windowed frame's time, one line each
 
     static constexpr float kDefaultFixedDt = 1.0f / 60.0f;
     // Bounds of the run's length and step: a step under kMinFixedDt would take ages to reach any time, and

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/FrameLog.h"
 #include "app/GameApp.h"
 #include "app/WindowState.h"
 #include "app/autoplay/AutoPlayer.h"
@@ -216,6 +217,8 @@ int RunWindowed(const GameOptions& options) {
     engine::FramePacer pacer(options.fps ? *options.fps : window.RefreshRate());
     if (!shooting)
         Log::Info("Frames paced to " + std::to_string(static_cast<int>(pacer.rate())) + " a second");
+    FrameLog frameLog;
+    if (!options.frameLog.empty()) frameLog.Open(options.frameLog);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool shownFirst = false;
@@ -225,6 +228,7 @@ int RunWindowed(const GameOptions& options) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         app.Frame(dt);
+        const auto worked = Clock::now();
         if (options.frames && app.framesRun() >= *options.frames) running = false;
         if (options.seconds && engine::FrameTime::UnscaledTime() >= *options.seconds) running = false;
         if (AutoPlayer* bot = AutoPlayer::Current(); bot && bot->stuck()) {
@@ -245,6 +249,11 @@ int RunWindowed(const GameOptions& options) {
                 Log::Info(line);
             }
         }
+        if (frameLog.open() && drew) {
+            using Ms = std::chrono::duration<double, std::milli>;
+            frameLog.Add(Ms(worked - now).count(), Ms(Clock::now() - worked).count(),
+                         static_cast<double>(dt) * 1e3);
+        }
         if (pump.TakeDisplayChanged() && !options.fps) pacer.SetRate(window.RefreshRate());
         if (!paced && !shooting && app.reachedMainState()) {
             paced = true;
@@ -252,6 +261,7 @@ int RunWindowed(const GameOptions& options) {
         }
         if (paced && running) pacer.Wait();
     }
+    frameLog.Close();
     kept.Save(window, windowed);
     timelapse::TimelapseRecorder::Uninstall();
     app.Shutdown();

@@ -86,6 +86,11 @@ TEST(GameOptionsTest, RefusesBadFlagsAndValuesWithOneLine) {
         {"--autoplay", "--timelapse", ""},
         {"--autoplay", "--headless", "--seconds", "5", "--timelapse", "a.mp4"},
         {"--autoplay", "--timelapse", "/dev/null/a.mp4"},
+        // A frame log times drawn frames, into a file of a folder that exists.
+        {"--frame-log", ""},
+        {"--frame-log", "/dev/null/f.csv"},
+        {"--frame-log", "/tmp"},
+        {"--headless", "--seconds", "5", "--frame-log", "f.csv"},
         {"--headless=yes"},
         {"--frames="},
         // The configuration is only ever fetched from the web.
@@ -149,6 +154,13 @@ TEST(GameOptionsTest, TimelapseGoesWithAutoplay) {
     std::string error;
     ASSERT_TRUE(ParseGameOptions({"--autoplay", "--timelapse", "run.mp4"}, o, error)) << error;
     EXPECT_EQ(o.timelapse, "run.mp4");
+}
+
+TEST(GameOptionsTest, FrameLogNamesItsFile) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions({"--frame-log", "frames.csv"}, o, error)) << error;
+    EXPECT_EQ(o.frameLog, "frames.csv");
 }
 
 TEST(GameOptionsTest, SaveExportAndImport) {

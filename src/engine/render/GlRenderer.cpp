@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlFrame.h"
+#include "engine/render/ShaderCacheCheck.h"
 #include "engine/scene/Camera.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ bool GlRenderer::Init() {
     const GLubyte* rendererName = glGetString(GL_RENDERER);
     std::string rendererText = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
     Log::Info("GL " + versionText + " on " + rendererText);
+    CheckShaderCache(versionText);
     software_ = IsSoftwareRasteriser(rendererText);
     sliceFlushes_ = software_;
     // The context decides the shader dialect: ES 3.00 on an ES context (phones, or a desktop test).
@@ -58,13 +60,14 @@ bool GlRenderer::Init() {
     opaque_.Init(cache_);
     particles_.Init(cache_);
     canvases_.Init(cache_);
+    target_.Init(cache_);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         Log::Error("The GL renderer failed to set up (GL error " + std::to_string(err) + ")");
         return false;
     }
     ready_ = true;
-    warmStep_ = 0;
+    warmStep_[0] = warmStep_[1] = 0;
     // SW_RENDER_SCALE sets the scene's scale by hand (0 or unset: chosen for the rasteriser).
     const char* env = std::getenv("SW_RENDER_SCALE");
     SetRenderScale(env && *env ? static_cast<float>(std::atof(env)) : 0.0f);
@@ -102,16 +105,17 @@ void GlRenderer::WarmStep(int step, GlFrame& scene) {
     }
 }
 
-void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled) {
-    if (warmScaled_ != scaled) warmStep_ = 0;  // another target: other variants
-    warmScaled_ = scaled;
+void GlRenderer::WarmUp(GlFrame& scene, GLuint outer, bool scaled, int outerW, int outerH) {
+    // Each kind of target has its variants, warmed once: a frame of the other kind now and then (a
+    // time-lapse shot) must not warm everything up again.
+    int& warmStep = warmStep_[scaled ? 1 : 0];
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    while (warmStep_ < kWarmSteps) {
-        int step = warmStep_++;
+    while (warmStep < kWarmSteps) {
+        int step = warmStep++;
         if (step == 0) {
             // The overlay canvases go into the outer target (the scene target is stretched over it).
-            if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, outer);
+            if (scaled) target_.StretchTo(outer, outerW, outerH);
             canvases_.WarmUp(false);
             if (scaled) target_.Bind(scene.width, scene.height);
         } else {
@@ -162,25 +166,28 @@ void GlRenderer::RenderFrame(int width, int height) {
     list_.Build(width, height);
     list_.CountInto(stats_);
     GlFrame frame(sceneW, sceneH, list_, cache_, stats_, sliceFlushes_);
-    if (!warmHeld_ && (!warmedUp() || warmScaled_ != scaled)) {
+    warmScaled_ = scaled;
+    if (!warmHeld_ && !warmedUp()) {
         RenderStats unused;
         GlFrame warm(sceneW, sceneH, list_, cache_, unused, false);
-        WarmUp(warm, outer, scaled);
+        WarmUp(warm, outer, scaled, width, height);
     }
 
-    // After any warm-up draws: they leave nothing behind.
+    // After any warm-up draws: they leave nothing behind. A still sky's copy goes in first, in place of
+    // the colour clear, and the opaque pass draws over it.
+    const bool skyCached = list_.hasCamera() && sky_.Prepare(frame);
+    const bool skyUnder = skyCached && sky_.CopyUnder(frame);
     Camera* cam = Camera::main();
     Color bg = cam ? cam->background : Color{0, 0, 0, 1};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(skyUnder ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Mat4 viewProj(1.0f);
     if (list_.hasCamera()) {
         viewProj = list_.view().viewProj;
         batches_.BeginFrame(frame);
-        bool skyCached = sky_.Prepare(frame);
         opaque_.Draw(frame, batches_);
-        sky_.Draw(frame, skyCached);
+        if (!skyUnder) sky_.Draw(frame, skyCached);
         transparent_.Draw(frame, batches_);
         particles_.Draw(frame);
         glDisable(GL_CULL_FACE);
@@ -189,7 +196,7 @@ void GlRenderer::RenderFrame(int width, int height) {
 
     // Let the driver start on the scene while the interface is set up.
     frame.Flush();
-    if (scaled) target_.BlitTo(outer, width, height);
+    if (scaled) target_.StretchTo(outer, width, height);
     GlFrame overlay(width, height, list_, cache_, stats_, sliceFlushes_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

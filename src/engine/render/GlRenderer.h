@@ -33,8 +33,10 @@ public:
     void SetRenderScale(float scale) override;
     float renderScale() const override { return requestedScale_; }
     int programLinks() const override { return GlResourceCache::ProgramLinks(); }
-    // True once every warm-up draw has been made.
-    bool warmedUp() const override { return warmStep_ >= kWarmSteps; }
+    // True once every warm-up draw has been made for the kind of target the last frame went to.
+    bool warmedUp() const override { return warmStep_[warmScaled_ ? 1 : 0] >= kWarmSteps; }
+    // Warm-up steps made so far, of both kinds of target.
+    int warmUpSteps() const { return warmStep_[0] + warmStep_[1]; }
     void HoldWarmUp(bool hold) override { warmHeld_ = hold; }
     bool BeginSliced(int width, int height, size_t trianglesPerSlice = 0) override;
     bool DrawSlice(bool& whole) override;
@@ -43,7 +45,7 @@ public:
 private:
     static constexpr int kWarmSteps = 6;
     // Runs warm-up steps into the bound targets until this frame's share of time is spent.
-    void WarmUp(GlFrame& scene, GLuint outer, bool scaled);
+    void WarmUp(GlFrame& scene, GLuint outer, bool scaled, int outerW, int outerH);
     void WarmStep(int step, GlFrame& scene);
     // The scale this frame's scene is drawn at, for a target of this size.
     float SceneScale(int width, int height) const;
@@ -52,8 +54,8 @@ private:
     bool software_ = false;
     float requestedScale_ = 0.0f;  // 0: chosen for the rasteriser
     float scale_ = 1.0f;
-    int warmStep_ = 0;
-    bool warmScaled_ = false;
+    int warmStep_[2] = {};     // warm-up steps made, into a window-sized target and into a scaled one
+    bool warmScaled_ = false;  // the last frame's scene was scaled
     bool warmHeld_ = false;
     bool gles_ = SW_GLES != 0;
     bool sliceFlushes_ = false;

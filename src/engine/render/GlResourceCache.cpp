@@ -99,9 +99,9 @@ GlResourceCache::~GlResourceCache() {
 int GlResourceCache::ProgramLinks() { return gLinks; }
 
 bool GlResourceCache::LinkPrograms(bool gles) {
-    static constexpr const char* kNames[] = {"mesh",     "still mesh",      "hologram",    "sky",
-                                             "sky copy", "sky bake",        "sky cube",    "particle",
-                                             "canvas",   "textured canvas", "glyph canvas"};
+    static constexpr const char* kNames[] = {"mesh",     "still mesh",      "hologram",     "sky",
+                                             "sky copy", "sky bake",        "sky cube",     "particle",
+                                             "canvas",   "textured canvas", "glyph canvas", "stretch"};
     static_assert(std::size(kNames) == static_cast<size_t>(gl::Program::Count));
     bool ok = true;
     for (int p = 0; p < static_cast<int>(gl::Program::Count); ++p) {

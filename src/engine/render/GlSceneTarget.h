@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class GlResourceCache;
+
 class GlSceneTarget {
 public:
     GlSceneTarget() = default;
@@ -14,15 +16,18 @@ public:
     GlSceneTarget(const GlSceneTarget&) = delete;
     GlSceneTarget& operator=(const GlSceneTarget&) = delete;
 
+    void Init(const GlResourceCache& cache);
     // Binds a target of this size (made or resized as needed); false when the driver cannot make one.
     bool Bind(int width, int height);
     // Stretches the target over the framebuffer `into` (of this size), filtered, and binds that.
-    void BlitTo(GLuint into, int width, int height);
+    void StretchTo(GLuint into, int width, int height);
 
 private:
     void Release();
 
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint prog_ = 0, vao_ = 0;
+    GLint texLoc_ = -1;
     int width_ = 0, height_ = 0;
 };
 

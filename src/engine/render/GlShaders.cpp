@@ -329,6 +329,26 @@ void main() {
 }
 )";
 
+// The scene drawn below the window's size, stretched over it with a linear lookup: the same picture as a
+// filtered blit, which a software driver makes several times dearer.
+const char* kStretchVs = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFs = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_tex, v_uv);
+}
+)";
+
 }  // namespace
 
 std::string VertexSource(Program p, bool gles) {
@@ -344,6 +364,7 @@ std::string VertexSource(Program p, bool gles) {
         case Program::Canvas:
         case Program::CanvasTextured:
         case Program::CanvasGlyph: return Header(gles) + kColouredVs;
+        case Program::Stretch: return Header(gles) + kStretchVs;
         default: return {};
     }
 }
@@ -361,6 +382,7 @@ std::string FragmentSource(Program p, bool gles) {
         case Program::Dynamic: return Header(gles) + kDynamicFs;
         case Program::CanvasTextured: return Header(gles) + kCanvasTexturedFs;
         case Program::CanvasGlyph: return Header(gles) + kCanvasGlyphFs;
+        case Program::Stretch: return Header(gles) + kStretchFs;
         default: return {};
     }
 }

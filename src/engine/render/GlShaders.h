@@ -18,6 +18,7 @@ enum class Program : int {
     Canvas,
     CanvasTextured,
     CanvasGlyph,
+    Stretch,
     Count
 };
 

@@ -232,10 +232,16 @@ bool GlSkyPass::Prepare(GlFrame& frame) {
                  static_cast<float>(frame.width), static_cast<float>(frame.height)});
     key_.insert(key_.end(), cubeKey_.begin(), cubeKey_.end());
     AppendColors(key_, {sky->color});
-    bool cached = key_ == cachedKey_;
+    // A lone frame of another size (an off-screen shot between window frames) is drawn live and leaves
+    // the window's copy and its turning as they were; two frames in a row of one size are the target's.
+    const bool lone = texW_ > 0 && (frame.width != texW_ || frame.height != texH_) &&
+                      (frame.width != lastW_ || frame.height != lastH_);
+    lastW_ = frame.width, lastH_ = frame.height;
+    if (lone) return false;
+    bool cached = cacheWhole_ && key_ == cachedKey_;
     if (!cached && key_ == lastKey_) {
         cached = FillCache(*sky, frame, -1);
-        if (cached) cachedKey_ = key_;
+        if (cached) cachedKey_ = key_, cacheWhole_ = true;
     } else if (!cached) {
         cached = TurnCache(*sky, frame);
     }
@@ -262,6 +268,7 @@ bool GlSkyPass::TurnCache(const Material& sky, GlFrame& frame) {
     if (!copiedLastFrame_ || !sameBut(cachedKey_)) {
         if (!FillCache(sky, frame, -1)) return false;
         cachedKey_ = key_;
+        cacheWhole_ = true;
         turnKey_.clear();
     }
     // Bands are renewed in turn from the frame the whole texture was right.
@@ -271,6 +278,8 @@ bool GlSkyPass::TurnCache(const Material& sky, GlFrame& frame) {
         if (key_ == cachedKey_) return true;  // just filled
     }
     if (!FillCache(sky, frame, nextBand_)) return false;
+    // Rows of several frames now: the copy is no longer that of the sky of cachedKey_ alone.
+    cacheWhole_ = false;
     nextBand_ = (nextBand_ + 1) % kBands;
     return true;
 }
@@ -284,6 +293,7 @@ void GlSkyPass::WarmUp(GlFrame& frame) {
     }
     FillCache(*sky, frame, -1);
     FillCache(*sky, frame, 0);
+    BlitInto(frame);
     cachedKey_.clear();
     turnKey_.clear();
     copiedLastFrame_ = false;
@@ -306,6 +316,24 @@ void GlSkyPass::WarmUp(GlFrame& frame) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glEnable(GL_CULL_FACE);
+}
+
+bool GlSkyPass::CopyUnder(GlFrame& frame) { return copiedLastFrame_ && BlitInto(frame); }
+
+bool GlSkyPass::BlitInto(GlFrame& frame) {
+    if (!tex_ || !fbo_ || texW_ != frame.width || texH_ != frame.height) return false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Same size, same format, no filter: a software driver copies the rows as they are.
+    if (ok)
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (ok) frame.CountDraw(0);
+    return ok;
 }
 
 void GlSkyPass::Draw(GlFrame& frame, bool cached) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/GlRenderer.h"
 #include "engine/render/GlSkyPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -481,6 +482,66 @@ TEST_F(GlRenderTest, FramesOfEveryKindLinkNoProgram) {
     }
     EXPECT_EQ(renderer_->programLinks(), links);
     EXPECT_TRUE(renderer_->warmedUp());
+}
+
+// A lone frame of another size between window frames (a time-lapse shot) is drawn with the live sky and
+// leaves the window's copy of a turning sky as it was; a sky changed meanwhile is drawn anew.
+TEST_F(GlRenderTest, ALoneFrameOfAnotherSizeLeavesTheSkyCopyAlone) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(-0.8f, 0, 0), Color{0.9f, 0.2f, 0.1f, 1});
+    auto shot = [&] {
+        renderer_->RenderFrame(kSize / 2, kSize / 3);
+        window_->SwapBuffers();
+    };
+    float turn = 0;
+    auto step = [&] { sky->SetFloat("_Rotation", turn += 0.01f); };
+    auto still = [&] {  // after a quick turn, the copy made whole and its bands counted from the start
+        sky->SetFloat("_Rotation", 10.0f);
+        Frame();
+        sky->SetFloat("_Rotation", turn = 20.0f);
+        Frame();
+        Frame();
+    };
+    // Turning slowly, with and without a shot between the frames: the same pictures.
+    std::vector<std::vector<uint8_t>> plain, withShots;
+    still();
+    for (int i = 0; i < 8; ++i) step(), plain.push_back(Frame());
+    still();
+    for (int i = 0; i < 8; ++i) {
+        if (i % 3 == 2) shot();
+        step();
+        withShots.push_back(Frame());
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(withShots[i], plain[i]) << "frame " << i;
+    auto before = Frame();
+    shot();
+    sky->SetFloat("_Rotation", 90.0f);
+    EXPECT_NE(Frame(), before) << "a sky turned during the shot is drawn anew";
+}
+
+// A frame into a target of the other kind now and then (a time-lapse shot at scale 1 between scaled
+// frames) warms that kind up once; going back and forth warms nothing again.
+TEST_F(GlRenderTest, FramesThatSwitchTargetsWarmEachKindOnce) {
+    auto* gl = dynamic_cast<GlRenderer*>(renderer_);
+    ASSERT_NE(gl, nullptr);
+    auto sky = std::make_shared<Material>();
+    sky->shader = ShaderKind::Sky;
+    RenderSettings::SetSkybox(sky);
+    AddBox(Vec3(0), Color{0.9f, 0.2f, 0.1f, 1});
+    auto both = [&] {
+        for (float scale : {1.0f, 0.5f}) {
+            renderer_->SetRenderScale(scale);
+            for (int i = 0; i < 8 && (i == 0 || !renderer_->warmedUp()); ++i) Frame();
+            EXPECT_TRUE(renderer_->warmedUp()) << scale;
+        }
+    };
+    both();
+    const int steps = gl->warmUpSteps();
+    for (int i = 0; i < 3; ++i) both();
+    renderer_->SetRenderScale(0.0f);
+    EXPECT_EQ(gl->warmUpSteps(), steps);
 }
 
 // A held warm-up makes no draws however many frames go by, and once let go it is done within a few frames.
