@@ -21,6 +21,10 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   done
 fi
 
+# No session bus here: without an address libdbus (SDL's video start-up) forks a dbus-launch, and a fork in a
+# threaded sanitizer build can hang in the child's allocator. A dead address makes it give up at once.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/starwright-tests}"
+
 echo "== style"
 mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp')
 if [ ${#sources[@]} -gt 0 ]; then
