@@ -35,7 +35,7 @@ namespace {
 std::unique_ptr<AutoPlayReport> g_report;
 int g_stage = -1;
 
-double Now() { return engine::FrameTime::UnscaledTime(); }
+double GameSeconds() { return engine::FrameTime::UnscaledTime(); }
 
 // Upper bounds (seconds) of the idle histogram's buckets; the last one is open.
 constexpr double kIdleBuckets[] = {10, 30, 60, 120, 180};
@@ -115,7 +115,7 @@ void AutoPlayReport::Sample() {
     AutoPlayer* bot = AutoPlayer::Current();
     FactoryMgr& fm = FactoryMgr::Instance();
     FactoryInfo* fi = fm.curFactoryInfo;
-    const double now = Now();
+    const double now = GameSeconds();
     const double dt = last_ < 0 ? 0.0 : now - last_;
     last_ = now;
     if (!bot || !fi || !fi->buildingInfo || !fi->facilityInfo) return;
@@ -410,7 +410,7 @@ Json AutoPlayReport::TapGaps(const World& w) {
 
 Json AutoPlayReport::ToJson() const {
     Json j = run_.is_object() ? run_ : Json::object();
-    j["game_seconds"] = Round(Now());
+    j["game_seconds"] = Round(GameSeconds());
     Json worlds = Json::array();
     for (const World& w : worlds_) worlds.push_back(WorldJson(w));
     j["worlds"] = worlds;
@@ -446,8 +446,8 @@ bool AutoPlayReport::Finish() {
     if (AutoPlayer* bot = AutoPlayer::Current(); bot && !worlds_.empty() && !worlds_.back().complete) {
         // The stretch still open counts as the bot's summary counts it.
         World& w = worlds_.back();
-        w.longestIdle = std::max(w.longestIdle, Now() - bot->lastUsefulSeconds());
-        w.end = Now();
+        w.longestIdle = std::max(w.longestIdle, GameSeconds() - bot->lastUsefulSeconds());
+        w.end = GameSeconds();
         w.stockEnd = stocks_;
     }
     const bool ok = Write();

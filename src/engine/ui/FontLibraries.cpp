@@ -1,9 +1,6 @@
 #include "engine/ui/FontLibraries.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
-#include <vector>
+#include "engine/platform/LibrarySet.h"
 
 namespace engine::ui {
 
@@ -16,27 +13,12 @@ SW_FONT_FUNCTIONS(SW_FONT_POINTER)
 namespace {
 
 // Kept for the life of the process: faces and fontconfig's caches live as long as the texts do.
-bool LoadOnce(std::string& error) {
-    const char* files[] = {"libfreetype.so.6", "libharfbuzz.so.0", "libfontconfig.so.1"};
-    std::vector<void*> handles;
-    for (const char* file : files) {
-        void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* why = dlerror();
-            error = std::string(file) + " cannot be loaded (" + (why ? why : "not found") + ")";
-            for (void* open : handles) dlclose(open);
-            return false;
-        }
-        handles.push_back(h);
-    }
-    auto find = [&](const char* name) -> void* {
-        for (void* h : handles)
-            if (void* p = dlsym(h, name)) return p;
-        return nullptr;
-    };
+bool LoadFonts(std::string& error) {
+    static LibrarySet libraries;
+    if (!libraries.Open({"libfreetype.so.6", "libharfbuzz.so.0", "libfontconfig.so.1"}, error)) return false;
     const char* missing = nullptr;
-#define SW_FONT_RESOLVE(name)                                             \
-    fontlib::p_##name = reinterpret_cast<fontlib::t_##name>(find(#name)); \
+#define SW_FONT_RESOLVE(name)                                                       \
+    fontlib::p_##name = reinterpret_cast<fontlib::t_##name>(libraries.Find(#name)); \
     if (!fontlib::p_##name && !missing) missing = #name;
     SW_FONT_FUNCTIONS(SW_FONT_RESOLVE)
 #undef SW_FONT_RESOLVE
@@ -44,7 +26,7 @@ bool LoadOnce(std::string& error) {
 #define SW_FONT_CLEAR(name) fontlib::p_##name = nullptr;
         SW_FONT_FUNCTIONS(SW_FONT_CLEAR)
 #undef SW_FONT_CLEAR
-        for (void* h : handles) dlclose(h);
+        libraries.Close();
         error = std::string("the font libraries lack ") + missing;
         return false;
     }
@@ -54,16 +36,8 @@ bool LoadOnce(std::string& error) {
 }  // namespace
 
 bool LoadFontLibraries(std::string& error) {
-    static std::mutex mutex;
-    static bool tried = false, loaded = false;
-    static std::string why;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!tried) {
-        tried = true;
-        loaded = LoadOnce(why);
-    }
-    if (!loaded) error = why;
-    return loaded;
+    static LoadOnce once;
+    return once.Get(LoadFonts, error);
 }
 
 }  // namespace engine::ui
