@@ -17,7 +17,8 @@ std::string Soname(const char* base, int major) { return std::string(base) + ".s
 // Every library first, so that each function is looked up in all of them; kept for the life of the
 // process (coder threads and their caches outlive any one video).
 bool LoadCodecs(std::string& error) {
-    static engine::LibrarySet libraries;
+    // Never destroyed: a coding thread may still be in here while the process exits.
+    static engine::LibrarySet& libraries = *new engine::LibrarySet;
     if (!libraries.Open(
             {Soname("libavutil", LIBAVUTIL_VERSION_MAJOR), Soname("libswscale", LIBSWSCALE_VERSION_MAJOR),
              Soname("libavcodec", LIBAVCODEC_VERSION_MAJOR),
@@ -44,7 +45,7 @@ bool LoadCodecs(std::string& error) {
 }  // namespace
 
 bool LoadFfmpeg(std::string& error) {
-    static engine::LoadOnce once;
+    static engine::LoadOnce& once = *new engine::LoadOnce;  // outlives the threads that ask it
     return once.Get(LoadCodecs, error);
 }
 

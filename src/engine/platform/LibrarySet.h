@@ -24,7 +24,8 @@ private:
     std::vector<void*> handles_;
 };
 
-// One attempt a process: `load` runs on the first call only (under a lock, so callers on several threads
+// One attempt a process (keep it for the life of the process: callers may be on threads that outlive
+// static destruction): `load` runs on the first call only (under a lock, so callers on several threads
 // wait for it), and every call answers its result, with its error when it failed.
 class LoadOnce {
 public:

@@ -14,7 +14,8 @@ namespace {
 
 // Kept for the life of the process: faces and fontconfig's caches live as long as the texts do.
 bool LoadFonts(std::string& error) {
-    static LibrarySet libraries;
+    // Never destroyed: a loading thread may still be in here while the process exits.
+    static LibrarySet& libraries = *new LibrarySet;
     if (!libraries.Open({"libfreetype.so.6", "libharfbuzz.so.0", "libfontconfig.so.1"}, error)) return false;
     const char* missing = nullptr;
 #define SW_FONT_RESOLVE(name)                                                       \
@@ -36,7 +37,7 @@ bool LoadFonts(std::string& error) {
 }  // namespace
 
 bool LoadFontLibraries(std::string& error) {
-    static LoadOnce once;
+    static LoadOnce& once = *new LoadOnce;  // outlives the threads that ask it
     return once.Get(LoadFonts, error);
 }
 
