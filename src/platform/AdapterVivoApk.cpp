@@ -95,6 +95,22 @@ struct AdapterVivoApk::State {
         return ids[static_cast<size_t>(counter++) % ids.size()];
     }
 
+    // Answers request `request` of one kind once, to whoever asked; a late word of an earlier request finds a
+    // newer one and is dropped.
+    static void Answer(const std::weak_ptr<State>& weak, int State::*current,
+                       AdCallback AdapterVivoApk::*callback, int request, int code,
+                       const std::string& message) {
+        auto s = weak.lock();
+        if (!s) return;
+        AdCallback cb;
+        {
+            std::lock_guard lock(s->mutex);
+            if (!s->owner || request != (*s).*current) return;
+            cb = std::exchange(s->owner->*callback, nullptr);
+        }
+        if (cb) cb(code, message);
+    }
+
     // The SDK's error as text; its class when its toString fails.
     static std::string ErrorText(const JavaProxyCall& call) {
         std::string text = call.ArgText(0);
@@ -431,15 +447,8 @@ void AdapterVivoApk::showInterstitialAd(AdCallback cb) {
     int request = 0;
     // Answers this request once; a late word of an earlier one finds a newer request and is dropped.
     auto answer = [weak](int request, int code, const std::string& message) {
-        auto s = weak.lock();
-        if (!s) return;
-        AdCallback cb;
-        {
-            std::lock_guard lock(s->mutex);
-            if (!s->owner || request != s->interstitialRequest) return;
-            cb = std::exchange(s->owner->interstitialCallback, nullptr);
-        }
-        if (cb) cb(code, message);
+        State::Answer(weak, &State::interstitialRequest, &AdapterVivoApk::interstitialCallback, request, code,
+                      message);
     };
     {
         std::lock_guard lock(state_->mutex);
@@ -495,15 +504,7 @@ void AdapterVivoApk::showCustomAd(engine::Vec3, engine::Vec2, AdCallback cb) {
     JavaObject listener, old;
     int request = 0;
     auto answer = [weak](int request, int code, const std::string& message) {
-        auto s = weak.lock();
-        if (!s) return;
-        AdCallback cb;
-        {
-            std::lock_guard lock(s->mutex);
-            if (!s->owner || request != s->customRequest) return;
-            cb = std::exchange(s->owner->customCallback, nullptr);
-        }
-        if (cb) cb(code, message);
+        State::Answer(weak, &State::customRequest, &AdapterVivoApk::customCallback, request, code, message);
     };
     {
         std::lock_guard lock(state_->mutex);
