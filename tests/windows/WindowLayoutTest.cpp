@@ -92,6 +92,19 @@ ScreenRect DrawnRect(engine::ui::Text* t) {
     return {x0, y1 - h, x0 + w, y1};
 }
 
+// Every language the game ships.
+constexpr const char* kLanguages[] = {"en", "de", "ru", "th", "fr", "es",      "it",     "pt",
+                                      "id", "vi", "tr", "ja", "ko", "zh-Hans", "zh-Hant"};
+
+// A game with the window layer wired, as the game binds it.
+void WireWindows(TestGame& game) {
+    game.SetWiring([] {
+        engine::ui::RegisterUiComponents();
+        RegisterWindowComponents();
+        RegisterWindowLayer();
+    });
+}
+
 struct RestoreScreen {
     int w = engine::Screen::width(), h = engine::Screen::height();
     ~RestoreScreen() { engine::Screen::SetSize(w, h); }
@@ -102,11 +115,7 @@ struct RestoreScreen {
 TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScreens) {
     RestoreScreen restore;
     TestGame game;
-    game.SetWiring([] {
-        engine::ui::RegisterUiComponents();
-        RegisterWindowComponents();
-        RegisterWindowLayer();
-    });
+    WireWindows(game);
     ASSERT_TRUE(game.Boot());
 
     std::vector<BaseWindow*> windows;
@@ -178,14 +187,9 @@ TEST(WindowLayout, EveryWindowKeepsItsTextsAndControlsOnPortraitAndLandscapeScre
 // and the waiting list's video slots are finger-sized (88 reference pixels).
 TEST(WindowLayout, TextsStayReadableAndTheWaitingListSlotsTakeAFinger) {
     RestoreScreen restore;
-    for (const char* lang : {"en", "de", "ru", "th", "fr", "es", "it", "pt", "id", "vi", "tr", "ja", "ko",
-                             "zh-Hans", "zh-Hant"}) {
+    for (const char* lang : kLanguages) {
         TestGame game;
-        game.SetWiring([] {
-            engine::ui::RegisterUiComponents();
-            RegisterWindowComponents();
-            RegisterWindowLayer();
-        });
+        WireWindows(game);
         ASSERT_TRUE(game.Boot({"--lang", lang}));
         ASSERT_TRUE(game.StepUntilReady());
         engine::Screen::SetSize(540, 960);
@@ -294,11 +298,7 @@ std::string Path(const engine::Component* c) {
 TEST(WindowLayout, LandscapeAndTheLargestScaleKeepEveryWindowOnScreenWithNothingOverlapping) {
     RestoreScreen restore;
     TestGame game;
-    game.SetWiring([] {
-        engine::ui::RegisterUiComponents();
-        RegisterWindowComponents();
-        RegisterWindowLayer();
-    });
+    WireWindows(game);
     ASSERT_TRUE(game.Boot());
     ASSERT_TRUE(game.StepUntilReady());
     game.StepSeconds(1.0);
@@ -374,14 +374,9 @@ TEST(WindowLayout, LandscapeAndTheLargestScaleKeepEveryWindowOnScreenWithNothing
 // shrinks out of sight or spills onto its neighbours).
 TEST(WindowLayout, ListRowsAndQueueTextsStayReadableInsideTheirBoxesInEveryLanguage) {
     RestoreScreen restore;
-    for (const char* lang : {"en", "de", "ru", "th", "fr", "es", "it", "pt", "id", "vi", "tr", "ja", "ko",
-                             "zh-Hans", "zh-Hant"}) {
+    for (const char* lang : kLanguages) {
         TestGame game;
-        game.SetWiring([] {
-            engine::ui::RegisterUiComponents();
-            RegisterWindowComponents();
-            RegisterWindowLayer();
-        });
+        WireWindows(game);
         ASSERT_TRUE(game.Boot({"--lang", lang}));
         ASSERT_TRUE(game.StepUntilReady());
         engine::Screen::SetSize(540, 960);
