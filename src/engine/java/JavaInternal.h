@@ -37,25 +37,20 @@ Runtime& Rt();
 
 // JNI calls of the bridge's own bookkeeping: an exception there is cleared and reads as a null / zero
 // answer, and the check keeps -Xcheck:jni content.
+// An object a call answered, or null when it threw (the exception cleared, the answer let go).
+inline jobject Unthrown(JNIEnv* env, jobject r) {
+    if (!env->ExceptionCheck()) return r;
+    env->ExceptionClear();
+    if (r) env->DeleteLocalRef(r);
+    return nullptr;
+}
 template <class... A>
 jobject ObjCall(JNIEnv* env, jobject o, jmethodID m, A... a) {
-    jobject r = env->CallObjectMethod(o, m, a...);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        if (r) env->DeleteLocalRef(r);
-        return nullptr;
-    }
-    return r;
+    return Unthrown(env, env->CallObjectMethod(o, m, a...));
 }
 template <class... A>
 jobject StaticObjCall(JNIEnv* env, jclass c, jmethodID m, A... a) {
-    jobject r = env->CallStaticObjectMethod(c, m, a...);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        if (r) env->DeleteLocalRef(r);
-        return nullptr;
-    }
-    return r;
+    return Unthrown(env, env->CallStaticObjectMethod(c, m, a...));
 }
 template <class... A>
 jint IntCall(JNIEnv* env, jobject o, jmethodID m, A... a) {
